@@ -1,0 +1,47 @@
+#include "bridge/dispatcher.h"
+
+#include <thread>
+
+namespace veskar {
+
+namespace {
+Outcome runGuarded(const PreparedCall& call) {
+  try {
+    return call();
+  } catch (const std::exception& e) {
+    return Outcome::failure(e.what());
+  } catch (...) {
+    return Outcome::failure("error interno del host");
+  }
+}
+}  // namespace
+
+Dispatcher::Dispatcher(const CommandTable& table, EventThread& events, std::size_t workers)
+    : table_(table), events_(events), pool_(workers) {}
+
+Dispatcher::~Dispatcher() = default;
+
+void Dispatcher::dispatch(std::string_view name, const Json& args, std::function<void(const Outcome&)> reply) {
+  Preparation p = table_.prepare(name, args);
+  if (p.rejection) {
+    reply(Outcome::failure(*p.rejection));
+    return;
+  }
+  auto back = [this, reply](Outcome outcome) {
+    events_.post([reply, outcome = std::move(outcome)]() { reply(outcome); });
+  };
+  switch (p.runsOn) {
+    case RunsOn::EventThread:
+      reply(runGuarded(p.call));
+      return;
+    case RunsOn::Worker:
+      pool_.submit([call = std::move(p.call), back]() { back(runGuarded(call)); });
+      return;
+    case RunsOn::BlockingWorker:
+      // Long waits (a browser sign-in) get their own thread so the pool stays free.
+      std::thread([call = std::move(p.call), back]() { back(runGuarded(call)); }).detach();
+      return;
+  }
+}
+
+}  // namespace veskar

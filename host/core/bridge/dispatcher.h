@@ -1,0 +1,37 @@
+#pragma once
+// Runs a bridge call on the thread its command asks for and hands the answer
+// back on the event thread. The platform shell supplies the way back.
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "bridge/command_table.h"
+#include "bridge/worker_pool.h"
+
+namespace veskar {
+
+class EventThread {
+ public:
+  virtual ~EventThread() = default;
+  // Queues `task` to run on the event thread (safe to call from any thread).
+  virtual void post(std::function<void()> task) = 0;
+};
+
+class Dispatcher {
+ public:
+  Dispatcher(const CommandTable& table, EventThread& events, std::size_t workers = 2);
+  ~Dispatcher();
+  Dispatcher(const Dispatcher&) = delete;
+  Dispatcher& operator=(const Dispatcher&) = delete;
+
+  // Called on the event thread; `reply` is always called on the event
+  // thread, exactly once.
+  void dispatch(std::string_view name, const Json& args, std::function<void(const Outcome&)> reply);
+
+ private:
+  const CommandTable& table_;
+  EventThread& events_;
+  WorkerPool pool_;
+};
+
+}  // namespace veskar
