@@ -1,0 +1,117 @@
+// A fetch-compatible request function over the host's HTTP request service.
+// Requests made this way leave through the host, which only reaches the
+// origins on its allow-list, and are not subject to the view's CORS rules.
+import { base64ToBytes, bytesToBase64 } from "./base64";
+import { invoke } from "./host";
+
+interface SendReply {
+  status: number;
+  statusText: string;
+  url: string;
+  headers: [string, string][];
+  rid: number;
+}
+
+// Statuses whose replies never carry a body.
+const NULL_BODY_STATUSES = new Set([101, 103, 204, 205, 304]);
+
+function abortError(signal: AbortSignal | null | undefined): unknown {
+  const reason: unknown = signal?.reason;
+  return reason ?? new DOMException("The operation was aborted.", "AbortError");
+}
+
+async function requestBodyBytes(request: Request): Promise<Uint8Array | null> {
+  if (request.body === null) return null;
+  const buffer = await request.arrayBuffer();
+  return new Uint8Array(buffer);
+}
+
+/** Reads one piece of the reply body: its bytes, and whether it was the end. */
+async function readPiece(bodyRid: number): Promise<{ bytes: Uint8Array; done: boolean }> {
+  const encoded = await invoke<string>("plugin:http|fetch_read_body", { rid: bodyRid });
+  const piece = base64ToBytes(encoded);
+  const flag = piece[piece.length - 1];
+  return { bytes: piece.subarray(0, piece.length - 1), done: flag === 1 };
+}
+
+export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): Promise<Response> {
+  const signal = init?.signal ?? (input instanceof Request ? input.signal : undefined);
+  if (signal?.aborted) throw abortError(signal);
+
+  const request = new Request(input, init);
+  const headers: [string, string][] = [];
+  request.headers.forEach((value, name) => headers.push([name, value]));
+  const body = await requestBodyBytes(request);
+
+  const rid = await invoke<number>("plugin:http|fetch", {
+    clientConfig: {
+      method: request.method,
+      url: request.url,
+      headers,
+      data: body === null ? null : bytesToBase64(body),
+    },
+  });
+
+  let bodyRid: number | null = null;
+  let finished = false;
+  const onAbort = () => {
+    void invoke("plugin:http|fetch_cancel", { rid }).catch(() => undefined);
+    if (bodyRid !== null && !finished) void invoke("plugin:http|fetch_cancel_body", { rid: bodyRid }).catch(() => undefined);
+  };
+  signal?.addEventListener("abort", onAbort, { once: true });
+
+  let reply: SendReply;
+  try {
+    reply = await invoke<SendReply>("plugin:http|fetch_send", { rid });
+  } catch (error) {
+    signal?.removeEventListener("abort", onAbort);
+    throw signal?.aborted ? abortError(signal) : new TypeError(error instanceof Error ? error.message : String(error));
+  }
+  bodyRid = reply.rid;
+  if (signal?.aborted) {
+    onAbort();
+    throw abortError(signal);
+  }
+
+  const responseHeaders = new Headers();
+  for (const [name, value] of reply.headers) responseHeaders.append(name, value);
+
+  let responseBody: ReadableStream<Uint8Array> | null = null;
+  if (NULL_BODY_STATUSES.has(reply.status)) {
+    finished = true;
+    void invoke("plugin:http|fetch_cancel_body", { rid: reply.rid }).catch(() => undefined);
+  } else {
+    const readRid = reply.rid;
+    responseBody = new ReadableStream<Uint8Array>({
+      async pull(controller) {
+        if (signal?.aborted) {
+          controller.error(abortError(signal));
+          return;
+        }
+        try {
+          const { bytes, done } = await readPiece(readRid);
+          if (bytes.length > 0) controller.enqueue(bytes);
+          if (done) {
+            finished = true;
+            signal?.removeEventListener("abort", onAbort);
+            controller.close();
+          }
+        } catch (error) {
+          controller.error(signal?.aborted ? abortError(signal) : error);
+        }
+      },
+      cancel() {
+        finished = true;
+        void invoke("plugin:http|fetch_cancel_body", { rid: readRid }).catch(() => undefined);
+      },
+    });
+  }
+
+  const response = new Response(responseBody, {
+    status: reply.status,
+    statusText: reply.statusText,
+    headers: responseHeaders,
+  });
+  Object.defineProperty(response, "url", { value: reply.url });
+  return response;
+}

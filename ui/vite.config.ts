@@ -1,0 +1,39 @@
+import { defineConfig } from "vitest/config";
+import react from "@vitejs/plugin-react";
+import { fileURLToPath } from "node:url";
+
+// The host embeds exactly five files: the page, the theme bootstrap, one
+// script, one style sheet and the icon. Everything is bundled into a single
+// chunk and nothing is inlined or split, so the table never changes shape.
+export default defineConfig({
+  root: fileURLToPath(new URL("./assets", import.meta.url)),
+  publicDir: fileURLToPath(new URL("./assets/public", import.meta.url)),
+  envDir: fileURLToPath(new URL(".", import.meta.url)),
+  plugins: [react()],
+  base: "/",
+  build: {
+    outDir: fileURLToPath(new URL("./dist", import.meta.url)),
+    emptyOutDir: true,
+    assetsInlineLimit: 0,
+    cssCodeSplit: false,
+    modulePreload: { polyfill: false },
+    sourcemap: false,
+    target: "es2022",
+    rollupOptions: {
+      output: {
+        codeSplitting: false,
+        assetFileNames: (asset: { names?: string[] }) =>
+          (asset.names ?? []).some((n) => n.endsWith(".css")) ? "assets/index-[hash][extname]" : "assets/[name]-[hash][extname]",
+      },
+    },
+  },
+  server: { host: "127.0.0.1", port: 1420, strictPort: true },
+  test: {
+    root: fileURLToPath(new URL(".", import.meta.url)),
+    environment: "jsdom",
+    globals: true,
+    include: ["**/*.test.{ts,tsx}"],
+    exclude: ["node_modules/**", "dist/**"],
+    setupFiles: ["./test/setup.ts"],
+  },
+});
