@@ -1,1 +1,65 @@
-int main() { return 0; }
+// veskar-pos: the desktop host process.
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "app/app_context.h"
+#include "app/host_commands.h"
+#include "app/paths.h"
+#include "gtk_shell.h"
+#include "shell_options.h"
+#include "vault/platform_vault.h"
+
+using namespace veskar;
+
+namespace {
+struct CurlGlobal {
+  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+  ~CurlGlobal() { curl_global_cleanup(); }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto options = linux_shell::parseShellOptions(argc, argv);
+  CurlGlobal curl;
+
+  // The shell's services: the command dispatcher's table (the HTTP request
+  // service and the opener live with the window's platform operations).
+  HostEnvironment env;
+  env.offlineStoreDir = offlineStoreDir();
+  env.vault = makePlatformVault();
+  env.google.openUrl = [](const std::string& url) {
+    GError* error = nullptr;
+    gboolean ok = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
+    if (error) g_error_free(error);
+    return ok == TRUE;
+  };
+  const CommandTable commands = buildHostCommands(env);
+
+  // The application context is built on a short-lived thread with a large
+  // stack; the start-up thread waits for it.
+  std::optional<AppContext> context;
+  bool built = runOnLargeStack([&] {
+    try {
+      context = buildAppContext(embeddedResources());
+    } catch (...) {
+      context.reset();
+    }
+  });
+  if (!built) {
+    std::fputs("unable to create thread with 8MiB stack\n", stderr);
+    return 1;
+  }
+  if (!context) {
+    std::fputs("no fue posible preparar el contexto de la aplicación\n", stderr);
+    return 1;
+  }
+
+  linux_shell::GtkShell shell(*context, commands, options);
+  if (!shell.run()) {
+    std::fputs("error al ejecutar la aplicación de escritorio\n", stderr);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What the portable core asks of the platform window. The GTK shell and a
+// future Windows shell implement it.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bridge/outcome.h"
+
+namespace veskar {
+
+class WindowPort {
+ public:
+  virtual ~WindowPort() = default;
+  // "light", "dark", or nullopt to follow the system.
+  virtual void setTheme(std::optional<std::string> theme) = 0;
+  virtual void toggleMaximize() = 0;
+  // Closes the window without asking the page again.
+  virtual void destroy() = 0;
+  // Read-only queries ("title", "inner_size", "is_maximized", "theme", ...);
+  // nullopt when the query is unknown.
+  virtual std::optional<Json> query(std::string_view what) = 0;
+  // Hands a URL to the system's default browser or mail/phone handler.
+  virtual bool openExternal(const std::string& url) = 0;
+};
+
+}  // namespace veskar

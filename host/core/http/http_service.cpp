@@ -1,0 +1,363 @@
+#include "http/http_service.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "http/base64.h"
+#include "http/url_scope.h"
+
+namespace veskar {
+
+struct HttpService::Request {
+  std::string method;
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::optional<std::string> body;
+  long maxRedirections = 20;
+  long connectTimeoutMs = 0;
+  std::atomic<bool> cancelled{false};
+};
+
+struct HttpService::Body {
+  std::string bytes;
+  std::size_t offset = 0;
+};
+
+struct HttpService::State {
+  std::mutex mutex;
+  std::int64_t nextId = 1;
+  std::map<std::int64_t, std::shared_ptr<Request>> requests;
+  std::map<std::int64_t, std::shared_ptr<Body>> bodies;
+};
+
+namespace {
+
+constexpr std::size_t kPiece = 64 * 1024;
+
+struct CurlDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct SlistDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+struct UrlDeleter {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+
+struct Reply {
+  long status = 0;
+  std::string statusText;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+};
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+  static_cast<Reply*>(user)->body.append(data, size * count);
+  return size * count;
+}
+
+std::string trim(std::string s) {
+  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+  s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+  s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+  return s;
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* reply = static_cast<Reply*>(user);
+  std::string line(data, size * count);
+  if (line.rfind("HTTP/", 0) == 0) {
+    // A new response (after 100-continue or a redirect): start over.
+    reply->headers.clear();
+    auto first = line.find(' ');
+    auto second = first == std::string::npos ? std::string::npos : line.find(' ', first + 1);
+    reply->statusText = second == std::string::npos ? "" : trim(line.substr(second + 1));
+    return size * count;
+  }
+  auto colon = line.find(':');
+  if (colon != std::string::npos) reply->headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+  return size * count;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::optional<std::string> header(const Reply& r, const std::string& name) {
+  for (const auto& [k, v] : r.headers)
+    if (lower(k) == name) return v;
+  return std::nullopt;
+}
+
+std::optional<std::string> resolve(const std::string& base, const std::string& location) {
+  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  char* out = nullptr;
+  if (curl_url_get(url.get(), CURLUPART_URL, &out, 0) != CURLUE_OK || !out) return std::nullopt;
+  std::string result(out);
+  curl_free(out);
+  return result;
+}
+
+// One transfer without following redirects; nullopt + error text on failure.
+std::optional<Reply> perform(const HttpService::Request& req, const std::string& method, const std::string& url,
+                             const std::optional<std::string>& body, std::string& error) {
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) {
+    error = "no se pudo crear la solicitud HTTP";
+    return std::nullopt;
+  }
+  Reply reply;
+  std::unique_ptr<curl_slist, SlistDeleter> list;
+  bool hasExpect = false;
+  for (const auto& [k, v] : req.headers) {
+    if (lower(k) == "expect") hasExpect = true;
+    std::string line = k + ": " + v;
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (!grown) {
+      error = "no se pudo preparar la solicitud HTTP";
+      return std::nullopt;
+    }
+    list.release();
+    list.reset(grown);
+  }
+  if (!hasExpect) {
+    curl_slist* grown = curl_slist_append(list.get(), "Expect:");
+    if (grown) {
+      list.release();
+      list.reset(grown);
+    }
+  }
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  if (method == "GET") {
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  } else if (method == "HEAD") {
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  } else {
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+  if (body) {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
+    if (method != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+  if (list) curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+  if (req.connectTimeoutMs > 0) curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, req.connectTimeoutMs);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &reply);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&req.cancelled));
+  CURLcode rc = curl_easy_perform(c);
+  if (rc != CURLE_OK) {
+    error = req.cancelled ? "Request canceled" : curl_easy_strerror(rc);
+    return std::nullopt;
+  }
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
+  return reply;
+}
+
+std::int64_t ridOf(const Json& args) {
+  if (!args.is_object() || !args.contains("rid") || !args["rid"].is_number_integer())
+    throw std::invalid_argument("invalid args `rid`: expected an integer");
+  return args["rid"].get<std::int64_t>();
+}
+
+}  // namespace
+
+HttpService::HttpService(ScopeCheck scope)
+    : scope_(scope ? std::move(scope) : ScopeCheck(isUrlInProductScope)), state_(std::make_shared<State>()) {}
+
+HttpService::~HttpService() {
+  std::lock_guard lock(state_->mutex);
+  for (auto& [_, r] : state_->requests) r->cancelled = true;
+}
+
+Outcome HttpService::create(const Json& args) {
+  if (!args.is_object() || !args.contains("clientConfig") || !args["clientConfig"].is_object())
+    return Outcome::failure("invalid args `clientConfig` for command `fetch`: expected an object");
+  const Json& cfg = args["clientConfig"];
+  if (!cfg.contains("url") || !cfg["url"].is_string())
+    return Outcome::failure("invalid args `clientConfig` for command `fetch`: missing field `url`");
+  auto req = std::make_shared<Request>();
+  req->url = cfg["url"].get<std::string>();
+  // The allow-list is checked before anything else can happen.
+  if (!scope_(req->url)) return Outcome::failure(scopeRefusal(req->url));
+  req->method = cfg.value("method", std::string("GET"));
+  std::transform(req->method.begin(), req->method.end(), req->method.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+  if (req->method.empty() || req->method.find_first_of(" \r\n\t") != std::string::npos)
+    return Outcome::failure("invalid args `clientConfig` for command `fetch`: invalid method");
+  if (cfg.contains("headers") && cfg["headers"].is_array()) {
+    for (const Json& h : cfg["headers"]) {
+      if (!h.is_array() || h.size() != 2 || !h[0].is_string() || !h[1].is_string())
+        return Outcome::failure("invalid args `clientConfig` for command `fetch`: invalid header");
+      std::string name = h[0].get<std::string>();
+      std::string value = h[1].get<std::string>();
+      // A header must not smuggle another header or request line.
+      if (name.empty() || name.find_first_of(":\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
+        return Outcome::failure("invalid args `clientConfig` for command `fetch`: invalid header");
+      req->headers.emplace_back(std::move(name), std::move(value));
+    }
+  }
+  if (cfg.contains("data") && !cfg["data"].is_null()) {
+    if (cfg["data"].is_string()) {
+      auto decoded = base64Decode(cfg["data"].get<std::string>());
+      if (!decoded) return Outcome::failure("invalid args `clientConfig` for command `fetch`: invalid body");
+      req->body = std::move(*decoded);
+    } else if (cfg["data"].is_array()) {
+      std::string bytes;
+      for (const Json& b : cfg["data"]) {
+        if (!b.is_number_unsigned() || b.get<unsigned>() > 255)
+          return Outcome::failure("invalid args `clientConfig` for command `fetch`: invalid body");
+        bytes.push_back(static_cast<char>(b.get<unsigned>()));
+      }
+      req->body = std::move(bytes);
+    }
+  }
+  if (cfg.contains("maxRedirections") && cfg["maxRedirections"].is_number_unsigned())
+    req->maxRedirections = std::min<long>(cfg["maxRedirections"].get<long>(), 50);
+  if (cfg.contains("connectTimeout") && cfg["connectTimeout"].is_number_unsigned())
+    req->connectTimeoutMs = cfg["connectTimeout"].get<long>();
+  std::lock_guard lock(state_->mutex);
+  std::int64_t rid = state_->nextId++;
+  state_->requests[rid] = std::move(req);
+  return Outcome::success(rid);
+}
+
+void HttpService::send(const Json& args, std::function<void(Outcome)> done) {
+  std::int64_t rid;
+  try {
+    rid = ridOf(args);
+  } catch (const std::exception& e) {
+    done(Outcome::failure(e.what()));
+    return;
+  }
+  std::shared_ptr<Request> req;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (auto it = state_->requests.find(rid); it != state_->requests.end()) req = it->second;
+  }
+  if (!req) {
+    done(Outcome::failure("la solicitud HTTP no existe"));
+    return;
+  }
+  auto work = [state = state_, scope = scope_, rid, req, done = std::move(done)]() {
+    std::string method = req->method;
+    std::string url = req->url;
+    std::optional<std::string> body = req->body;
+    std::string error;
+    std::optional<Reply> reply;
+    for (long hops = 0;; ++hops) {
+      reply = perform(*req, method, url, body, error);
+      if (!reply) break;
+      bool redirect = reply->status == 301 || reply->status == 302 || reply->status == 303 ||
+                      reply->status == 307 || reply->status == 308;
+      auto location = header(*reply, "location");
+      if (!redirect || !location) break;
+      if (hops >= req->maxRedirections) {
+        error = "demasiadas redirecciones";
+        reply.reset();
+        break;
+      }
+      auto next = resolve(url, *location);
+      // A redirect may not lead outside the allow-list either.
+      if (!next || !scope(*next)) {
+        error = scopeRefusal(next ? *next : *location);
+        reply.reset();
+        break;
+      }
+      url = *next;
+      if (reply->status == 303 || ((reply->status == 301 || reply->status == 302) && method == "POST")) {
+        method = method == "HEAD" ? "HEAD" : "GET";
+        body.reset();
+      }
+    }
+    std::int64_t bodyRid = 0;
+    {
+      std::lock_guard lock(state->mutex);
+      state->requests.erase(rid);
+      if (reply) {
+        bodyRid = state->nextId++;
+        auto b = std::make_shared<Body>();
+        b->bytes = std::move(reply->body);
+        state->bodies[bodyRid] = std::move(b);
+      }
+    }
+    if (!reply) {
+      done(Outcome::failure(error));
+      return;
+    }
+    Json headers = Json::array();
+    for (auto& [k, v] : reply->headers) headers.push_back(Json::array({k, v}));
+    done(Outcome::success(Json{{"status", reply->status},
+                               {"statusText", reply->statusText},
+                               {"url", url},
+                               {"headers", std::move(headers)},
+                               {"rid", bodyRid}}));
+  };
+  // The transfer owns only shared state, so it may outlive the service.
+  std::thread(std::move(work)).detach();
+}
+
+Outcome HttpService::readBody(const Json& args) {
+  std::int64_t rid;
+  try {
+    rid = ridOf(args);
+  } catch (const std::exception& e) {
+    return Outcome::failure(e.what());
+  }
+  std::lock_guard lock(state_->mutex);
+  auto it = state_->bodies.find(rid);
+  if (it == state_->bodies.end()) return Outcome::failure("el cuerpo de la respuesta no existe");
+  Body& b = *it->second;
+  std::string piece;
+  if (b.offset < b.bytes.size()) {
+    std::size_t n = std::min(kPiece, b.bytes.size() - b.offset);
+    piece.assign(b.bytes, b.offset, n);
+    b.offset += n;
+    piece.push_back('\0');
+  } else {
+    piece.push_back('\1');
+    state_->bodies.erase(it);
+  }
+  return Outcome::success(base64Encode(piece));
+}
+
+Outcome HttpService::cancel(const Json& args) {
+  try {
+    std::int64_t rid = ridOf(args);
+    std::lock_guard lock(state_->mutex);
+    if (auto it = state_->requests.find(rid); it != state_->requests.end()) it->second->cancelled = true;
+    return Outcome::success(nullptr);
+  } catch (const std::exception& e) {
+    return Outcome::failure(e.what());
+  }
+}
+
+Outcome HttpService::cancelBody(const Json& args) {
+  try {
+    std::int64_t rid = ridOf(args);
+    std::lock_guard lock(state_->mutex);
+    state_->bodies.erase(rid);
+    return Outcome::success(nullptr);
+  } catch (const std::exception& e) {
+    return Outcome::failure(e.what());
+  }
+}
+
+}  // namespace veskar
