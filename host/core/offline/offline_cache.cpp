@@ -1,0 +1,69 @@
+#include "offline/offline_cache.h"
+
+#include "offline/canonical_json.h"
+#include "offline/offline_store.h"
+#include "offline/offline_validation.h"
+
+namespace veskar::offline {
+
+namespace {
+Outcome fail(const Failure& failure) { return Outcome::failure(failure.text); }
+}  // namespace
+
+Outcome cachePutOn(Database& db, const CachePut& put, const std::string& payloadText) {
+  auto upsert = db.prepare(
+      "INSERT INTO offline_cache (organization_id, branch_id, register_id, cache_key, payload, updated_at) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
+      "ON CONFLICT (organization_id, branch_id, register_id, cache_key) "
+      "DO UPDATE SET payload = excluded.payload, updated_at = excluded.updated_at");
+  if (!upsert.ok()) return fail(upsert.failure());
+  auto written = upsert.value()
+                     .bind(1, put.scope.organizationId)
+                     .bind(2, put.scope.branchId)
+                     .bind(3, put.scope.registerId)
+                     .bind(4, put.cacheKey)
+                     .bind(5, payloadText)
+                     .bind(6, put.updatedAt)
+                     .run();
+  if (!written.ok()) return fail(written.failure());
+  return Outcome::success();
+}
+
+Outcome cacheGetOn(Database& db, const CacheGet& get) {
+  auto select = db.prepare(
+      "SELECT payload FROM offline_cache "
+      "WHERE organization_id = ?1 AND branch_id = ?2 AND register_id = ?3 AND cache_key = ?4");
+  if (!select.ok()) return fail(select.failure());
+  Statement& stmt = select.value()
+                        .bind(1, get.scope.organizationId)
+                        .bind(2, get.scope.branchId)
+                        .bind(3, get.scope.registerId)
+                        .bind(4, get.cacheKey);
+  auto found = stmt.step();
+  if (!found.ok()) return fail(found.failure());
+  if (!found.value()) return Outcome::success();
+  try {
+    return Outcome::success(Json::parse(stmt.text(0).value_or("")));
+  } catch (const Json::parse_error& e) {
+    return Outcome::failure(e.what());
+  }
+}
+
+Outcome cachePut(const std::filesystem::path& storeDir, const CachePut& put) {
+  if (auto valid = checkCachePut(put); !valid.ok()) return fail(valid.failure());
+  auto payload = canonicalJson(put.payload);
+  if (!payload.ok()) return fail(payload.failure());
+  auto db = openStore(storeDir);
+  if (!db.ok()) return fail(db.failure());
+  return cachePutOn(db.value(), put, payload.value());
+}
+
+Outcome cacheGet(const std::filesystem::path& storeDir, const CacheGet& get) {
+  // The key is not checked here: an impossible key simply finds nothing.
+  if (auto valid = checkScope(get.scope); !valid.ok()) return fail(valid.failure());
+  auto db = openStore(storeDir);
+  if (!db.ok()) return fail(db.failure());
+  return cacheGetOn(db.value(), get);
+}
+
+}  // namespace veskar::offline

@@ -1,0 +1,19 @@
+#pragma once
+// The read cache: one JSON value per scope and cache key, overwritten in
+// place. As with the queue, the `...On` functions are the work after the open.
+#include <filesystem>
+#include <string>
+
+#include "bridge/outcome.h"
+#include "offline/offline_records.h"
+#include "offline/sqlite_db.h"
+
+namespace veskar::offline {
+
+Outcome cachePut(const std::filesystem::path& storeDir, const CachePut& put);
+Outcome cacheGet(const std::filesystem::path& storeDir, const CacheGet& get);
+
+Outcome cachePutOn(Database& db, const CachePut& put, const std::string& payloadText);
+Outcome cacheGetOn(Database& db, const CacheGet& get);
+
+}  // namespace veskar::offline

@@ -1,0 +1,46 @@
+#pragma once
+// The decoded arguments of the store commands, as the page sends them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bridge/outcome.h"
+
+namespace veskar::offline {
+
+struct OfflineScope {
+  std::string organizationId;
+  std::string branchId;
+  std::string registerId;
+};
+
+struct QueueOperation {
+  std::string id;
+  OfflineScope scope;
+  std::string kind;
+  Json payload;
+  std::string createdAt;
+  std::vector<std::string> dependsOn;
+};
+
+struct CachePut {
+  OfflineScope scope;
+  std::string cacheKey;
+  Json payload;
+  std::string updatedAt;
+};
+
+struct CacheGet {
+  OfflineScope scope;
+  std::string cacheKey;
+};
+
+struct Transition {
+  std::string id;
+  std::string state;
+  std::optional<std::string> detail;
+  Json conflict;  // null when the page sent none
+  std::string updatedAt;
+};
+
+}  // namespace veskar::offline
