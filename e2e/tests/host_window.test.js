@@ -1,0 +1,150 @@
+// The real window: embedded interface, bridge commands, platform operations.
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import { execFileSync } from "node:child_process";
+import path from "node:path";
+import { callHost, openWindow, repoRoot, saveScreenshot, waitFor } from "../lib/session.js";
+
+describe("the desktop window", () => {
+  let session;
+  before(async () => {
+    session = await openWindow();
+    await waitFor(session.driver, "return document.readyState === 'complete' && !!document.querySelector('#root > *')");
+  });
+  after(async () => session?.close());
+
+  it("serves the interface from the embedded resources with the theme bootstrap", async () => {
+    const { driver } = session;
+    assert.equal(await driver.getTitle(), "VESKAR POS");
+    const page = await driver.executeScript(`return {
+      url: location.href,
+      lang: document.documentElement.lang,
+      theme: document.documentElement.getAttribute('data-theme'),
+      description: document.querySelector('meta[name=description]').content,
+      scripts: [...document.scripts].map((s) => s.getAttribute('src')),
+      styles: [...document.querySelectorAll('link[rel=stylesheet]')].map((l) => l.getAttribute('href')),
+    }`);
+    assert.match(page.url, /^veskar:\/\/localhost\//);
+    assert.equal(page.lang, "es");
+    assert.ok(["light", "dark"].includes(page.theme));
+    assert.equal(page.description, "VESKAR POS Desktop");
+    assert.equal(page.scripts[0], "/theme-init.js");
+    assert.match(page.scripts[1], /^\/assets\/index-[\w-]+\.js$/);
+    assert.match(page.styles[0], /^\/assets\/index-[\w-]+\.css$/);
+    await saveScreenshot(driver, "host-start-page");
+  });
+
+  it("answers unknown paths with the page and enforces the security policy", async () => {
+    const { driver } = session;
+    const result = await driver.executeAsyncScript(`const done = arguments[0];
+      (async () => {
+        const workspace = await fetch('/app/mi-negocio/venta').then((r) => r.text());
+        let inlineRan = false;
+        window.__inline = () => { inlineRan = true; };
+        const s = document.createElement('script');
+        s.textContent = 'window.__inline()';
+        document.head.appendChild(s);
+        await new Promise((r) => setTimeout(r, 100));
+        let evalBlocked = false;
+        try { eval('1'); } catch (e) { evalBlocked = true; }
+        done({ isPage: workspace.includes('id="root"'), inlineRan, evalBlocked });
+      })();`);
+    assert.equal(result.isPage, true);
+    assert.equal(result.inlineRan, false);
+    assert.equal(result.evalBlocked, true);
+  });
+
+  it("runs offline store commands and rejects bad arguments before the handler", async () => {
+    const { driver } = session;
+    assert.deepEqual(await callHost(driver, "offline_initialize"), { ok: true, value: 1 });
+    const scope = { organizationId: "org-1", branchId: "branch-1", registerId: "reg-1" };
+    const input = {
+      id: "3f0c8a52-6a4e-4b7e-9a4b-2f0d8b1c9e01",
+      scope,
+      kind: "complete_sale",
+      payload: { b: 1, a: [1, 2] },
+      createdAt: "2026-12-14T10:00:00.000Z",
+      dependsOn: [],
+    };
+    assert.deepEqual(await callHost(driver, "offline_enqueue", { input }), { ok: true, value: null });
+    const ready = await callHost(driver, "offline_list_ready_all");
+    assert.equal(ready.ok, true);
+    assert.equal(ready.value.length, 1);
+    assert.equal(ready.value[0].id, input.id);
+    assert.deepEqual(ready.value[0].payload, { a: [1, 2], b: 1 });
+    assert.deepEqual(await callHost(driver, "offline_queue_summary"), { ok: true, value: [1, 0] });
+    const worker = await callHost(driver, "offline_list_ready", { scope });
+    assert.equal(worker.ok, true);
+    assert.equal(worker.value.length, 1);
+
+    const badScope = await callHost(driver, "offline_enqueue", { input: { ...input, scope: { ...scope, branchId: "a b" } } });
+    assert.deepEqual(badScope, { ok: false, error: "El alcance local de sincronización no es válido." });
+    const missing = await callHost(driver, "hardware_diagnose", { deviceId: "d1", driver: "simulator" });
+    assert.equal(missing.ok, false);
+    assert.match(missing.error, /hardware_diagnose/);
+    assert.match(missing.error, /capability/);
+    const range = await callHost(driver, "hardware_print_receipt", { deviceId: "d1", driver: "simulator", widthMm: 300, copies: 1 });
+    assert.equal(range.ok, false);
+    assert.match(range.error, /widthMm/);
+    const unknown = await callHost(driver, "offline_drop_everything");
+    assert.equal(unknown.ok, false);
+  });
+
+  it("grants only the listed platform operations and the HTTP allow-list", async () => {
+    const { driver } = session;
+    assert.deepEqual(await callHost(driver, "plugin:app|version"), { ok: true, value: "0.1.0" });
+    assert.deepEqual(await callHost(driver, "plugin:app|identifier"), { ok: true, value: "com.veskar.pos.desktop" });
+    assert.deepEqual(await callHost(driver, "plugin:window|title", { label: "main" }), { ok: true, value: "VESKAR" });
+    assert.deepEqual(await callHost(driver, "plugin:window|set_size", { label: "main" }), {
+      ok: false,
+      error: "Command plugin:window|set_size not allowed by ACL",
+    });
+    assert.deepEqual(await callHost(driver, "plugin:shell|execute", { program: "sh" }), {
+      ok: false,
+      error: "Command plugin:shell|execute not allowed by ACL",
+    });
+    for (const url of ["https://example.com/", "http://127.0.0.1:3003/health", "https://veskar.mx.example.com/"]) {
+      const refused = await callHost(driver, "plugin:http|fetch", { clientConfig: { method: "GET", url, headers: [] } });
+      assert.deepEqual(refused, { ok: false, error: `url not allowed on the configured scope: ${url}` });
+    }
+    const allowed = await callHost(driver, "plugin:http|fetch", {
+      clientConfig: { method: "GET", url: "http://127.0.0.1:3002/health", headers: [] },
+    });
+    assert.equal(allowed.ok, true);
+    assert.equal(typeof allowed.value, "number");
+  });
+
+  it("keeps the window open on a close request while the page listens, until the page destroys it", async () => {
+    const { driver } = session;
+    await driver.executeScript(`window.__closeRequests = 0;
+      window.addEventListener('veskar:close-requested', () => { window.__closeRequests++; });`);
+    const listen = await callHost(driver, "plugin:event|listen", { event: "window-close-requested" });
+    assert.equal(listen.ok, true);
+    pressCloseButton();
+    await waitFor(driver, "return window.__closeRequests === 1");
+    assert.deepEqual(await callHost(driver, "plugin:window|is_visible", { label: "main" }), { ok: true, value: true });
+    // The page decides to close: the window goes away.
+    // The window may vanish before WebDriver hears back from the script.
+    await driver
+      .executeScript("window.webkit.messageHandlers.veskar.postMessage({ cmd: 'plugin:window|destroy', args: { label: 'main' } });")
+      .catch(() => undefined);
+    await waitForWindowGone();
+  });
+});
+
+function pressCloseButton() {
+  execFileSync(path.join(repoRoot, "build", "veskar_wm_close"), ["VESKAR"]);
+}
+
+async function waitForWindowGone() {
+  const deadline = Date.now() + 10000;
+  while (Date.now() < deadline) {
+    try {
+      execFileSync(path.join(repoRoot, "build", "veskar_wm_close"), ["VESKAR"], { stdio: "ignore" });
+    } catch {
+      return;
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error("the window did not close");
+}
