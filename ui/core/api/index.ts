@@ -1,0 +1,3 @@
+export { createApiClient, type ApiClient, type ApiClientOptions, type ApiOperations } from "./client";
+export { ApiClientError, isApiClientError } from "./errors";
+export type { ClientMode, RequestFunction } from "./transport";
