@@ -30,8 +30,27 @@ async function requestBodyBytes(request: Request): Promise<Uint8Array | null> {
 async function readPiece(bodyRid: number): Promise<{ bytes: Uint8Array; done: boolean }> {
   const encoded = await invoke<string>("plugin:http|fetch_read_body", { rid: bodyRid });
   const piece = base64ToBytes(encoded);
+  // Every piece ends with the flag byte; a piece without one would never end the body.
+  if (piece.length === 0) throw new TypeError("El host entregó un fragmento de respuesta vacío.");
   const flag = piece[piece.length - 1];
   return { bytes: piece.subarray(0, piece.length - 1), done: flag === 1 };
+}
+
+/**
+ * Headers sent to the host: the explicit ones of `init` win; those the request
+ * already had (from an input `Request`, or the content type implied by the
+ * body) fill in underneath. The explicit set is read without the browser's
+ * header guard, so nothing the caller set is silently dropped.
+ */
+function mergedHeaders(input: RequestInfo | URL, init: RequestInit | undefined, request: Request): Headers {
+  const merged = new Headers(init?.headers);
+  const underneath = input instanceof Request ? [input.headers, request.headers] : [request.headers];
+  for (const source of underneath) {
+    source.forEach((value, name) => {
+      if (!merged.has(name)) merged.set(name, value);
+    });
+  }
+  return merged;
 }
 
 export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): Promise<Response> {
@@ -39,15 +58,14 @@ export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): P
   if (signal?.aborted) throw abortError(signal);
 
   const request = new Request(input, init);
-  const headers: [string, string][] = [];
-  request.headers.forEach((value, name) => headers.push([name, value]));
+  const headers = mergedHeaders(input, init, request);
   const body = await requestBodyBytes(request);
 
   const rid = await invoke<number>("plugin:http|fetch", {
     clientConfig: {
       method: request.method,
       url: request.url,
-      headers,
+      headers: [...headers],
       data: body === null ? null : bytesToBase64(body),
     },
   });
@@ -58,6 +76,11 @@ export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): P
     void invoke("plugin:http|fetch_cancel", { rid }).catch(() => undefined);
     if (bodyRid !== null && !finished) void invoke("plugin:http|fetch_cancel_body", { rid: bodyRid }).catch(() => undefined);
   };
+  // An abort while the request was being created is not seen by the listener.
+  if (signal?.aborted) {
+    onAbort();
+    throw abortError(signal);
+  }
   signal?.addEventListener("abort", onAbort, { once: true });
 
   let reply: SendReply;
@@ -79,6 +102,7 @@ export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): P
   let responseBody: ReadableStream<Uint8Array> | null = null;
   if (NULL_BODY_STATUSES.has(reply.status)) {
     finished = true;
+    signal?.removeEventListener("abort", onAbort);
     void invoke("plugin:http|fetch_cancel_body", { rid: reply.rid }).catch(() => undefined);
   } else {
     const readRid = reply.rid;
@@ -102,6 +126,7 @@ export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): P
       },
       cancel() {
         finished = true;
+        signal?.removeEventListener("abort", onAbort);
         void invoke("plugin:http|fetch_cancel_body", { rid: readRid }).catch(() => undefined);
       },
     });

@@ -8,7 +8,7 @@ export function hardwareOperations(t: Transport) {
   const { get, post, put } = verbs(t);
   return {
     /** Device records are used as the service sends them. */
-    listHardwareDevices: (organizationId: string, filter: HardwareDeviceQuery = {}): Promise<HardwareDevice[]> => {
+    listHardwareDevices: async (organizationId: string, filter: HardwareDeviceQuery = {}): Promise<HardwareDevice[]> => {
       validateInput(HardwareDeviceQuery, filter);
       return get(
         path`${org(organizationId)}/hardware` + nonEmptyMembers(filter, ["branchId", "registerId"]),

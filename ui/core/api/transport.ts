@@ -89,14 +89,20 @@ export function query(entries: [string, QueryValue | QueryValue[]][]): string {
 
 // ---- bodies ------------------------------------------------------------------
 
-export type RequestBody = { kind: "json"; value: unknown } | { kind: "form"; value: FormData };
+export type RequestBody =
+  | { kind: "json"; value: unknown }
+  | { kind: "form"; value: FormData }
+  | { kind: "validated"; normalForm: () => unknown };
 
 /** A body sent as given, without validation. */
 export const asGiven = (value: unknown): RequestBody => ({ kind: "json", value });
 
-/** A body validated against its record; the normal form is what is sent. Throws before any request. */
+/**
+ * A body validated against its record when the request is made; the normal
+ * form is what is sent, and a refusal rejects the operation before any request.
+ */
 export function validated<S extends z.ZodType>(schema: S, input: z.input<S>): RequestBody {
-  return { kind: "json", value: validateInput(schema, input) };
+  return { kind: "validated", normalForm: () => validateInput(schema, input) };
 }
 
 /** Multipart parts, in the order given; JSON-valued parts carry JSON text. */
@@ -135,9 +141,10 @@ export async function send(transport: Transport, request: ApiRequest): Promise<R
     "x-veskar-client": transport.mode,
   };
   let body: BodyInit | undefined;
-  if (request.body?.kind === "json") {
+  if (request.body?.kind === "json" || request.body?.kind === "validated") {
+    const value = request.body.kind === "json" ? request.body.value : request.body.normalForm();
     headers["content-type"] = "application/json";
-    body = JSON.stringify(request.body.value);
+    body = JSON.stringify(value);
   } else if (request.body?.kind === "form") {
     // The request function supplies the multipart type with its boundary.
     body = request.body.value;

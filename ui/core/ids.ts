@@ -1,0 +1,16 @@
+// Identifiers and time stamps made by the interface.
+
+/** A random version-4 UUID (operation ids, idempotency keys). */
+export function newUuid(): string {
+  if (typeof crypto.randomUUID === "function") return crypto.randomUUID();
+  const bytes = crypto.getRandomValues(new Uint8Array(16));
+  bytes[6] = ((bytes[6] ?? 0) & 0x0f) | 0x40;
+  bytes[8] = ((bytes[8] ?? 0) & 0x3f) | 0x80;
+  const hex = Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
+  return `${hex.slice(0, 8)}-${hex.slice(8, 12)}-${hex.slice(12, 16)}-${hex.slice(16, 20)}-${hex.slice(20)}`;
+}
+
+/** The current time as ISO 8601 UTC text with the `Z` suffix. */
+export function nowIso(now: Date = new Date()): string {
+  return now.toISOString();
+}
