@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "bridge/args.h"
+#include "app/app_context.h"
+#include "bridge/dispatcher.h"
+
+using veskar::Json;
+using veskar::Outcome;
+using veskar::RunsOn;
+
+namespace {
+
+// Stands in for the GTK main loop: posted tasks run when the test drains them.
+class QueueEventThread : public veskar::EventThread {
+ public:
+  void post(std::function<void()> task) override {
+    {
+      std::lock_guard lock(mutex_);
+      tasks_.push_back(std::move(task));
+    }
+    ready_.notify_all();
+  }
+  // Runs posted tasks on the calling thread until `count` ran.
+  void drain(int count) {
+    for (int i = 0; i < count; ++i) {
+      std::function<void()> task;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return !tasks_.empty(); });
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      task();
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> tasks_;
+};
+
+TEST(Dispatcher, AnswersEveryCallOnTheEventThreadExactlyOnce) {
+  const auto eventThread = std::this_thread::get_id();
+  std::thread::id handlerThread;
+  bool handlerRan = false;
+  veskar::CommandTable table;
+  table.add("on_event", RunsOn::EventThread, [&](const Json&) {
+    return [&] {
+      handlerThread = std::this_thread::get_id();
+      return Outcome::success(1);
+    };
+  });
+  table.add("on_worker", RunsOn::Worker, [&](const Json&) {
+    return [&] {
+      handlerThread = std::this_thread::get_id();
+      return Outcome::success(2);
+    };
+  });
+  table.add("blocking", RunsOn::BlockingWorker, [](const Json& a) {
+    veskar::ArgReader r("blocking", a);
+    auto n = r.integer("n", 0, 10);
+    return [n] { return Outcome::success(n * 10); };
+  });
+  table.add("must_not_run", RunsOn::Worker, [&](const Json& a) {
+    veskar::ArgReader r("must_not_run", a);
+    r.string("key");
+    return [&] {
+      handlerRan = true;
+      return Outcome::success();
+    };
+  });
+
+  QueueEventThread events;
+  veskar::Dispatcher dispatcher(table, events);
+  std::vector<std::pair<std::string, Json>> answers;
+  std::vector<std::thread::id> replyThreads;
+  auto collect = [&](std::string tag) {
+    return [&, tag](const Outcome& o) {
+      replyThreads.push_back(std::this_thread::get_id());
+      answers.emplace_back(tag, o.ok() ? o.value() : Json(o.error()));
+    };
+  };
+
+  dispatcher.dispatch("on_event", Json::object(), collect("event"));
+  EXPECT_EQ(handlerThread, eventThread);  // ran in place
+  dispatcher.dispatch("on_worker", Json::object(), collect("worker"));
+  dispatcher.dispatch("blocking", Json{{"n", 4}}, collect("blocking"));
+  dispatcher.dispatch("must_not_run", Json{{"key", 5}}, collect("bad"));
+  dispatcher.dispatch("nope", Json::object(), collect("unknown"));
+  events.drain(2);  // the two background answers come back through the event thread
+
+  ASSERT_EQ(answers.size(), 5u);
+  for (auto id : replyThreads) EXPECT_EQ(id, eventThread);
+  EXPECT_FALSE(handlerRan);
+  std::map<std::string, Json> byTag(answers.begin(), answers.end());
+  EXPECT_EQ(byTag["event"], 1);
+  EXPECT_EQ(byTag["worker"], 2);
+  EXPECT_EQ(byTag["blocking"], 40);
+  EXPECT_EQ(byTag["bad"], "invalid args `key` for command `must_not_run`: invalid type: integer, expected a string");
+  EXPECT_EQ(byTag["unknown"], "Command nope not found");
+}
+
+TEST(Dispatcher, AHandlerThatThrowsStillAnswersWithItsText) {
+  veskar::CommandTable table;
+  table.add("boom", RunsOn::Worker, [](const Json&) {
+    return []() -> Outcome { throw std::runtime_error("disk I/O error"); };
+  });
+  QueueEventThread events;
+  veskar::Dispatcher dispatcher(table, events);
+  std::string error;
+  dispatcher.dispatch("boom", Json::object(), [&](const Outcome& o) { error = o.error(); });
+  events.drain(1);
+  EXPECT_EQ(error, "disk I/O error");
+}
+
+TEST(LargeStack, RunsTheWorkAndWaits) {
+  int depth = 0;
+  // Deep enough to overflow a small default stack, fine on 8 MiB.
+  std::function<int(int)> recurse = [&](int n) {
+    volatile char pad[1024];
+    pad[0] = static_cast<char>(n);
+    return n == 0 ? pad[0] : 1 + recurse(n - 1);
+  };
+  ASSERT_TRUE(veskar::runOnLargeStack([&] { depth = recurse(5000); }));
+  EXPECT_EQ(depth, 5000);
+}
+
+}  // namespace
