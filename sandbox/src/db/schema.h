@@ -1,0 +1,10 @@
+#pragma once
+#include "db/db.h"
+
+namespace veskar::db {
+// Creates every table when missing. Amounts and quantities are stored as integers
+// of ten-thousandths; JSON columns hold nested parts that are only read whole.
+void createSchema(Connection& c);
+// Drops every table (used by --reset before seeding again).
+void dropSchema(Connection& c);
+}  // namespace veskar::db

@@ -1,0 +1,203 @@
+#include "domain/catalog.h"
+
+#include "http/api.h"
+
+namespace veskar::domain {
+
+using nlohmann::json;
+
+std::optional<std::string> VariantInfo::primaryCode() const {
+  for (const auto& c : codes)
+    if (!c.presentationId && c.primary) return c.code;
+  for (const auto& c : codes)
+    if (!c.presentationId) return c.code;
+  return std::nullopt;
+}
+
+const PresentationInfo* VariantInfo::presentation(const std::string& id) const {
+  for (const auto& p : presentations)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+std::optional<dec::Fixed> VariantInfo::wholesalePrice() const {
+  if (!wholesaleEnabled || tiers.empty()) return std::nullopt;
+  return tiers.front().unitPrice;
+}
+
+std::optional<VariantInfo> loadVariant(db::Connection& c, const std::string& orgId, const std::string& variantId) {
+  auto st = c.prepare(
+      "SELECT p.id, v.id, p.name, v.title, p.description, p.image_url, p.catalog_kind, p.status, v.status, u.name, "
+      "b.name, p.track_inventory, p.fractional, p.precision, p.is_favorite, p.tax_treatment, p.tax_rate, "
+      "p.tax_included, p.wholesale_enabled, p.updated_at FROM variants v JOIN products p ON p.id = v.product_id "
+      "JOIN units u ON u.id = p.unit_id LEFT JOIN brands b ON b.id = p.brand_id WHERE v.id = ? AND v.org_id = ?");
+  st.bindAll(variantId, orgId);
+  if (!st.step()) return std::nullopt;
+  VariantInfo v;
+  v.orgId = orgId;
+  v.productId = st.text(0);
+  v.variantId = st.text(1);
+  v.productName = st.text(2);
+  v.variantName = st.text(3);
+  v.description = st.optText(4);
+  v.imageUrl = st.optText(5);
+  v.catalogKind = st.text(6);
+  v.productStatus = st.text(7);
+  v.variantStatus = st.text(8);
+  v.unitName = st.text(9);
+  v.brandName = st.optText(10);
+  v.trackInventory = st.flag(11);
+  v.fractional = st.flag(12);
+  v.precision = static_cast<int>(st.i64(13));
+  v.favorite = st.flag(14);
+  v.taxTreatment = st.text(15);
+  v.taxRate = st.i64(16);
+  v.taxIncluded = st.flag(17);
+  v.wholesaleEnabled = st.flag(18);
+  v.updatedAt = st.text(19);
+
+  auto codes = c.prepare(
+      "SELECT id, code_type, code, label, is_primary, presentation_id FROM codes WHERE variant_id = ? "
+      "ORDER BY is_primary DESC, code");
+  codes.bindAll(variantId);
+  while (codes.step())
+    v.codes.push_back({codes.text(0), codes.text(1), codes.text(2), codes.optText(3), codes.flag(4), codes.optText(5)});
+
+  auto prices = c.prepare("SELECT price_list_id, amount FROM variant_prices WHERE variant_id = ?");
+  prices.bindAll(variantId);
+  while (prices.step()) v.prices[prices.text(0)] = prices.i64(1);
+
+  auto pres = c.prepare(
+      "SELECT id, unit_id, name, factor, sale_enabled, purchase_enabled, status FROM presentations "
+      "WHERE variant_id = ? ORDER BY position");
+  pres.bindAll(variantId);
+  while (pres.step()) {
+    PresentationInfo p{pres.text(0), pres.optText(1), pres.text(2), pres.i64(3), pres.flag(4), pres.flag(5),
+                       pres.text(6), {}};
+    auto pp = c.prepare("SELECT price_list_id, amount FROM presentation_prices WHERE presentation_id = ?");
+    pp.bindAll(p.id);
+    while (pp.step()) p.prices[pp.text(0)] = pp.i64(1);
+    v.presentations.push_back(std::move(p));
+  }
+
+  auto tiers = c.prepare(
+      "SELECT id, from_quantity, unit_price FROM wholesale_tiers WHERE product_id = ? ORDER BY from_quantity");
+  tiers.bindAll(v.productId);
+  while (tiers.step()) v.tiers.push_back({tiers.text(0), tiers.i64(1), tiers.i64(2)});
+
+  auto comps = c.prepare(
+      "SELECT c.component_variant_id, p.name, v.title, c.quantity FROM components c "
+      "JOIN variants v ON v.id = c.component_variant_id JOIN products p ON p.id = v.product_id "
+      "WHERE c.bundle_variant_id = ? ORDER BY p.name");
+  comps.bindAll(variantId);
+  while (comps.step()) v.components.push_back({comps.text(0), comps.text(1), comps.text(2), comps.i64(3)});
+  return v;
+}
+
+dec::Fixed stockOf(db::Connection& c, const std::string& warehouseId, const std::string& variantId) {
+  auto st = c.prepare("SELECT quantity FROM stock WHERE warehouse_id = ? AND variant_id = ?");
+  st.bindAll(warehouseId, variantId);
+  return st.step() ? st.i64(0) : 0;
+}
+
+std::optional<dec::Fixed> availableOf(db::Connection& c, const VariantInfo& v, const std::string& warehouseId) {
+  if (!v.stockChecked()) return std::nullopt;
+  if (v.catalogKind != "bundle") return std::max<dec::Fixed>(0, stockOf(c, warehouseId, v.variantId));
+  // Whole kits that the components on hand can make.
+  std::optional<std::int64_t> kits;
+  for (const auto& comp : v.components) {
+    dec::Fixed onHand = std::max<dec::Fixed>(0, stockOf(c, warehouseId, comp.variantId));
+    std::int64_t n = comp.quantity > 0 ? onHand / comp.quantity : 0;
+    kits = kits ? std::min(*kits, n) : n;
+  }
+  return dec::fromInt(kits.value_or(0));
+}
+
+std::optional<PriceListInfo> priceList(db::Connection& c, const std::string& orgId, const std::string& id) {
+  auto st = c.prepare("SELECT id, name FROM price_lists WHERE id = ? AND org_id = ? AND status = 'active'");
+  st.bindAll(id, orgId);
+  if (!st.step()) return std::nullopt;
+  return PriceListInfo{st.text(0), st.text(1)};
+}
+
+PriceListInfo defaultPriceList(db::Connection& c, const std::string& orgId) {
+  auto st = c.prepare(
+      "SELECT id, name FROM price_lists WHERE org_id = ? AND status = 'active' ORDER BY is_default DESC, position "
+      "LIMIT 1");
+  st.bindAll(orgId);
+  if (!st.step()) api::fail(409, "no_price_list", "La organización no tiene listas de precios activas.");
+  return PriceListInfo{st.text(0), st.text(1)};
+}
+
+namespace {
+json codeJson(const CodeInfo& c) {
+  return {{"id", c.id}, {"codeType", c.type}, {"code", c.code}, {"label", api::toJsonOrNull(c.label)},
+          {"isPrimary", c.primary}, {"presentationId", api::toJsonOrNull(c.presentationId)}};
+}
+}  // namespace
+
+json productJson(db::Connection& c, const std::string& orgId, const std::string& productId) {
+  auto st = c.prepare(
+      "SELECT id, org_id, name, description, image_url, image_key, status, product_type, catalog_kind, category_id, "
+      "brand_id, unit_id, track_inventory, fractional, precision, is_favorite, tax_treatment, tax_rate, tax_included, "
+      "options, created_at, updated_at FROM products WHERE id = ? AND org_id = ?");
+  st.bindAll(productId, orgId);
+  if (!st.step()) api::notFound("No encontramos el producto.");
+  json variants = json::array();
+  auto vs = c.prepare("SELECT id FROM variants WHERE product_id = ? ORDER BY position");
+  vs.bindAll(productId);
+  while (vs.step()) {
+    auto v = loadVariant(c, orgId, vs.text(0));
+    if (!v) continue;
+    json codes = json::array(), prices = json::array(), presentations = json::array(), components = json::array();
+    for (const auto& code : v->codes)
+      if (!code.presentationId) codes.push_back(codeJson(code));
+    for (const auto& [list, amount] : v->prices) prices.push_back({{"priceListId", list}, {"amount", dec::format(amount)}});
+    for (const auto& p : v->presentations) {
+      json pcodes = json::array();
+      for (const auto& code : v->codes)
+        if (code.presentationId == p.id) pcodes.push_back(codeJson(code));
+      presentations.push_back({{"id", p.id}, {"unitId", api::toJsonOrNull(p.unitId)}, {"name", p.name},
+                               {"factorToBase", dec::format(p.factor)}, {"saleEnabled", p.saleEnabled},
+                               {"purchaseEnabled", p.purchaseEnabled}, {"status", p.status}, {"codes", pcodes}});
+    }
+    for (const auto& comp : v->components)
+      components.push_back({{"componentVariantId", comp.variantId}, {"productName", comp.productName},
+                            {"variantName", comp.variantName}, {"quantityRequired", dec::format(comp.quantity)},
+                            {"averageCost", nullptr}});
+    auto meta = c.prepare("SELECT is_default, track_lots, option_values FROM variants WHERE id = ?");
+    meta.bindAll(v->variantId);
+    meta.step();
+    variants.push_back({{"id", v->variantId}, {"title", v->variantName}, {"isDefault", meta.flag(0)},
+                        {"trackLots", meta.flag(1)}, {"status", v->variantStatus},
+                        {"values", json::parse(meta.text(2))}, {"codes", codes}, {"prices", prices},
+                        {"presentations", presentations}, {"components", components},
+                        {"estimatedComponentCost", nullptr}});
+  }
+  return json{{"id", st.text(0)},
+              {"organizationId", st.text(1)},
+              {"name", st.text(2)},
+              {"description", api::toJsonOrNull(st.optText(3))},
+              {"imageUrl", api::toJsonOrNull(st.optText(4))},
+              {"imageKey", api::toJsonOrNull(st.optText(5))},
+              {"status", st.text(6)},
+              {"images", json::array()},
+              {"productType", st.text(7)},
+              {"catalogKind", st.text(8)},
+              {"categoryId", api::toJsonOrNull(st.optText(9))},
+              {"brandId", api::toJsonOrNull(st.optText(10))},
+              {"unitId", st.text(11)},
+              {"trackInventory", st.flag(12)},
+              {"allowFractionalQuantity", st.flag(13)},
+              {"quantityPrecision", st.i64(14)},
+              {"isFavorite", st.flag(15)},
+              {"taxTreatment", st.text(16)},
+              {"taxRate", dec::format(st.i64(17))},
+              {"taxIncluded", st.flag(18)},
+              {"options", json::parse(st.text(19))},
+              {"variants", variants},
+              {"createdAt", st.text(20)},
+              {"updatedAt", st.text(21)}};
+}
+
+}  // namespace veskar::domain

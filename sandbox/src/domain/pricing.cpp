@@ -1,0 +1,310 @@
+#include "domain/pricing.h"
+
+#include <map>
+
+#include "util/crypto.h"
+
+namespace veskar::domain {
+
+using nlohmann::json;
+
+namespace {
+
+std::string compact(dec::Fixed v) {
+  std::string s = dec::format(v);
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+int fractionDigits(dec::Fixed v) {
+  v %= dec::kOne;
+  if (v == 0) return 0;
+  int digits = 4;
+  while (v % 10 == 0) v /= 10, --digits;
+  return digits;
+}
+
+}  // namespace
+
+json SaleInput::canonical() const {
+  json lineList = json::array();
+  for (const auto& l : lines)
+    lineList.push_back({{"variantId", l.variantId}, {"priceMode", l.priceMode},
+                        {"presentationId", api::toJsonOrNull(l.presentationId)}, {"quantity", dec::format(l.quantity)},
+                        {"discountAmount", dec::format(l.discount)},
+                        {"discountReason", api::toJsonOrNull(l.discountReason)}, {"note", api::toJsonOrNull(l.note)}});
+  return json{{"branchId", branchId},
+              {"warehouseId", warehouseId},
+              {"registerId", api::toJsonOrNull(registerId)},
+              {"priceListId", priceListId},
+              {"customerId", api::toJsonOrNull(customerId)},
+              {"loyaltyPointsToRedeem", loyaltyPoints},
+              {"appointmentId", api::toJsonOrNull(appointmentId)},
+              {"lines", lineList},
+              {"saleDiscountAmount", dec::format(saleDiscount)},
+              {"discountReason", api::toJsonOrNull(discountReason)},
+              {"note", api::toJsonOrNull(note)}};
+}
+
+SaleInput parseSaleInput(const json& body, std::initializer_list<const char*> extra) {
+  api::Fields f(body);
+  for (auto it = body.begin(); it != body.end(); ++it) {
+    static const char* known[] = {"branchId",    "warehouseId", "registerId",         "priceListId",
+                                  "customerId",  "loyaltyPointsToRedeem", "appointmentId", "lines",
+                                  "saleDiscountAmount", "discountReason", "note"};
+    bool ok = false;
+    for (const char* k : known) ok = ok || it.key() == k;
+    for (const char* k : extra) ok = ok || it.key() == k;
+    if (!ok) api::fail(400, "validation_error", "El campo " + it.key() + " no está permitido.");
+  }
+  SaleInput in;
+  in.branchId = f.uuid("branchId");
+  in.warehouseId = f.uuid("warehouseId");
+  in.registerId = f.optUuid("registerId");
+  in.priceListId = f.uuid("priceListId");
+  in.customerId = f.optUuid("customerId");
+  in.loyaltyPoints = f.optInteger("loyaltyPointsToRedeem", 0, 1000000000).value_or(0);
+  in.appointmentId = f.optUuid("appointmentId");
+  const json& lines = f.array("lines", 1, 100);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    api::Fields l(lines[i], "lines[" + std::to_string(i) + "]");
+    l.strict({"variantId", "priceMode", "presentationId", "quantity", "discountAmount", "discountReason", "note"});
+    SaleLineInput line;
+    line.variantId = l.uuid("variantId");
+    line.priceMode = l.has("priceMode") ? l.oneOf("priceMode", {"retail", "wholesale"}) : "retail";
+    line.presentationId = l.optUuid("presentationId");
+    line.quantity = l.decimal("quantity", true);
+    line.discount = l.optDecimal("discountAmount").value_or(0);
+    line.discountReason = l.optText("discountReason", 240);
+    line.note = l.optText("note", 1000);
+    if (line.discount > 0 && !line.discountReason)
+      api::fail(400, "validation_error", "Escribe el motivo del descuento de la línea " + std::to_string(i + 1) + ".");
+    in.lines.push_back(std::move(line));
+  }
+  in.saleDiscount = f.optDecimal("saleDiscountAmount").value_or(0);
+  in.discountReason = f.optText("discountReason", 240);
+  in.note = f.optText("note", 2000);
+  if (in.saleDiscount > 0 && !in.discountReason)
+    api::fail(400, "validation_error", "Escribe el motivo del descuento general.");
+  return in;
+}
+
+void authorizeSaleInput(const api::Ctx& c, const SaleInput& in) {
+  c.requireBranch(in.branchId);
+  auto wh = c.db.prepare("SELECT 1 FROM warehouses WHERE id = ? AND org_id = ? AND branch_id = ? AND status = 'active'");
+  wh.bindAll(in.warehouseId, c.orgId(), in.branchId);
+  if (!wh.step()) api::fail(422, "invalid_warehouse", "El almacén no está activo en esta sucursal.");
+  if (in.registerId) {
+    auto reg = c.db.prepare("SELECT 1 FROM registers WHERE id = ? AND org_id = ? AND branch_id = ? AND status = 'active'");
+    reg.bindAll(*in.registerId, c.orgId(), in.branchId);
+    if (!reg.step()) api::fail(422, "invalid_register", "La caja no está activa en esta sucursal.");
+  }
+  if (in.customerId) {
+    auto cu = c.db.prepare("SELECT 1 FROM customers WHERE id = ? AND org_id = ? AND status = 'active'");
+    cu.bindAll(*in.customerId, c.orgId());
+    if (!cu.step()) api::fail(422, "invalid_customer", "El cliente no existe o no está activo.");
+  }
+  if (in.appointmentId) api::fail(422, "appointment_unavailable", "Las citas no están disponibles en este servicio.");
+  bool discounts = in.saleDiscount > 0;
+  for (const auto& l : in.lines) discounts = discounts || l.discount > 0;
+  if (discounts && !c.can("sales.discount"))
+    api::fail(403, "forbidden", "Tu rol no tiene permiso para aplicar descuentos.");
+  if (in.loyaltyPoints > 0 && !c.can("loyalty.redeem"))
+    api::fail(403, "forbidden", "Tu rol no tiene permiso para canjear puntos.");
+}
+
+Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in) {
+  Quote q;
+  auto list = priceList(c, orgId, in.priceListId);
+  if (!list) api::fail(422, "invalid_price_list", "La lista de precios no está activa.");
+  q.priceList = *list;
+  PriceListInfo fallback = defaultPriceList(c, orgId);
+
+  json facts = json::array();
+  for (const auto& line : in.lines) {
+    auto v = loadVariant(c, orgId, line.variantId);
+    if (!v || !v->sellable()) api::fail(422, "invalid_variant", "Uno de los productos ya no está disponible para venta.");
+    PricedLine p;
+    p.in = &line;
+    std::string label = v->productName;
+    if (line.presentationId) {
+      const PresentationInfo* pres = v->presentation(*line.presentationId);
+      if (!pres || !pres->saleEnabled || pres->status != "active")
+        api::fail(422, "invalid_presentation", label + ": la presentación no está disponible para venta.");
+      p.presentation = *pres;
+      p.factor = pres->factor;
+    }
+    // Quantities follow the product's unit rules.
+    int digits = fractionDigits(line.quantity);
+    if (!v->fractional && digits > 0) api::fail(422, "invalid_quantity", label + ": se vende por piezas completas.");
+    if (v->fractional && digits > v->precision)
+      api::fail(422, "invalid_quantity", label + ": usa hasta " + std::to_string(v->precision) + " decimales.");
+    p.baseQuantity = dec::mul(line.quantity, p.factor);
+
+    // Retail price: the presentation's own price in the list, else the base price times the factor;
+    // a product without a price in the chosen list sells at the default list's price.
+    std::optional<dec::Fixed> price;
+    std::string source = q.priceList.id;
+    auto priceIn = [&](const std::string& listId) -> std::optional<dec::Fixed> {
+      if (p.presentation) {
+        auto it = p.presentation->prices.find(listId);
+        if (it != p.presentation->prices.end()) return it->second;
+      }
+      auto it = v->prices.find(listId);
+      if (it != v->prices.end()) return dec::mul(it->second, p.factor);
+      return std::nullopt;
+    };
+    price = priceIn(q.priceList.id);
+    if (!price) {
+      price = priceIn(fallback.id);
+      source = fallback.id;
+    }
+    if (!price) api::fail(422, "missing_price", label + " no tiene precio en la lista " + q.priceList.name + ".");
+    p.unitPrice = *price;
+
+    // Wholesale, when the cashier chose it and the quantity reaches a tier.
+    if (line.priceMode == "wholesale" && v->wholesaleEnabled) {
+      const TierInfo* tier = nullptr;
+      for (const auto& t : v->tiers)
+        if (dec::fromInt(t.fromQuantity) <= p.baseQuantity) tier = &t;
+      if (tier) {
+        p.unitPrice = dec::mul(tier->unitPrice, p.factor);
+        p.wholesaleApplied = true;
+      }
+    }
+    p.gross = dec::mul(line.quantity, p.unitPrice);
+
+    // Percentage promotions of the product (the best one applies; wholesale lines keep their price).
+    json promoFacts = json::array();
+    if (!p.wholesaleApplied) {
+      auto promos = c.prepare(
+          "SELECT pr.id, pr.name, pr.type, pr.percent, pr.updated_at FROM promotions pr JOIN promotion_targets t "
+          "ON t.promotion_id = pr.id WHERE t.product_id = ? AND pr.org_id = ? AND pr.status = 'active' "
+          "ORDER BY pr.percent DESC, pr.id LIMIT 1");
+      promos.bindAll(v->productId, orgId);
+      if (promos.step()) {
+        dec::Fixed pct = promos.i64(3);
+        dec::Fixed off = dec::scale(p.gross, pct, dec::fromInt(100));
+        p.promos.push_back({promos.text(0), promos.text(1), promos.text(2), compact(pct) + " % de descuento",
+                            line.quantity, off});
+        p.promo = off;
+        promoFacts.push_back({promos.text(0), pct, promos.text(4)});
+      }
+    }
+    p.manual = line.discount;
+    if (p.manual > p.gross - p.promo)
+      api::fail(422, "discount_too_large", label + ": el descuento supera el importe de la línea.");
+    p.net = p.gross - p.promo - p.manual;
+    if (v->taxTreatment == "taxable" && v->taxRate > 0) {
+      if (v->taxIncluded) {
+        p.taxBase = dec::div(p.net, dec::kOne + v->taxRate);
+        p.tax = p.net - p.taxBase;
+        p.total = p.net;
+      } else {
+        p.taxBase = p.net;
+        p.tax = dec::mul(p.net, v->taxRate);
+        p.total = p.net + p.tax;
+      }
+    } else {
+      p.taxBase = p.net;
+      p.total = p.net;
+    }
+
+    json stockFacts = json::array();
+    if (v->stockChecked()) {
+      if (v->catalogKind == "bundle")
+        for (const auto& comp : v->components) stockFacts.push_back({comp.variantId, stockOf(c, in.warehouseId, comp.variantId)});
+      else
+        stockFacts.push_back({v->variantId, stockOf(c, in.warehouseId, v->variantId)});
+    }
+    json tiers = json::array();
+    for (const auto& t : v->tiers) tiers.push_back({t.fromQuantity, t.unitPrice});
+    facts.push_back({{"variant", v->variantId}, {"updatedAt", v->updatedAt}, {"priceSource", source},
+                     {"unitPrice", p.unitPrice}, {"wholesale", {v->wholesaleEnabled, tiers}},
+                     {"tax", {v->taxTreatment, v->taxRate, v->taxIncluded}}, {"promotions", promoFacts},
+                     {"stock", stockFacts}});
+
+    q.subtotal += p.gross;
+    q.promoTotal += p.promo;
+    q.lineDiscountTotal += p.manual;
+    q.taxTotal += p.tax;
+    q.total += p.total;
+    p.v = std::move(*v);
+    q.lines.push_back(std::move(p));
+  }
+
+  // Points: each point is worth the programme's redemption value.
+  json loyaltyFacts = nullptr;
+  if (in.loyaltyPoints > 0) {
+    if (!in.customerId) api::fail(422, "customer_required", "Selecciona un cliente para canjear puntos.");
+    auto ls = c.prepare(
+        "SELECT enabled, redemption_value, minimum_redemption, updated_at FROM loyalty_settings WHERE org_id = ?");
+    ls.bindAll(orgId);
+    if (!ls.step() || !ls.flag(0)) api::fail(422, "loyalty_disabled", "El programa de puntos no está activo.");
+    if (auto min = ls.optI64(2); min && in.loyaltyPoints < *min)
+      api::fail(422, "loyalty_minimum", "Canjea al menos " + std::to_string(*min) + " puntos.");
+    auto cu = c.prepare("SELECT points FROM customers WHERE id = ? AND org_id = ?");
+    cu.bindAll(*in.customerId, orgId);
+    if (!cu.step() || cu.i64(0) < in.loyaltyPoints)
+      api::fail(422, "loyalty_insufficient", "El cliente no tiene puntos suficientes.");
+    q.loyaltyPoints = in.loyaltyPoints;
+    q.loyaltyTotal = dec::mul(dec::fromInt(in.loyaltyPoints), ls.i64(1));
+    loyaltyFacts = {ls.i64(1), ls.text(3), cu.i64(0)};
+  }
+  q.saleDiscount = in.saleDiscount;
+  if (q.saleDiscount + q.loyaltyTotal > q.total)
+    api::fail(422, "discount_too_large", "Los descuentos y puntos superan el total de la venta.");
+  q.total -= q.saleDiscount + q.loyaltyTotal;
+  q.discountTotal = q.promoTotal + q.lineDiscountTotal + q.saleDiscount + q.loyaltyTotal;
+
+  json fingerprintInput = {{"input", in.canonical()}, {"priceList", q.priceList.id}, {"lines", facts},
+                           {"loyalty", loyaltyFacts}, {"total", q.total}, {"tax", q.taxTotal}};
+  q.fingerprint = crypto::sha256Hex(fingerprintInput.dump());
+  return q;
+}
+
+json quoteJson(const Quote& q, const std::string& calculatedAt) {
+  json lines = json::array();
+  std::map<std::string, std::pair<AppliedPromo, dec::Fixed>> applied;
+  std::vector<std::string> appliedOrder;
+  for (const auto& l : q.lines) {
+    json promos = json::array();
+    for (const auto& p : l.promos) {
+      promos.push_back({{"promotionId", p.promotionId}, {"promotionName", p.name}, {"promotionType", p.type},
+                        {"ruleSnapshot", p.ruleSnapshot}, {"affectedQuantity", dec::format(p.affectedQuantity)},
+                        {"discountAmount", dec::format(p.discount)}});
+      auto [it, inserted] = applied.try_emplace(p.promotionId, p, 0);
+      if (inserted) appliedOrder.push_back(p.promotionId);
+      it->second.second += p.discount;
+    }
+    lines.push_back({{"variantId", l.v.variantId}, {"quantity", dec::format(l.in->quantity)},
+                     {"unitPrice", dec::format(l.unitPrice)}, {"grossAmount", dec::format(l.gross)},
+                     {"wholesaleApplied", l.wholesaleApplied}, {"promotionDiscountAmount", dec::format(l.promo)},
+                     {"manualDiscountAmount", dec::format(l.manual)}, {"finalAmount", dec::format(l.net)},
+                     {"promotions", promos}});
+  }
+  json appliedList = json::array();
+  for (const auto& id : appliedOrder) {
+    const auto& [p, total] = applied.at(id);
+    appliedList.push_back({{"id", p.promotionId}, {"name", p.name}, {"type", p.type},
+                           {"discountAmount", dec::format(total)}, {"explanation", p.ruleSnapshot}});
+  }
+  return json{{"quoteFingerprint", q.fingerprint},
+              {"priceListId", q.priceList.id},
+              {"priceListName", q.priceList.name},
+              {"automaticPriceRule", nullptr},
+              {"subtotal", dec::format(q.subtotal)},
+              {"promotionDiscountTotal", dec::format(q.promoTotal)},
+              {"lineDiscountTotal", dec::format(q.lineDiscountTotal)},
+              {"saleDiscountAmount", dec::format(q.saleDiscount)},
+              {"loyaltyPointsRedeemed", q.loyaltyPoints},
+              {"loyaltyRedemptionTotal", dec::format(q.loyaltyTotal)},
+              {"discountTotal", dec::format(q.discountTotal)},
+              {"total", dec::format(q.total)},
+              {"lines", lines},
+              {"appliedPromotions", appliedList},
+              {"calculatedAt", calculatedAt}};
+}
+
+}  // namespace veskar::domain

@@ -1,0 +1,5 @@
+#include "app/app.h"
+#include "routes/routes.h"
+namespace veskar::routes {
+void devices(http::Router&, App&) {}
+}  // namespace veskar::routes

@@ -1,0 +1,17 @@
+#pragma once
+#include "app/app.h"
+#include "http/router.h"
+
+namespace veskar::routes {
+void session(http::Router& r, App& app);
+void organization(http::Router& r, App& app);
+void catalog(http::Router& r, App& app);
+void pos(http::Router& r, App& app);
+void sales(http::Router& r, App& app);
+void cash(http::Router& r, App& app);
+void customers(http::Router& r, App& app);
+void devices(http::Router& r, App& app);
+void news(http::Router& r, App& app);
+void site(http::Router& r, App& app);
+void faults(http::Router& r, App& app);
+}  // namespace veskar::routes

@@ -1,0 +1,86 @@
+#include "util/clock.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace veskar::clock {
+
+std::int64_t nowMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string isoFromMillis(std::int64_t millis) {
+  std::time_t secs = static_cast<std::time_t>(millis / 1000);
+  std::tm tm{};
+  gmtime_r(&secs, &tm);
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(millis % 1000));
+  return buf;
+}
+
+namespace {
+bool digits(std::string_view t, std::size_t pos, std::size_t n, int& out) {
+  if (pos + n > t.size()) return false;
+  out = 0;
+  for (std::size_t i = pos; i < pos + n; ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    out = out * 10 + (t[i] - '0');
+  }
+  return true;
+}
+}  // namespace
+
+std::optional<std::int64_t> parseIso(std::string_view t) {
+  int y, mo, d, h = 0, mi = 0, s = 0, ms = 0;
+  if (!digits(t, 0, 4, y) || t.size() < 10 || t[4] != '-' || !digits(t, 5, 2, mo) || t[7] != '-' ||
+      !digits(t, 8, 2, d))
+    return std::nullopt;
+  if (mo < 1 || mo > 12 || d < 1 || d > 31) return std::nullopt;
+  std::int64_t offsetMin = 0;
+  if (t.size() > 10) {
+    if (t[10] != 'T' || !digits(t, 11, 2, h) || t.size() < 16 || t[13] != ':' || !digits(t, 14, 2, mi))
+      return std::nullopt;
+    std::size_t pos = 16;
+    if (pos < t.size() && t[pos] == ':') {
+      if (!digits(t, pos + 1, 2, s)) return std::nullopt;
+      pos += 3;
+      if (pos < t.size() && t[pos] == '.') {
+        ++pos;
+        int frac = 0, n = 0;
+        while (pos < t.size() && t[pos] >= '0' && t[pos] <= '9') {
+          if (n < 3) frac = frac * 10 + (t[pos] - '0'), ++n;
+          ++pos;
+        }
+        if (n == 0) return std::nullopt;
+        while (n < 3) frac *= 10, ++n;
+        ms = frac;
+      }
+    }
+    if (pos >= t.size()) return std::nullopt;
+    if (t[pos] == 'Z' && pos + 1 == t.size()) {
+      offsetMin = 0;
+    } else if ((t[pos] == '+' || t[pos] == '-') && pos + 6 == t.size() && t[pos + 3] == ':') {
+      int oh, om;
+      if (!digits(t, pos + 1, 2, oh) || !digits(t, pos + 4, 2, om)) return std::nullopt;
+      offsetMin = (t[pos] == '+' ? 1 : -1) * (oh * 60 + om);
+    } else {
+      return std::nullopt;
+    }
+    if (h > 23 || mi > 59 || s > 60) return std::nullopt;
+  }
+  // Days from civil (Howard Hinnant's algorithm).
+  int yy = y - (mo <= 2);
+  int era = (yy >= 0 ? yy : yy - 399) / 400;
+  unsigned yoe = static_cast<unsigned>(yy - era * 400);
+  unsigned doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  std::int64_t days = static_cast<std::int64_t>(era) * 146097 + static_cast<std::int64_t>(doe) - 719468;
+  std::int64_t secs = days * 86400 + h * 3600 + mi * 60 + s - offsetMin * 60;
+  return secs * 1000 + ms;
+}
+
+}  // namespace veskar::clock
