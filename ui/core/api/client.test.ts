@@ -45,6 +45,7 @@ const cases: Case[] = [
   { name: "defined members in member order, form encoded", run: (c) => c.lookupPos(ids.org, { query: "coca cola", favorites: false, limit: 24 }), reply: json(200, { data: [] }), method: "GET", url: `${ORG}/pos/lookup?query=coca+cola&favorites=false&limit=24` },
   { name: "defined members: null as text, undefined left out", run: (c) => c.listSales(ids.org, { status: null as unknown as string, search: undefined, limit: 5 }), reply: json(200, { data: [], nextCursor: null }), method: "GET", url: `${ORG}/sales?status=null&limit=5` },
   { name: "defined members: bare sales path when none", run: (c) => c.listSales(ids.org, {}), reply: json(200, { data: [], nextCursor: null }), method: "GET", url: `${ORG}/sales` },
+  { name: "non-empty members with ? always written", run: (c) => c.listHardwareDevices(ids.org, { branchId: "b", registerId: "" }), reply: json(200, { data: [] }), method: "GET", url: `${ORG}/hardware?branchId=b`, result: [] },
   { name: "current cash answered null", run: (c) => c.getCurrentCash(ids.org, ids.register), reply: json(200, null), method: "GET", url: `${ORG}/cash/current?registerId=${ids.register}`, result: null },
   { name: "whole-body record", run: (c) => c.getSale(ids.org, ids.sale), reply: json(200, sale()), method: "GET", url: `${ORG}/sales/${ids.sale}`, result: sale() },
   { name: "data record", run: (c) => c.getBusinessProfile(ids.org), reply: json(200, { data: businessProfile() }), method: "GET", url: `${ORG}/business-profile`, result: businessProfile() },
@@ -174,6 +175,13 @@ describe("refused bodies", () => {
       client.createCashMovement(ids.org, { operationId: ids.operation, cashSessionId: ids.session, type: "manual_out", amount: "10", reasonCode: "other", note: " " }),
     );
     expect((error as RecordValidationError).issues).toEqual([{ path: "note", message: "La razón other requiere una nota." }]);
+    expect(net.requests).toHaveLength(0);
+  });
+
+  it("refuses a device list for a register without a branch", async () => {
+    const { client, net } = setup();
+    const error = await failure(client.listHardwareDevices(ids.org, { registerId: ids.register }));
+    expect((error as RecordValidationError).issues).toEqual([{ path: "registerId", message: "Una caja requiere sucursal." }]);
     expect(net.requests).toHaveLength(0);
   });
 });
