@@ -161,7 +161,7 @@ describe("refused bodies", () => {
         expectedQuoteFingerprint: fingerprint,
       }),
     );
-    expect(error).toBeInstanceOf(RecordValidationError);
+    expect(error).toMatchObject({ name: "RecordValidationError", source: "input" });
     expect((error as RecordValidationError).issues).toEqual([
       { path: "lines.0.quantity", message: "La cantidad debe ser mayor que cero." },
       { path: "payments.0.amount", message: "Usa un importe decimal no negativo con máximo 4 decimales." },
@@ -213,7 +213,7 @@ describe("error replies", () => {
   ])("a reply with $name is a validation error naming the member", async ({ reply, path }) => {
     const { client } = setup({ answers: [json(200, reply)] });
     const error = await failure(client.getSale(ids.org, ids.sale));
-    expect(error).toBeInstanceOf(RecordValidationError);
+    expect(error).toMatchObject({ name: "RecordValidationError", source: "reply" });
     expect((error as RecordValidationError).issues.map((i) => i.path)).toEqual([path]);
   });
 

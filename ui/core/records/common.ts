@@ -12,37 +12,50 @@ export interface ValidationIssue {
   message: string;
 }
 
-/** A reply or an input that does not match its record. Never an `ApiClientError`. */
+/**
+ * A reply or an input that does not match its record. Never an `ApiClientError`.
+ * `source` tells a refused input (nothing was sent) from a reply that came back
+ * malformed (the request may have taken effect): the offline engine treats them
+ * differently.
+ */
 export class RecordValidationError extends Error {
   override readonly name = "RecordValidationError";
   readonly issues: ValidationIssue[];
+  readonly source: "input" | "reply";
 
-  constructor(issues: ValidationIssue[]) {
+  constructor(source: "input" | "reply", issues: ValidationIssue[]) {
     super(issues.map((issue) => (issue.path ? `${issue.path}: ${issue.message}` : issue.message)).join("\n"));
+    this.source = source;
     this.issues = issues;
   }
 
-  static fromZod(error: z.ZodError): RecordValidationError {
+  static fromZod(source: "input" | "reply", error: z.ZodError): RecordValidationError {
     return new RecordValidationError(
+      source,
       error.issues.map((issue) => ({ path: issue.path.map(String).join("."), message: issue.message })),
     );
   }
 }
 
-function check<S extends z.ZodType>(schema: S, value: unknown): z.output<S> {
+/** True for an input refused before sending: the request never reached the service. */
+export function isRefusedInput(error: unknown): error is RecordValidationError {
+  return error instanceof RecordValidationError && error.source === "input";
+}
+
+function check<S extends z.ZodType>(source: "input" | "reply", schema: S, value: unknown): z.output<S> {
   const result = schema.safeParse(value);
-  if (!result.success) throw RecordValidationError.fromZod(result.error);
+  if (!result.success) throw RecordValidationError.fromZod(source, result.error);
   return result.data;
 }
 
 /** Checks a reply against its record; unknown members are dropped (or refused by strict records). */
 export function parseRecord<S extends z.ZodType>(schema: S, value: unknown): z.output<S> {
-  return check(schema, value);
+  return check("reply", schema, value);
 }
 
 /** Checks an input and returns its normal form (trimmed, defaults filled, unknown members dropped). */
 export function validateInput<S extends z.ZodType>(schema: S, value: z.input<S>): z.output<S> {
-  return check(schema, value);
+  return check("input", schema, value);
 }
 
 // ---- common forms ----------------------------------------------------------
