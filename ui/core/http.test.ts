@@ -87,9 +87,11 @@ describe("host request function", () => {
     expect(host.commands().filter((c) => c === "fetch_read_body")).toHaveLength(3);
   });
 
-  it.each([204, 205, 304])("gives a %i reply no body and releases it on the host", async (status) => {
+  it.each([101, 103, 204, 205, 304])("gives a %i reply no body and releases it on the host", async (status) => {
     const host = fakeHost({ reply: { status } });
     const response = await hostFetch("https://api.test/v1/x");
+    expect(response.status).toBe(status);
+    expect(response.ok).toBe(status >= 200 && status < 300);
     expect(response.body).toBeNull();
     expect(host.commands()).toEqual(["fetch", "fetch_send", "fetch_cancel_body"]);
   });

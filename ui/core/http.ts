@@ -132,11 +132,15 @@ export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): P
     });
   }
 
+  // The Response constructor takes only statuses 200 to 599; an informational
+  // status (101, 103) is kept by shadowing the status on the instance.
+  const constructible = reply.status >= 200 && reply.status <= 599;
   const response = new Response(responseBody, {
-    status: reply.status,
+    status: constructible ? reply.status : 200,
     statusText: reply.statusText,
     headers: responseHeaders,
   });
   Object.defineProperty(response, "url", { value: reply.url });
+  if (!constructible) Object.defineProperties(response, { status: { value: reply.status }, ok: { value: false } });
   return response;
 }
