@@ -29,7 +29,7 @@ if [ -x "$BUILD/veskar-sandbox" ]; then
 fi
 
 export HOME="$TMP_HOME" XDG_DATA_HOME="$TMP_HOME/data" XDG_CACHE_HOME="$TMP_HOME/cache" \
-  XDG_CONFIG_HOME="$TMP_HOME/config" NO_AT_BRIDGE=1 VESKAR_HOST_BIN="$BUILD/veskar-pos"
+  XDG_CONFIG_HOME="$TMP_HOME/config" NO_AT_BRIDGE=1 VESKAR_HOST_BIN="$BUILD/veskar-pos" VESKAR_BUILD_DIR="$BUILD"
 cd "$E2E"
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash -c '
   eval "$(printf "\n" | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" >/dev/null

@@ -9,7 +9,8 @@ import { Builder } from "selenium-webdriver";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoRoot = path.resolve(here, "../..");
-export const hostBinary = process.env.VESKAR_HOST_BIN ?? path.join(repoRoot, "build", "veskar-pos");
+export const buildDir = process.env.VESKAR_BUILD_DIR ?? path.join(repoRoot, "build");
+export const hostBinary = process.env.VESKAR_HOST_BIN ?? path.join(buildDir, "veskar-pos");
 export const screenshotDir = process.env.VESKAR_E2E_OUT ?? path.join(repoRoot, "e2e", "out");
 
 function freePort() {

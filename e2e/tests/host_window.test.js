@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { execFileSync } from "node:child_process";
 import path from "node:path";
-import { callHost, openWindow, repoRoot, saveScreenshot, waitFor } from "../lib/session.js";
+import { buildDir, callHost, openWindow, saveScreenshot, waitFor } from "../lib/session.js";
 
 describe("the desktop window", () => {
   let session;
@@ -133,14 +133,14 @@ describe("the desktop window", () => {
 });
 
 function pressCloseButton() {
-  execFileSync(path.join(repoRoot, "build", "veskar_wm_close"), ["VESKAR"]);
+  execFileSync(path.join(buildDir, "veskar_wm_close"), ["VESKAR"]);
 }
 
 async function waitForWindowGone() {
   const deadline = Date.now() + 10000;
   while (Date.now() < deadline) {
     try {
-      execFileSync(path.join(repoRoot, "build", "veskar_wm_close"), ["VESKAR"], { stdio: "ignore" });
+      execFileSync(path.join(buildDir, "veskar_wm_close"), ["VESKAR"], { stdio: "ignore" });
     } catch {
       return;
     }
