@@ -23,6 +23,8 @@ struct HardwareCase {
   std::string rejection;
 };
 
+void PrintTo(const HardwareCase& c, std::ostream* os) { *os << c.name; }
+
 Json result(bool ok, const char* message) { return {{"ok", ok}, {"message", message}}; }
 
 Json receipt(const std::string& deviceId, const std::string& driver, int widthMm, int copies) {

@@ -67,6 +67,8 @@ struct TokenCase {
   bool fits;
 };
 
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+
 class SecureSessionTokens : public ::testing::TestWithParam<std::tuple<SecretEncoding, TokenCase>> {};
 
 TEST_P(SecureSessionTokens, RoundTripsOrIsRefusedBeforeWriting) {
