@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include "sandbox_fixture.h"
+#include "util/decimal.h"
 
 namespace veskar::testing {
 namespace {
@@ -217,6 +218,40 @@ TEST_F(CounterFlow, BlindCloseRevealsExpectedCashOnlyAfterClosing) {
   EXPECT_EQ(closed.body["difference"], "-10.0000");
   EXPECT_EQ(closed.body["closeMode"], "blind");
   EXPECT_EQ(closed.body["movements"].size(), 1u);
+}
+
+TEST_F(CounterFlow, CreditSaleAndCashPaymentMoveBalanceAndRegister) {
+  std::string customer = demoId("customer:" + kOrgA + ":Tienda Don Pepe");
+  json input = sale("Azúcar estándar 1 kg", "5");
+  input["customerId"] = customer;
+  json q = quote(input);
+  json body = completion(input, q, crypto::uuid4());
+  body["payments"] = json::array({{{"method", "customer_credit"}, {"amount", q["total"]}}});
+  auto sold = sb().request("POST", orgPath("/sales/complete"), body, owner());
+  ASSERT_EQ(sold.status, 200) << sold.body.dump();
+  auto detail = sb().request("GET", orgPath("/customers/" + customer), std::nullopt, owner()).body["data"];
+  EXPECT_EQ(detail["currentBalance"], "170.0000");
+  EXPECT_EQ(detail["availableCredit"], "4830.0000");
+  EXPECT_EQ(detail["currentPoints"], 8) << "one point per 20 spent";
+
+  std::string expectedBefore =
+      sb().request("GET", orgPath("/cash/current?registerId=" + kCaja1), std::nullopt, owner()).body["expectedCash"];
+  json payment{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", kCaja1},
+               {"method", "cash"}, {"amount", "70"}};
+  auto paid = sb().request("POST", orgPath("/customers/" + customer + "/payments"), payment, owner());
+  ASSERT_EQ(paid.status, 200) << paid.body.dump();
+  EXPECT_EQ(paid.body["data"]["currentBalance"], "100.0000");
+  auto cash = sb().request("GET", orgPath("/cash/current?registerId=" + kCaja1), std::nullopt, owner()).body;
+  EXPECT_EQ(*dec::parse(cash["expectedCash"].get<std::string>()) - *dec::parse(expectedBefore), dec::fromInt(70));
+
+  json over = payment;
+  over["operationId"] = crypto::uuid4();
+  over["amount"] = "100.0001";
+  EXPECT_EQ(sb().request("POST", orgPath("/customers/" + customer + "/payments"), over, owner()).status, 422);
+  auto statement = sb().request("GET", orgPath("/customers/" + customer + "/statement"), std::nullopt, owner()).body;
+  ASSERT_EQ(statement["data"].size(), 2u);
+  EXPECT_EQ(statement["data"][0]["type"], "charge");
+  EXPECT_EQ(statement["data"][1]["resultingBalance"], "100.0000");
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ int App::bind() {
   server_ = std::make_unique<httplib::Server>();
   server_->set_payload_max_length(kMaxRequestBytes);
   server_->set_keep_alive_max_count(1000);
+  server_->set_tcp_nodelay(true);
   auto handle = [this](const std::string& method) {
     return [this, method](const httplib::Request& req, httplib::Response& res) { dispatch(method, req, res); };
   };
