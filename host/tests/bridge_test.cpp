@@ -13,12 +13,13 @@ veskar::CommandTable table() {
   return veskar::buildHostCommands(env);
 }
 
-TEST(CommandTable, HasTheSeventeenCommands) {
+TEST(CommandTable, HasTheEighteenCommands) {
   auto t = table();
-  EXPECT_EQ(t.names().size(), 17u);
+  EXPECT_EQ(t.names().size(), 18u);
   for (const char* name :
        {"offline_initialize", "offline_enqueue", "offline_cache_put", "offline_cache_get", "offline_list_ready",
-        "offline_list_ready_all", "offline_transition", "offline_queue_summary", "secure_session_get",
+        "offline_list_ready_all", "offline_transition", "offline_queue_summary", "offline_requeue_syncing",
+        "secure_session_get",
         "secure_session_set", "secure_session_delete", "hardware_diagnose", "hardware_print_receipt",
         "hardware_print_labels", "hardware_open_drawer", "hardware_read_weight", "google_auth_desktop"})
     EXPECT_TRUE(t.contains(name)) << name;

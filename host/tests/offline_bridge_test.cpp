@@ -87,6 +87,7 @@ const DecodeCase kDecodeCases[] = {
     {"initialize_ignores_extra_keys", "offline_initialize", {{"unused", true}}, ""},
     {"summary_takes_no_arguments", "offline_queue_summary", Json::object(), ""},
     {"list_all_takes_no_arguments", "offline_list_ready_all", Json::object(), ""},
+    {"requeue_takes_no_arguments", "offline_requeue_syncing", Json::object(), ""},
 };
 
 class OfflineDecoding : public StoreTest, public ::testing::WithParamInterface<DecodeCase> {};
@@ -126,6 +127,7 @@ TEST(OfflineCommands, RunOnTheirTableThread) {
       {"offline_list_ready_all", Json::object(), veskar::RunsOn::EventThread},
       {"offline_transition", transitionArgs("op-1", "synced"), veskar::RunsOn::EventThread},
       {"offline_queue_summary", Json::object(), veskar::RunsOn::EventThread},
+      {"offline_requeue_syncing", Json::object(), veskar::RunsOn::EventThread},
   };
   EXPECT_EQ(table.names().size(), std::size(expected));
   for (const auto& c : expected) {

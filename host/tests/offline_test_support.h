@@ -1,6 +1,6 @@
 #pragma once
 // Shared fixture of the offline store tests: a fresh temporary folder per
-// test, the eight commands registered on it, and direct SQL access to the
+// test, the store commands registered on it, and direct SQL access to the
 // file for looking at (or damaging) what the commands wrote.
 #include <gtest/gtest.h>
 

@@ -121,6 +121,8 @@ export const hostCommands = {
   offlineTransition: (id: string, state: OperationState, detail: string | null, conflict: JsonValue, updatedAt: string) =>
     invoke<null>("offline_transition", { id, state, detail, conflict, updatedAt }),
   offlineQueueSummary: () => invoke<QueueSummary>("offline_queue_summary"),
+  /** Moves operations left in `syncing` by an interrupted replay back to `pending`; answers how many moved. */
+  offlineRequeueSyncing: () => invoke<number>("offline_requeue_syncing"),
   secureSessionGet: () => invoke<string | null>("secure_session_get"),
   secureSessionSet: (token: string) => invoke<null>("secure_session_set", { token }),
   secureSessionDelete: () => invoke<null>("secure_session_delete"),

@@ -6,6 +6,7 @@
 #include "offline/offline_cache.h"
 #include "offline/offline_decode.h"
 #include "offline/offline_queue.h"
+#include "offline/offline_requeue.h"
 #include "offline/offline_store.h"
 
 namespace veskar {
@@ -46,6 +47,9 @@ void registerOfflineCommands(CommandTable& t, std::filesystem::path storeDir) {
   });
   t.add("offline_queue_summary", RunsOn::EventThread, [dir](const Json&) -> PreparedCall {
     return [dir] { return queueSummary(*dir); };
+  });
+  t.add("offline_requeue_syncing", RunsOn::EventThread, [dir](const Json&) -> PreparedCall {
+    return [dir] { return requeueSyncing(*dir); };
   });
 }
 

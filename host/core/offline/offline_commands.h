@@ -4,7 +4,8 @@
 #include "bridge/command_table.h"
 
 namespace veskar {
-// Registers the eight offline store commands; every command opens the store
+// Registers the offline store commands (the eight of the queue and cache,
+// and the requeue of interrupted operations); every command opens the store
 // inside `storeDir` and closes it before answering.
 void registerOfflineCommands(CommandTable& table, std::filesystem::path storeDir);
 }  // namespace veskar

@@ -1,0 +1,21 @@
+#pragma once
+// Recovery of operations left in `syncing`: a page or process that ended while
+// a queued sale was being sent leaves the operation in `syncing`, which the
+// ready listings never return. Moving it back to `pending` lets the next
+// replay send it again under the same operation id, which the service treats
+// as the same sale.
+#include <filesystem>
+
+#include "bridge/outcome.h"
+#include "offline/sqlite_db.h"
+
+namespace veskar::offline {
+
+inline constexpr const char* kRequeueDetail = "requeued after interruption";
+
+// Opens the store and requeues; answers how many operations moved.
+Outcome requeueSyncing(const std::filesystem::path& storeDir);
+// The part after the open.
+Outcome requeueSyncingOn(Database& db);
+
+}  // namespace veskar::offline
