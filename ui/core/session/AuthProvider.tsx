@@ -1,0 +1,107 @@
+// Who is signed in. Checks the stored session on start, signs in and out,
+// and tells the screens which of its states to show.
+import { createContext, useCallback, useContext, useEffect, useMemo, useReducer, useRef, type ReactNode } from "react";
+import { googleLoginFailure, loginFailure, sessionCheckFailure } from "./authMessages";
+import { authReducer, initialAuthState, sessionOf, type AuthActivity, type AuthState } from "./authState";
+import type { GooglePayload, SessionClient } from "./types";
+
+export interface AuthContextValue extends AuthState {
+  login(credentials: { email: string; password: string }): Promise<void>;
+  googleLogin(payload: GooglePayload): Promise<void>;
+  /** Asks for another verification e-mail; a failure reaches the caller. */
+  resendVerification(email: string): Promise<void>;
+  dismissPending(): void;
+  logout(): Promise<void>;
+  retry(): Promise<void>;
+}
+
+const AuthContext = createContext<AuthContextValue | null>(null);
+
+export interface AuthProviderProps {
+  client: SessionClient;
+  children?: ReactNode;
+}
+
+export function AuthProvider({ client, children }: AuthProviderProps) {
+  const [state, dispatch] = useReducer(authReducer, initialAuthState);
+  // Only the latest check or sign-in may change the state, and nothing after tear-down.
+  const latest = useRef(0);
+  const mounted = useRef(false);
+
+  const begin = useCallback((activity: AuthActivity) => {
+    latest.current += 1;
+    const ticket = latest.current;
+    dispatch({ type: "started", activity });
+    return () => mounted.current && ticket === latest.current;
+  }, []);
+
+  const check = useCallback(async () => {
+    const current = begin("session_check");
+    try {
+      const me = await client.me();
+      if (current()) dispatch({ type: "signed_in", me: sessionOf(me) });
+    } catch (error) {
+      if (current()) dispatch({ type: "failed", ...sessionCheckFailure(error) });
+    }
+  }, [begin, client]);
+
+  useEffect(() => {
+    mounted.current = true;
+    void check();
+    return () => {
+      mounted.current = false;
+    };
+  }, [check]);
+
+  const login = useCallback(
+    async ({ email, password }: { email: string; password: string }) => {
+      const current = begin("sign_in");
+      try {
+        const reply = await client.login({ email, password });
+        if (current()) dispatch({ type: "signed_in", me: sessionOf(reply) });
+      } catch (error) {
+        if (current()) dispatch({ type: "failed", status: "unauthenticated", ...loginFailure(error, email) });
+      }
+    },
+    [begin, client],
+  );
+
+  const googleLogin = useCallback(
+    async (payload: GooglePayload) => {
+      const current = begin("sign_in");
+      try {
+        const reply = await client.googleLogin(payload);
+        if (current()) dispatch({ type: "signed_in", me: sessionOf(reply) });
+      } catch (error) {
+        if (current()) dispatch({ type: "failed", status: "unauthenticated", error: googleLoginFailure(error) });
+      }
+    },
+    [begin, client],
+  );
+
+  const resendVerification = useCallback((email: string) => client.resendVerification(email), [client]);
+
+  const dismissPending = useCallback(() => dispatch({ type: "pending_dismissed" }), []);
+
+  const logout = useCallback(async () => {
+    latest.current += 1;
+    try {
+      await client.logout();
+    } catch {
+      // Signing out of the interface does not depend on the service; the client has cleared the token.
+    }
+    if (mounted.current) dispatch({ type: "signed_out" });
+  }, [client]);
+
+  const value = useMemo<AuthContextValue>(
+    () => ({ ...state, login, googleLogin, resendVerification, dismissPending, logout, retry: check }),
+    [state, login, googleLogin, resendVerification, dismissPending, logout, check],
+  );
+  return <AuthContext.Provider value={value}>{children}</AuthContext.Provider>;
+}
+
+export function useAuth(): AuthContextValue {
+  const value = useContext(AuthContext);
+  if (!value) throw new Error("useAuth necesita un AuthProvider.");
+  return value;
+}

@@ -1,0 +1,41 @@
+// The API client of the desktop page: requests leave through the host's HTTP
+// service and the session token lives in the host's credential vault.
+import { createApiClient, type ApiClient } from "../api";
+import type { BuildConfig } from "../config";
+import { isDesktopHost } from "../host";
+import { hostFetch } from "../http";
+import { createHostTokenStore, type TokenStore } from "../tokenStore";
+
+/**
+ * A token store that lives as long as the page. Only for running the page in
+ * an ordinary browser during development, where there is no vault.
+ */
+export function createMemoryTokenStore(): TokenStore {
+  let token: string | null = null;
+  return {
+    get: async () => token,
+    set: async (value) => {
+      token = value;
+    },
+    clear: async () => {
+      token = null;
+    },
+  };
+}
+
+export interface DesktopClientParts {
+  client: ApiClient;
+  tokenStore: TokenStore;
+}
+
+export function createDesktopApiClient(config: BuildConfig, inHost: boolean = isDesktopHost()): DesktopClientParts {
+  const tokenStore = inHost ? createHostTokenStore() : createMemoryTokenStore();
+  const client = createApiClient({
+    baseUrl: config.apiOrigin,
+    publicSiteBaseUrl: config.publicSiteOrigin,
+    fetch: inHost ? hostFetch : undefined,
+    mode: "desktop",
+    tokenStore,
+  });
+  return { client, tokenStore };
+}
