@@ -1,0 +1,161 @@
+import { render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { useState } from "react";
+import { describe, expect, it, vi } from "vitest";
+import { parseBusinessProfile, type BusinessProfile, type BusinessType } from "../core/records/businessProfile";
+import { businessProfile, ids } from "../test/recordFixtures";
+import { AppShell, PENDING_SIGN_OUT_QUESTION, type AppShellProps } from "./AppShell";
+import type { ModuleScreenContext, ShellApiClient } from "./moduleScreens";
+import { ThemeProvider } from "./theme/ThemeProvider";
+
+const api = {
+  getNewsFeed: async () => ({ data: [], unreadCount: 0, nextCursor: null }),
+  markNewsSeen: async () => ({ claimed: false }),
+  markNewsRead: async () => ({ claimed: false }),
+  publicSiteBaseUrl: "https://veskar.mx",
+} as unknown as ShellApiClient;
+
+function profile(type: BusinessType, navigation: [string, string, string][]): BusinessProfile {
+  return parseBusinessProfile(
+    businessProfile({
+      profileKey: type,
+      navigation: navigation.map(([id, label, requiredPermission], order) => ({ id, label, requiredPermission, featureKey: "pos", order })),
+    }),
+  );
+}
+
+const grocery = profile("grocery", [
+  ["pos", "Venta", "sales.create"],
+  ["cash", "Caja", "cash.view"],
+]);
+
+// A stand-in sale screen: a counter that must survive module changes, and buttons that report work.
+function FakeSale({ context }: { context: ModuleScreenContext }) {
+  const [lines, setLines] = useState(0);
+  return (
+    <div>
+      <p>{`Líneas: ${lines}`}</p>
+      <button type="button" onClick={() => setLines(lines + 1)}>
+        Agregar línea
+      </button>
+      <button type="button" onClick={() => context.reportWork({ pending: true, locked: false })}>
+        Venta pendiente
+      </button>
+      <button type="button" onClick={() => context.reportWork({ pending: true, locked: true })}>
+        Cobro en curso
+      </button>
+    </div>
+  );
+}
+
+function mount(overrides: Partial<AppShellProps> = {}) {
+  const props: AppShellProps = {
+    apiClient: api,
+    organization: { id: ids.org, workspaceSlug: "abarrotes", displayName: "Abarrotes Rosa", status: "active", timezone: "America/Mexico_City", currency: "MXN", countryCode: "MX" },
+    branch: { id: ids.branch, organizationId: ids.org, name: "Centro", code: "CEN" },
+    user: { id: ids.user, email: "rosa@demo.mx", displayName: "Rosa Martínez" },
+    permissions: ["sales.create", "cash.view"],
+    businessProfile: grocery,
+    saveBusinessProfile: vi.fn(),
+    runtime: "desktop",
+    desktopRelease: null,
+    onSignOut: vi.fn(),
+    onWorkInProgressChange: vi.fn(),
+    screens: { pos: (context) => <FakeSale context={context} /> },
+    ...overrides,
+  };
+  const view = render(
+    <ThemeProvider storage={null}>
+      <AppShell {...props} />
+    </ThemeProvider>,
+  );
+  return { props, view };
+}
+
+const sidebar = () => within(screen.getByRole("navigation", { name: "Módulos" }));
+
+async function signOutFromMenu() {
+  await userEvent.click(screen.getByRole("button", { name: "Opciones de usuario" }));
+  await userEvent.click(await screen.findByRole("menuitem", { name: /Cerrar sesión/ }));
+}
+
+describe("app shell", () => {
+  it("keeps the sale screen alive across module changes", async () => {
+    mount();
+    await userEvent.click(sidebar().getByRole("button", { name: "Venta" }));
+    await userEvent.click(screen.getByRole("button", { name: "Agregar línea" }));
+    await userEvent.click(sidebar().getByRole("button", { name: "Caja" }));
+    expect(screen.getByText("Líneas: 1").closest("[hidden]")).not.toBeNull();
+    expect(sidebar().getByRole("button", { name: "Caja" }).getAttribute("aria-current")).toBe("page");
+    await userEvent.click(sidebar().getByRole("button", { name: "Venta" }));
+    expect(screen.getByText("Líneas: 1").closest("[hidden]")).toBeNull();
+  });
+
+  it("does nothing on navigation or sign-out while an outcome is awaited", async () => {
+    const { props } = mount();
+    await userEvent.click(sidebar().getByRole("button", { name: "Venta" }));
+    await userEvent.click(screen.getByRole("button", { name: "Cobro en curso" }));
+    expect(props.onWorkInProgressChange).toHaveBeenLastCalledWith(true, true);
+    const cash = sidebar().getByRole("button", { name: "Caja" });
+    expect((cash as HTMLButtonElement).disabled).toBe(false);
+    await userEvent.click(cash);
+    expect(sidebar().getByRole("button", { name: "Venta" }).getAttribute("aria-current")).toBe("page");
+    await signOutFromMenu();
+    expect(props.onSignOut).not.toHaveBeenCalled();
+  });
+
+  it("disables the buttons while locked for direct-navigation types", async () => {
+    mount({ businessProfile: profile("general_retail", [["pos", "Venta", "sales.create"], ["cash", "Caja", "cash.view"]]) });
+    await userEvent.click(sidebar().getByRole("button", { name: "Venta" }));
+    await userEvent.click(screen.getByRole("button", { name: "Cobro en curso" }));
+    expect((sidebar().getByRole("button", { name: "Caja" }) as HTMLButtonElement).disabled).toBe(true);
+  });
+
+  it.each([
+    [false, 0],
+    [true, 1],
+  ])("asks before signing out over a pending sale (accepted: %s)", async (accepted, calls) => {
+    const confirm = vi.spyOn(window, "confirm").mockReturnValue(accepted);
+    const { props } = mount();
+    await userEvent.click(sidebar().getByRole("button", { name: "Venta" }));
+    await userEvent.click(screen.getByRole("button", { name: "Venta pendiente" }));
+    await signOutFromMenu();
+    expect(confirm).toHaveBeenCalledWith(PENDING_SIGN_OUT_QUESTION);
+    expect(props.onSignOut).toHaveBeenCalledTimes(calls);
+    confirm.mockRestore();
+  });
+
+  it("signs out without asking when nothing is pending", async () => {
+    const confirm = vi.spyOn(window, "confirm");
+    const { props } = mount();
+    await signOutFromMenu();
+    expect(confirm).not.toHaveBeenCalled();
+    expect(props.onSignOut).toHaveBeenCalledTimes(1);
+    confirm.mockRestore();
+  });
+
+  it("reports idle work when it goes away", () => {
+    const { props, view } = mount();
+    view.unmount();
+    expect(props.onWorkInProgressChange).toHaveBeenLastCalledWith(false, false);
+  });
+
+  it("follows a new profile at once", () => {
+    const { props, view } = mount({ permissions: ["sales.create", "cash.view", "reports.view"] });
+    expect(sidebar().queryByRole("button", { name: "Estadísticas" })).toBeNull();
+    const withReports = profile("grocery", [["pos", "Venta", "sales.create"], ["reports", "Reportes", "reports.view"]]);
+    view.rerender(
+      <ThemeProvider storage={null}>
+        <AppShell {...props} businessProfile={withReports} />
+      </ThemeProvider>,
+    );
+    expect(screen.getByRole("button", { name: "Más" })).toBeTruthy();
+    expect(sidebar().queryByRole("button", { name: "Caja" })).toBeNull();
+  });
+
+  it("opens settings when no navigation module is allowed", () => {
+    mount({ permissions: [], desktopRelease: { getCurrentVersion: async () => "1.0.0", getChannel: () => "beta", checkLatest: async () => ({ available: false }) } });
+    expect(sidebar().queryByRole("button", { name: "Inicio" })).toBeNull();
+    expect(screen.getByRole("heading", { name: "Configuración" })).toBeTruthy();
+  });
+});
