@@ -1,0 +1,3 @@
+export { SessionGate, type SessionGateProps } from "./SessionGate";
+export { WorkspaceGate, type ShellContext, type WorkspaceGateProps } from "./WorkspaceGate";
+export { WorkspacePlaceholder } from "./WorkspacePlaceholder";
