@@ -64,8 +64,9 @@ export function NotificationBell({ api, organizationId }: NotificationBellProps)
         </div>
       </Drawer>
 
+      {/* With the drawer open the notices are in view there; the toasts wait out their time unseen. */}
       <section className="vk-news-toasts" aria-live="polite" aria-label="Avisos de VESKAR">
-        {toasts.map((item) => (
+        {(drawerOpen ? [] : toasts).map((item) => (
           <div key={item.id} className="vk-news-toast">
             <div className="vk-news-toast__body">
               <span className="vk-news-toast__kind">{kindLabel(item.kind)}</span>
