@@ -3,3 +3,4 @@ export { AppShell, PENDING_SIGN_OUT_QUESTION, type AppShellProps } from "./AppSh
 export { moduleScreens, type ModuleScreen, type ModuleScreenContext, type ShellApiClient } from "./moduleScreens";
 export { createDesktopRelease, type DesktopReleaseChecker, type DesktopReleaseOptions, type ReleaseChannel } from "./release/desktopRelease";
 export type { Runtime, SyncState, SyncStatusSource, WorkFlags } from "./shellState";
+export * from "./capabilities";
