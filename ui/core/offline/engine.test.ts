@@ -1,0 +1,514 @@
+import { createHash } from "node:crypto";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { memoryTokenStore } from "../../test/apiFakes";
+import { fingerprint, ids, longToken, sale, saleInput, sessionInfo } from "../../test/recordFixtures";
+import { ApiClientError, createApiClient, type ApiClient } from "../api";
+import { setHostTransport, type JsonValue, type OfflineScope } from "../host";
+import { RecordValidationError } from "../records/common";
+import type { Sale } from "../records/sales";
+import type { CompleteSaleInput } from "./eligibility";
+import { OfflineSync, retryDelay, type OfflineClient } from "./engine";
+import { fakeOfflineHost, type FakeOfflineHost } from "./fakeOfflineHost";
+import { HELD_SALE_NEEDS_CONNECTION, NO_CACHE, REFUSAL, REPLAY_INTERRUPTED, STATUS } from "./messages";
+
+const networkDown = () => new TypeError("Failed to fetch");
+const CATALOG: OfflineScope = { organizationId: ids.org, branchId: "catalog", registerId: "catalog" };
+const SESSION: OfflineScope = { organizationId: "session", branchId: "catalog", registerId: "catalog" };
+/** Lets every pending promise chain run; the fakes answer without timers. */
+async function drain(): Promise<void> {
+  for (let i = 0; i < 100; i += 1) await Promise.resolve();
+}
+const digest = (token: string) => createHash("sha256").update(token, "utf8").digest("hex");
+
+function request(overrides: Record<string, unknown> = {}): CompleteSaleInput {
+  return {
+    operationId: ids.operation,
+    ...saleInput(),
+    payments: [{ method: "cash", amount: "100.00", tenderedAmount: "100.00" }],
+    offlineExpectedTotal: "100.0000",
+    expectedQuoteFingerprint: fingerprint,
+    ...overrides,
+  } as CompleteSaleInput;
+}
+
+const completedSale = sale() as Sale;
+
+/** A request as the host keeps it: its JSON form. */
+const stored = (value: CompleteSaleInput): JsonValue => JSON.parse(JSON.stringify(value)) as JsonValue;
+
+let host: FakeOfflineHost;
+let tokens: ReturnType<typeof memoryTokenStore>;
+let online: ApiClient;
+let connectivity: EventTarget;
+let engine: OfflineSync;
+
+/** The API client with every operation this engine touches replaced by a mock. */
+function stubbedClient(): ApiClient {
+  const real = createApiClient({ baseUrl: "https://api.veskar.mx", mode: "desktop", tokenStore: tokens, fetch: () => Promise.reject(networkDown()) });
+  return {
+    ...real,
+    health: vi.fn(async () => ({ status: "ok" as const, service: "veskar-api" as const })),
+    completeSale: vi.fn(async () => completedSale),
+    completeHeldSale: vi.fn(async () => completedSale),
+    me: vi.fn(),
+    getBusinessProfile: vi.fn(),
+    listWarehouses: vi.fn(),
+    listRegisters: vi.fn(),
+    listPriceLists: vi.fn(),
+    lookupPos: vi.fn(),
+    getCurrentCash: vi.fn(),
+    listSales: vi.fn(),
+    previewPricing: vi.fn(),
+    login: vi.fn(),
+    googleLogin: vi.fn(),
+    logout: vi.fn(),
+    logoutAll: vi.fn(),
+  };
+}
+
+const mocked = <K extends keyof ApiClient>(name: K) => vi.mocked(online[name] as (...args: never[]) => unknown);
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "Date"] });
+  vi.setSystemTime(new Date("2026-01-31T18:05:00.000Z"));
+  host = fakeOfflineHost();
+  setHostTransport(host.transport);
+  tokens = memoryTokenStore(longToken);
+  online = stubbedClient();
+  connectivity = new EventTarget();
+  engine = new OfflineSync(online, tokens, { connectivity });
+});
+
+afterEach(() => {
+  setHostTransport(null);
+  vi.useRealTimers();
+});
+
+describe("status", () => {
+  it("starts updated and runs every listener after each change, even an unchanged one", async () => {
+    expect([engine.state, engine.detail]).toEqual(["updated", null]);
+    const seen: string[] = [];
+    const stop = engine.subscribe(() => seen.push(`${engine.state}:${engine.detail ?? ""}`));
+    await engine.probeAndFlush();
+    await engine.probeAndFlush();
+    stop();
+    await engine.probeAndFlush();
+    expect(seen).toEqual(["updated:", "updated:", "updated:", "updated:"]);
+  });
+});
+
+describe("completing a sale offline", () => {
+  it.each([
+    ["a single cash payment", {}, null],
+    ["a sale discount written 0", { saleDiscountAmount: "0", discountReason: "x" }, null],
+    ["a sale discount written 0.0000", { saleDiscountAmount: "0.0000", discountReason: "x" }, null],
+    ["a line discount written 0", { lines: [{ ...saleInput().lines[0], discountAmount: "0" }] }, null],
+    ["no register", { registerId: null }, REFUSAL.noRegister],
+    ["an empty register", { registerId: "" }, REFUSAL.noRegister],
+    ["no register and a card payment", { registerId: null, payments: [{ method: "card", amount: "100.00" }] }, REFUSAL.noRegister],
+    ["no quote total", { offlineExpectedTotal: undefined }, REFUSAL.noQuote],
+    ["an empty quote total", { offlineExpectedTotal: "" }, REFUSAL.noQuote],
+    ["no quote total and a customer", { offlineExpectedTotal: undefined, customerId: ids.user }, REFUSAL.noQuote],
+    ["a customer", { customerId: ids.user }, REFUSAL.needsCustomerServices],
+    ["an appointment", { appointmentId: ids.session }, REFUSAL.needsCustomerServices],
+    ["points to redeem", { loyaltyPointsToRedeem: 5 }, REFUSAL.needsCustomerServices],
+    ["a sale discount written 0.00", { saleDiscountAmount: "0.00", discountReason: "x" }, REFUSAL.discounts],
+    ["a line discount", { lines: [{ ...saleInput().lines[0], discountAmount: "5.0000" }] }, REFUSAL.discounts],
+    [
+      "two payments",
+      { payments: [{ method: "cash", amount: "60.00" }, { method: "card", amount: "40.00" }] },
+      REFUSAL.cashOnly,
+    ],
+    ["one card payment", { payments: [{ method: "card", amount: "100.00" }] }, REFUSAL.cashOnly],
+  ])("with %s", async (_, overrides, refusal) => {
+    mocked("completeSale").mockRejectedValue(networkDown());
+    const outcome = engine.client.completeSale(ids.org, request(overrides));
+    if (refusal === null) {
+      await expect(outcome).resolves.toEqual({ offlinePending: true });
+      expect([engine.state, engine.detail]).toEqual(["offline", STATUS.saleQueued]);
+      expect(host.operations.get(ids.operation)).toMatchObject({
+        organizationId: ids.org,
+        branchId: ids.branch,
+        registerId: ids.register,
+        kind: "complete_sale",
+        state: "pending",
+        createdAt: "2026-01-31T18:05:00.000Z",
+        dependsOn: [],
+        payload: stored(request(overrides)),
+      });
+    } else {
+      await expect(outcome).rejects.toThrow(refusal);
+      expect(host.operations.size).toBe(0);
+    }
+  });
+
+  it("answers the service's sale and queues nothing when the service answers", async () => {
+    await expect(engine.client.completeSale(ids.org, request())).resolves.toBe(completedSale);
+    expect(engine.state).toBe("updated");
+    expect(host.operations.size).toBe(0);
+  });
+
+  it("raises a refusal of the service unchanged", async () => {
+    const refused = new ApiClientError(409, "stale_quote", "El precio cambió.");
+    mocked("completeSale").mockRejectedValue(refused);
+    await expect(engine.client.completeSale(ids.org, request())).rejects.toBe(refused);
+    expect(host.operations.size).toBe(0);
+  });
+
+  it.each([
+    ["a refused request, which never reached the service, is raised", "input", "raised"],
+    ["a reply that could not be read, whose sale the service may hold, is queued", "reply", "queued"],
+  ] as const)("of the validation errors, %s", async (_, source, outcome) => {
+    const invalid = new RecordValidationError(source, [{ path: "payments", message: "Una venta admite máximo 10 pagos." }]);
+    mocked("completeSale").mockRejectedValue(invalid);
+    const result = engine.client.completeSale(ids.org, request());
+    if (outcome === "raised") await expect(result).rejects.toBe(invalid);
+    else await expect(result).resolves.toEqual({ offlinePending: true });
+    expect(host.operations.size).toBe(outcome === "raised" ? 0 : 1);
+  });
+
+  it("accepts the same sale queued twice and refuses the id with another content", async () => {
+    mocked("completeSale").mockRejectedValue(networkDown());
+    await engine.client.completeSale(ids.org, request());
+    await expect(engine.client.completeSale(ids.org, request())).resolves.toEqual({ offlinePending: true });
+    await expect(engine.client.completeSale(ids.org, request({ offlineExpectedTotal: "99.0000" }))).rejects.toThrow(
+      "operationId ya existe localmente con contenido distinto.",
+    );
+    expect(host.operations.size).toBe(1);
+  });
+
+  describe("a held sale", () => {
+    const heldRequest = { operationId: ids.operation, payments: [{ method: "cash" as const, amount: "100.00" }], expectedQuoteFingerprint: fingerprint };
+
+    it("fails with the fixed message and is never queued when the service cannot be reached", async () => {
+      mocked("completeHeldSale").mockRejectedValue(networkDown());
+      await expect(engine.client.completeHeldSale(ids.org, ids.sale, heldRequest)).rejects.toThrow(HELD_SALE_NEEDS_CONNECTION);
+      expect(host.operations.size).toBe(0);
+    });
+
+    it("raises a refusal of the service unchanged", async () => {
+      const refused = new ApiClientError(422, "invalid", "Pago inválido.");
+      mocked("completeHeldSale").mockRejectedValue(refused);
+      await expect(engine.client.completeHeldSale(ids.org, ids.sale, heldRequest)).rejects.toBe(refused);
+    });
+
+    it("raises a refused request as it is, so the screen can draw a new id", async () => {
+      const invalid = new RecordValidationError("input", [{ path: "expectedQuoteFingerprint", message: "x" }]);
+      mocked("completeHeldSale").mockRejectedValue(invalid);
+      await expect(engine.client.completeHeldSale(ids.org, ids.sale, heldRequest)).rejects.toBe(invalid);
+    });
+  });
+});
+
+describe("cached reads", () => {
+  const lookup = { branchId: ids.branch, query: "coca" };
+  const cases: [string, (client: OfflineClient) => Promise<unknown>, OfflineScope, string][] = [
+    ["me", (c) => c.me(), SESSION, `me:${digest(longToken)}`],
+    ["getBusinessProfile", (c) => c.getBusinessProfile(ids.org), CATALOG, `getBusinessProfile:["${ids.org}"]`],
+    ["listWarehouses", (c) => c.listWarehouses(ids.org), CATALOG, `listWarehouses:["${ids.org}"]`],
+    ["listRegisters", (c) => c.listRegisters(ids.org), CATALOG, `listRegisters:["${ids.org}"]`],
+    ["listPriceLists", (c) => c.listPriceLists(ids.org), CATALOG, `listPriceLists:["${ids.org}"]`],
+    [
+      "lookupPos",
+      (c) => c.lookupPos(ids.org, lookup),
+      { organizationId: ids.org, branchId: ids.branch, registerId: "catalog" },
+      `lookupPos:["${ids.org}",{"branchId":"${ids.branch}","query":"coca"}]`,
+    ],
+    ["lookupPos", (c) => c.lookupPos(ids.org, { query: "coca" }), CATALOG, `lookupPos:["${ids.org}",{"query":"coca"}]`],
+    [
+      "listSales",
+      (c) => c.listSales(ids.org, { branchId: ids.branch, limit: 12 }),
+      { organizationId: ids.org, branchId: ids.branch, registerId: "catalog" },
+      `listSales:["${ids.org}",{"branchId":"${ids.branch}","limit":12}]`,
+    ],
+    [
+      "previewPricing",
+      (c) => c.previewPricing(ids.org, saleInput()),
+      { organizationId: ids.org, branchId: ids.branch, registerId: ids.register },
+      `previewPricing:["${ids.org}",{"branchId":"${ids.branch}","customerId":null,"lines":[{`,
+    ],
+    [
+      "getCurrentCash",
+      (c) => c.getCurrentCash(ids.org, ids.register),
+      { organizationId: ids.org, branchId: "cash", registerId: ids.register },
+      `getCurrentCash:["${ids.org}","${ids.register}"]`,
+    ],
+  ];
+
+  it.each(cases)("%s keeps its reply and answers it when the service cannot be reached", async (name, run, scope, key) => {
+    const reply = { from: name };
+    mocked(name as keyof ApiClient).mockResolvedValueOnce(reply).mockRejectedValueOnce(networkDown());
+
+    await expect(run(engine.client)).resolves.toEqual(reply);
+    expect(engine.state).toBe("updated");
+    await host.idle();
+    const stored = [...host.cache.keys()].map((k) => JSON.parse(k) as string[]);
+    expect(stored).toHaveLength(1);
+    expect(stored[0]!.slice(0, 3)).toEqual([scope.organizationId, scope.branchId, scope.registerId]);
+    expect(stored[0]![3]!.startsWith(key)).toBe(true);
+
+    await expect(run(engine.client)).resolves.toEqual(reply);
+    expect([engine.state, engine.detail]).toEqual(["offline", STATUS.readFromCache]);
+  });
+
+  it("orders members by key and drops undefined ones, so reordered calls share one entry", async () => {
+    mocked("lookupPos").mockResolvedValueOnce({ data: ["cached"] }).mockRejectedValue(networkDown());
+    await engine.client.lookupPos(ids.org, { branchId: ids.branch, query: "coca", limit: 10 });
+    await host.idle();
+    await expect(engine.client.lookupPos(ids.org, { limit: 10, query: "coca", branchId: ids.branch, favorites: undefined })).resolves.toEqual({
+      data: ["cached"],
+    });
+    expect(host.cache.size).toBe(1);
+  });
+
+  it("fails with the no-cache message for a read never made online", async () => {
+    mocked("lookupPos").mockRejectedValue(networkDown());
+    await expect(engine.client.lookupPos(ids.org, { query: "nunca" })).rejects.toThrow(NO_CACHE);
+  });
+
+  it("raises a service error unchanged, without the cache and without a status change", async () => {
+    const refused = new ApiClientError(403, "forbidden", "Sin permiso.");
+    mocked("listWarehouses").mockRejectedValue(refused);
+    await expect(engine.client.listWarehouses(ids.org)).rejects.toBe(refused);
+    expect(host.calls).not.toContain("offline_cache_get");
+    expect(engine.state).toBe("updated");
+  });
+
+  it("never keeps a read whose key is longer than the store allows", async () => {
+    const many = Array.from({ length: 12 }, () => saleInput().lines[0]);
+    mocked("previewPricing").mockResolvedValueOnce({ total: "1" }).mockRejectedValue(networkDown());
+    await engine.client.previewPricing(ids.org, saleInput({ lines: many }));
+    await host.idle();
+    expect(host.cache.size).toBe(0);
+    await expect(engine.client.previewPricing(ids.org, saleInput({ lines: many }))).rejects.toThrow(NO_CACHE);
+  });
+
+  it("sends me straight to the service when no token is stored", async () => {
+    await tokens.clear();
+    const down = networkDown();
+    mocked("me").mockResolvedValueOnce(sessionInfo()).mockRejectedValueOnce(down);
+    await engine.client.me();
+    await host.idle();
+    await expect(engine.client.me()).rejects.toBe(down);
+    expect(host.cache.size).toBe(0);
+    expect(host.calls).not.toContain("offline_cache_get");
+    expect(engine.state).toBe("updated");
+  });
+
+  it("raises a failure of the cache read made for a fallback", async () => {
+    mocked("listRegisters").mockRejectedValue(networkDown());
+    host.failures.set("offline_cache_get", "database is locked");
+    await expect(engine.client.listRegisters(ids.org)).rejects.toThrow("database is locked");
+  });
+
+  it("still answers the reply when keeping it fails", async () => {
+    host.failures.set("offline_cache_put", "disk I/O error");
+    mocked("listRegisters").mockResolvedValue([]);
+    await expect(engine.client.listRegisters(ids.org)).resolves.toEqual([]);
+    await host.idle();
+  });
+});
+
+describe("session caching", () => {
+  const newToken = "n".repeat(40);
+  const loginReply = { ...sessionInfo(), sessionToken: newToken };
+
+  it("keeps the signed-in session under the new token's key, without the token itself", async () => {
+    await tokens.clear();
+    mocked("login").mockImplementation(async () => {
+      await tokens.set(newToken);
+      return loginReply;
+    });
+    await expect(engine.client.login({ email: "a@b.mx", password: "x" })).resolves.toBe(loginReply);
+    expect(host.cached(SESSION, `me:${digest(newToken)}`)).toEqual(sessionInfo());
+
+    mocked("me").mockRejectedValue(networkDown());
+    await expect(engine.client.me()).resolves.toEqual(sessionInfo());
+  });
+
+  it("empties the cached session on sign-out, even when the request fails", async () => {
+    await host.transport("offline_cache_put", {
+      input: { scope: SESSION, cacheKey: `me:${digest(longToken)}`, payload: sessionInfo(), updatedAt: "t" },
+    });
+    const down = networkDown();
+    mocked("logout").mockImplementation(async () => {
+      await tokens.clear();
+      throw down;
+    });
+    await expect(engine.client.logout()).rejects.toBe(down);
+    expect(host.cached(SESSION, `me:${digest(longToken)}`)).toBeNull();
+
+    // Even with the same token back, an offline start finds no session.
+    await tokens.set(longToken);
+    mocked("me").mockRejectedValue(networkDown());
+    await expect(engine.client.me()).rejects.toThrow(NO_CACHE);
+  });
+});
+
+describe("replay", () => {
+  const payloadOf = (operationId: string) => stored(request({ operationId }));
+  const A = "aaaaaaaa-0000-4000-8000-000000000001";
+  const B = "bbbbbbbb-0000-4000-8000-000000000002";
+  const C = "cccccccc-0000-4000-8000-000000000003";
+
+  const sentIds = () => mocked("completeSale").mock.calls.map((call) => (call[1] as unknown as { operationId: string }).operationId);
+  const stateOf = (id: string) => host.operations.get(id)?.state;
+
+  it("sends ready sales by scope, then creation time, and marks them synced", async () => {
+    host.seed({ id: C, payload: payloadOf(C), organizationId: "org-2", createdAt: "2026-01-31T09:00:00.000Z" });
+    host.seed({ id: B, payload: payloadOf(B), createdAt: "2026-01-31T11:00:00.000Z" });
+    host.seed({ id: A, payload: payloadOf(A), createdAt: "2026-01-31T10:00:00.000Z" });
+    await engine.probeAndFlush();
+    expect(sentIds()).toEqual([A, B, C]);
+    expect(mocked("completeSale").mock.calls[2]![0]).toBe("org-2");
+    expect([A, B, C].map(stateOf)).toEqual(["synced", "synced", "synced"]);
+    expect(host.audit.filter((row) => row.operationId === A).map((row) => row.toState)).toEqual(["syncing", "synced"]);
+    expect(engine.state).toBe("updated");
+  });
+
+  it("skips operations that wait for others", async () => {
+    host.seed({ id: A, payload: payloadOf(A), dependsOn: [B] });
+    host.seed({ id: B, payload: payloadOf(B), state: "conflict" });
+    await engine.flush();
+    expect(online.completeSale).not.toHaveBeenCalled();
+  });
+
+  it.each([403, 409, 422])("keeps a sale refused with %i as a conflict and goes on", async (status) => {
+    host.seed({ id: A, payload: payloadOf(A) });
+    host.seed({ id: B, payload: payloadOf(B), createdAt: "2026-01-31T11:00:00.000Z" });
+    mocked("completeSale").mockRejectedValueOnce(new ApiClientError(status, "stale_quote", "El precio cambió."));
+    await engine.flush();
+    expect(host.operations.get(A)).toMatchObject({ state: "conflict", lastError: "El precio cambió.", conflictJson: { status, code: "stale_quote" } });
+    expect(stateOf(B)).toBe("synced");
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it("leaves the status in error after a replay whose last sale was a conflict", async () => {
+    host.seed({ id: A, payload: payloadOf(A) });
+    mocked("completeSale").mockRejectedValueOnce(new ApiClientError(422, undefined, "Venta inválida."));
+    await engine.probeAndFlush();
+    expect(host.operations.get(A)?.conflictJson).toEqual({ status: 422, code: null });
+    expect([engine.state, engine.detail]).toEqual(["error", STATUS.conflict]);
+  });
+
+  it("retries a sale the service failed after 1, 2, 4, 8, 16, 30 and 30 seconds", async () => {
+    host.seed({ id: A, payload: payloadOf(A) });
+    mocked("completeSale").mockRejectedValue(new ApiClientError(500, "internal", "Error interno."));
+    await engine.probeAndFlush();
+    expect(host.operations.get(A)).toMatchObject({ state: "failed", lastError: "Error interno.", attemptCount: 1 });
+    expect([engine.state, engine.detail]).toEqual(["error", STATUS.retryArmed]);
+
+    for (const [attempt, delay] of [1000, 2000, 4000, 8000, 16000, 30000, 30000].entries()) {
+      await vi.advanceTimersByTimeAsync(delay - 1);
+      expect(online.completeSale).toHaveBeenCalledTimes(attempt + 1);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(online.completeSale).toHaveBeenCalledTimes(attempt + 2);
+    }
+    expect(sentIds().every((id) => id === A)).toBe(true);
+  });
+
+  it("stops at a lost connection and leaves the later sales pending", async () => {
+    host.seed({ id: A, payload: payloadOf(A) });
+    host.seed({ id: B, payload: payloadOf(B), createdAt: "2026-01-31T11:00:00.000Z" });
+    mocked("completeSale").mockRejectedValueOnce(networkDown());
+    await engine.probeAndFlush();
+    expect(host.operations.get(A)).toMatchObject({ state: "failed", lastError: REPLAY_INTERRUPTED });
+    expect(stateOf(B)).toBe("pending");
+    expect(sentIds()).toEqual([A]);
+    expect([engine.state, engine.detail]).toEqual(["offline", STATUS.connectionDropped]);
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it("runs one replay at a time", async () => {
+    host.seed({ id: A, payload: payloadOf(A) });
+    host.seed({ id: B, payload: payloadOf(B), createdAt: "2026-01-31T11:00:00.000Z" });
+    let answer: (sale: Sale) => void = () => undefined;
+    mocked("completeSale").mockImplementationOnce(() => new Promise<Sale>((resolve) => (answer = resolve)));
+    const first = engine.flush();
+    await drain();
+    // B is still pending while A is on its way; a second replay must not send it beside A.
+    await engine.flush();
+    expect(sentIds()).toEqual([A]);
+    answer(completedSale);
+    await first;
+    expect(sentIds()).toEqual([A, B]);
+    expect([A, B].map(stateOf)).toEqual(["synced", "synced"]);
+  });
+
+  it.each([
+    ["the probe fails", () => mocked("health").mockRejectedValue(networkDown())],
+    ["the store fails during the replay", () => host.failures.set("offline_list_ready_all", "database is locked")],
+  ])("reports offline when %s", async (_, fail) => {
+    fail();
+    await engine.probeAndFlush();
+    expect([engine.state, engine.detail]).toEqual(["offline", STATUS.probeFailed]);
+  });
+
+  it("waits 1 s after no earlier attempt and at most 30 s", () => {
+    expect([0, 1, 2, 3, 4, 5, 6, 40].map(retryDelay)).toEqual([1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000]);
+  });
+});
+
+describe("start", () => {
+  it("requeues interrupted sends after the store is ready and before the summary, then probes", async () => {
+    await engine.start();
+    expect(host.calls.slice(0, 3)).toEqual(["offline_initialize", "offline_requeue_syncing", "offline_queue_summary"]);
+    expect(online.health).toHaveBeenCalledTimes(1);
+  });
+
+  it("sends a sale interrupted in syncing again under the same operation id", async () => {
+    host.seed({ id: ids.operation, payload: stored(request()), state: "syncing", attemptCount: 1 });
+    await engine.start();
+    expect(mocked("completeSale").mock.calls).toEqual([[host.operations.get(ids.operation)!.organizationId, request()]]);
+    expect(host.operations.get(ids.operation)).toMatchObject({ state: "synced", attemptCount: 2 });
+    expect(host.audit.map((row) => `${row.fromState}>${row.toState}:${row.detail ?? ""}`)).toEqual([
+      "syncing>pending:requeued after interruption",
+      "pending>syncing:",
+      "syncing>synced:",
+    ]);
+  });
+
+  it("shows the conflicts left for review until the probe answers", async () => {
+    host.seed({ id: "conflict-1", payload: {}, state: "conflict" });
+    host.seed({ id: "conflict-2", payload: {}, state: "conflict" });
+    mocked("health").mockImplementation(async () => {
+      expect([engine.state, engine.detail]).toEqual(["error", "2 operación(es) offline requieren revisión."]);
+      throw networkDown();
+    });
+    await engine.start();
+    expect(online.health).toHaveBeenCalled();
+    expect(engine.state).toBe("offline");
+  });
+
+  it("follows the browser's connectivity events", async () => {
+    await engine.start();
+    connectivity.dispatchEvent(new Event("offline"));
+    expect([engine.state, engine.detail]).toEqual(["offline", STATUS.browserOffline]);
+
+    host.seed({ id: ids.operation, payload: stored(request()) });
+    connectivity.dispatchEvent(new Event("online"));
+    await drain();
+    expect(host.operations.get(ids.operation)?.state).toBe("synced");
+    expect(engine.state).toBe("updated");
+  });
+
+  it.each(["offline_initialize", "offline_requeue_syncing", "offline_queue_summary"])(
+    "ends quietly when %s fails: no probe, no listeners, status untouched",
+    async (command) => {
+      host.failures.set(command, "La versión local de Offline/Sync no es compatible.");
+      await expect(engine.start()).resolves.toBeUndefined();
+      connectivity.dispatchEvent(new Event("offline"));
+      expect(online.health).not.toHaveBeenCalled();
+      expect(engine.state).toBe("updated");
+    },
+  );
+
+  it("tries the store again on the next ready after a failure", async () => {
+    host.failures.set("offline_initialize", "unable to open database file");
+    await expect(engine.ready()).rejects.toThrow("unable to open database file");
+    host.failures.delete("offline_initialize");
+    await engine.ready();
+    await engine.ready();
+    expect(host.calls.filter((c) => c === "offline_initialize")).toHaveLength(2);
+  });
+});

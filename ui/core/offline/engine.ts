@@ -1,0 +1,333 @@
+// The offline sync engine: wraps the API client so that the counter keeps
+// working while the service cannot be reached. Nine reads are cached in the
+// host's offline store and answered from it when the connection is lost; an
+// eligible cash sale is queued in the host and replayed, in order and under
+// its own operation id, once the service answers again.
+//
+// A connection failure is every failure that is not an `ApiClientError`: a
+// network failure, a cancelled request, an unreadable or invalid reply, a
+// failing token store. An `ApiClientError` means the service answered.
+import type { ApiClient } from "../api";
+import { isApiClientError } from "../api";
+import { hostCommands, type JsonValue, type OfflineScope, type OperationRow } from "../host";
+import { nowIso } from "../ids";
+import { isRefusedInput } from "../records/common";
+import type { Sale } from "../records/sales";
+import type { TokenStore } from "../tokenStore";
+import { offlineRefusal, type CompleteSaleInput } from "./eligibility";
+import {
+  branchOrCatalogScope,
+  cashScope,
+  catalogScope,
+  organizationOf,
+  readKey,
+  SESSION_SCOPE,
+  sessionKey,
+} from "./keys";
+import { HELD_SALE_NEEDS_CONNECTION, NO_CACHE, REPLAY_INTERRUPTED, STATUS } from "./messages";
+
+export type SyncState = "updated" | "offline" | "syncing" | "error";
+
+/** The answer of `completeSale` when the sale was stored on this computer instead. */
+export interface OfflinePending {
+  offlinePending: true;
+}
+
+/** The client the screens use: the API client, with `completeSale` able to answer a locally stored sale. */
+export type OfflineClient = Omit<ApiClient, "completeSale"> & {
+  completeSale(organizationId: string, request: CompleteSaleInput): Promise<Sale | OfflinePending>;
+};
+
+export interface OfflineSyncOptions {
+  /** Where the browser's `online` and `offline` events arrive; the window by default. */
+  connectivity?: EventTarget;
+}
+
+/** Statuses under which the service refused a queued sale for good; a person must look at it. */
+const CONFLICT_STATUSES: ReadonlySet<number> = new Set([403, 409, 422]);
+
+/** Wait before retrying an operation the service failed: 1, 2, 4, 8, 16, then 30 seconds. */
+export function retryDelay(earlierAttempts: number): number {
+  return Math.min(30_000, 1000 * 2 ** Math.min(earlierAttempts, 5));
+}
+
+// Values crossing the bridge are plain JSON; replies and requests are records
+// made of JSON values, so they are passed as such.
+const asJson = (value: unknown): JsonValue => value as JsonValue;
+
+const ignore = (): undefined => undefined;
+
+export class OfflineSync {
+  readonly online: ApiClient;
+  readonly tokenStore: TokenStore;
+  readonly client: OfflineClient;
+
+  private currentState: SyncState = "updated";
+  private currentDetail: string | null = null;
+  private readonly listeners = new Set<() => void>();
+  private initialized = false;
+  private flushing = false;
+  private readonly connectivity: EventTarget;
+
+  constructor(online: ApiClient, tokenStore: TokenStore, options: OfflineSyncOptions = {}) {
+    this.online = online;
+    this.tokenStore = tokenStore;
+    this.connectivity = options.connectivity ?? window;
+    this.client = this.decorate();
+  }
+
+  get state(): SyncState {
+    return this.currentState;
+  }
+
+  get detail(): string | null {
+    return this.currentDetail;
+  }
+
+  /** Runs `listener` after every status change; returns the function that stops it. */
+  subscribe(listener: () => void): () => void {
+    this.listeners.add(listener);
+    return () => {
+      this.listeners.delete(listener);
+    };
+  }
+
+  private setStatus(state: SyncState, detail: string | null = null): void {
+    this.currentState = state;
+    this.currentDetail = detail;
+    for (const listener of [...this.listeners]) listener();
+  }
+
+  /** Makes sure the host store exists; a failure leaves it to the next call to try again. */
+  async ready(): Promise<void> {
+    if (this.initialized) return;
+    await hostCommands.offlineInitialize();
+    this.initialized = true;
+  }
+
+  /**
+   * Start-up: the store, the recovery of interrupted sends, the conflicts
+   * left for review, the connectivity events and a first probe and replay.
+   * Never rejects; a store failure ends it quietly before anything listens.
+   */
+  async start(): Promise<void> {
+    try {
+      await this.ready();
+      // A send cut short by the end of the page or the process left its
+      // operation in `syncing`, which no replay lists; it goes back to the
+      // queue and is sent again under the same id.
+      await hostCommands.offlineRequeueSyncing();
+      const [, conflicts] = await hostCommands.offlineQueueSummary();
+      if (conflicts !== 0) this.setStatus("error", STATUS.conflictsAtStart(conflicts));
+    } catch {
+      return;
+    }
+    this.connectivity.addEventListener("offline", () => this.setStatus("offline", STATUS.browserOffline));
+    this.connectivity.addEventListener("online", () => void this.probeAndFlush());
+    await this.probeAndFlush();
+  }
+
+  async cachePut(scope: OfflineScope, cacheKey: string, payload: JsonValue): Promise<void> {
+    await this.ready();
+    await hostCommands.offlineCachePut({ scope, cacheKey, payload, updatedAt: nowIso() });
+  }
+
+  async cacheGet(scope: OfflineScope, cacheKey: string): Promise<JsonValue> {
+    await this.ready();
+    return hostCommands.offlineCacheGet(scope, cacheKey);
+  }
+
+  /** The cache key of a read other than `me`: the operation and its canonical argument list. */
+  cacheKey(operation: string, args: readonly unknown[]): string {
+    return readKey(operation, args);
+  }
+
+  /** Runs a read, keeps its reply, and answers the kept reply when the service cannot be reached. */
+  async cached<T>(operation: string, scope: OfflineScope, args: readonly unknown[], call: () => Promise<T>): Promise<T> {
+    const key = operation === "me" ? await sessionKey(this.tokenStore) : this.cacheKey(operation, args);
+    if (key === null) return call();
+    let reply: T;
+    try {
+      reply = await call();
+    } catch (error) {
+      if (isApiClientError(error)) throw error;
+      this.setStatus("offline", STATUS.readFromCache);
+      const kept = await this.cacheGet(scope, key);
+      if (kept === null) throw new Error(NO_CACHE);
+      return kept as T;
+    }
+    this.setStatus("updated");
+    // Kept in the background; a key the store refuses is simply never kept.
+    void this.cachePut(scope, key, asJson(reply)).catch(ignore);
+    return reply;
+  }
+
+  /** Asks the service for its health and, when it answers, replays the queue. Never rejects. */
+  async probeAndFlush(): Promise<void> {
+    try {
+      await this.online.health();
+      this.setStatus("updated");
+      await this.flush();
+    } catch {
+      this.setStatus("offline", STATUS.probeFailed);
+    }
+  }
+
+  /**
+   * Replays the ready operations in the store's order. One replay at a time;
+   * a call made while one runs returns at once. A host store failure ends the
+   * replay and rejects.
+   */
+  async flush(): Promise<void> {
+    if (this.flushing) return;
+    this.flushing = true;
+    try {
+      let retryArmed = false;
+      const operations = await hostCommands.offlineListReadyAll();
+      for (const operation of operations) {
+        if (operation.dependsOn.length > 0) continue;
+        const outcome = await this.send(operation);
+        if (outcome === "retry") retryArmed = true;
+        if (outcome === "connection lost") return;
+      }
+      if (retryArmed) this.setStatus("error", STATUS.retryArmed);
+      else if (this.currentState !== "error") this.setStatus("updated");
+    } finally {
+      this.flushing = false;
+    }
+  }
+
+  /** Sends one queued sale and records its outcome in the store. */
+  private async send(operation: OperationRow): Promise<"done" | "retry" | "connection lost"> {
+    this.setStatus("syncing", STATUS.syncing);
+    await hostCommands.offlineTransition(operation.id, "syncing", null, null, nowIso());
+    // Only the send itself is judged here; the store's own failures below end the replay.
+    let failure: { error: unknown } | null = null;
+    try {
+      await this.online.completeSale(operation.organizationId, operation.payload as unknown as CompleteSaleInput);
+    } catch (error) {
+      failure = { error };
+    }
+    if (failure === null) {
+      await hostCommands.offlineTransition(operation.id, "synced", null, null, nowIso());
+      return "done";
+    }
+    const { error } = failure;
+    if (isApiClientError(error) && CONFLICT_STATUSES.has(error.status)) {
+      const conflict = { status: error.status, code: error.code ?? null };
+      await hostCommands.offlineTransition(operation.id, "conflict", error.message, conflict, nowIso());
+      this.setStatus("error", STATUS.conflict);
+      return "done";
+    }
+    if (isApiClientError(error)) {
+      await hostCommands.offlineTransition(operation.id, "failed", error.message, null, nowIso());
+      setTimeout(() => void this.probeAndFlush(), retryDelay(operation.attemptCount));
+      return "retry";
+    }
+    await hostCommands.offlineTransition(operation.id, "failed", REPLAY_INTERRUPTED, null, nowIso());
+    this.setStatus("offline", STATUS.connectionDropped);
+    return "connection lost";
+  }
+
+  /** Stores an eligible sale in the host queue; answers `{offlinePending: true}`. */
+  async queueSale(organizationId: string, request: CompleteSaleInput): Promise<OfflinePending> {
+    const refusal = offlineRefusal(request);
+    if (refusal !== null) throw new Error(refusal);
+    const scope: OfflineScope = {
+      organizationId,
+      branchId: request.branchId,
+      registerId: request.registerId ?? "",
+    };
+    await this.ready();
+    await hostCommands.offlineEnqueue({
+      id: request.operationId,
+      scope,
+      kind: "complete_sale",
+      payload: asJson(request),
+      createdAt: nowIso(),
+      dependsOn: [],
+    });
+    this.setStatus("offline", STATUS.saleQueued);
+    return { offlinePending: true };
+  }
+
+  private async completeSale(organizationId: string, request: CompleteSaleInput): Promise<Sale | OfflinePending> {
+    let sale: Sale;
+    try {
+      sale = await this.online.completeSale(organizationId, request);
+    } catch (error) {
+      // A request that breaks the contract never reached the service: its
+      // refusal goes back to the screen as is and nothing is queued.
+      if (isApiClientError(error) || isRefusedInput(error)) throw error;
+      return this.queueSale(organizationId, request);
+    }
+    this.setStatus("updated");
+    return sale;
+  }
+
+  private async completeHeldSale(...args: Parameters<ApiClient["completeHeldSale"]>): Promise<Sale> {
+    let sale: Sale;
+    try {
+      sale = await this.online.completeHeldSale(...args);
+    } catch (error) {
+      // As for a new sale, a refused request is a definite answer the screen
+      // must see, not a lost connection it would retry unchanged forever.
+      if (isApiClientError(error) || isRefusedInput(error)) throw error;
+      throw new Error(HELD_SALE_NEEDS_CONNECTION);
+    }
+    this.setStatus("updated");
+    return sale;
+  }
+
+  /** Keeps the signed-in session under the key of the token just stored. */
+  private async keepSession(reply: { user: unknown; memberships: unknown }): Promise<void> {
+    const key = await sessionKey(this.tokenStore);
+    if (key === null) return;
+    await this.cachePut(SESSION_SCOPE, key, asJson({ user: reply.user, memberships: reply.memberships })).catch(ignore);
+  }
+
+  /** Ends the session and empties its cached copy, so an offline start cannot reuse it. */
+  private async endSession(end: () => Promise<void>): Promise<void> {
+    const key = await sessionKey(this.tokenStore);
+    try {
+      await end();
+    } finally {
+      if (key !== null) await this.cachePut(SESSION_SCOPE, key, null).catch(ignore);
+    }
+  }
+
+  private decorate(): OfflineClient {
+    const online = this.online;
+    const read =
+      <A extends unknown[], R>(operation: string, scopeOf: (args: A) => OfflineScope, call: (...args: A) => Promise<R>) =>
+      (...args: A): Promise<R> =>
+        this.cached(operation, scopeOf(args), args, () => call(...args));
+    const catalog = (args: unknown[]) => catalogScope(organizationOf(args));
+    return {
+      ...online,
+      me: read("me", () => SESSION_SCOPE, online.me),
+      getBusinessProfile: read("getBusinessProfile", catalog, online.getBusinessProfile),
+      listWarehouses: read("listWarehouses", catalog, online.listWarehouses),
+      listRegisters: read("listRegisters", catalog, online.listRegisters),
+      listPriceLists: read("listPriceLists", catalog, online.listPriceLists),
+      lookupPos: read("lookupPos", branchOrCatalogScope, online.lookupPos),
+      listSales: read("listSales", branchOrCatalogScope, online.listSales),
+      previewPricing: read("previewPricing", branchOrCatalogScope, online.previewPricing),
+      getCurrentCash: read("getCurrentCash", cashScope, online.getCurrentCash),
+      login: async (...args) => {
+        const reply = await online.login(...args);
+        await this.keepSession(reply);
+        return reply;
+      },
+      googleLogin: async (...args) => {
+        const reply = await online.googleLogin(...args);
+        await this.keepSession(reply);
+        return reply;
+      },
+      logout: () => this.endSession(() => online.logout()),
+      logoutAll: () => this.endSession(() => online.logoutAll()),
+      completeSale: (organizationId, request) => this.completeSale(organizationId, request),
+      completeHeldSale: (...args) => this.completeHeldSale(...args),
+    };
+  }
+}
