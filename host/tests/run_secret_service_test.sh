@@ -17,7 +17,16 @@ unset DISPLAY WAYLAND_DISPLAY GNOME_KEYRING_CONTROL
 case "$mode" in
   keyring)
     # A single newline as the password creates and unlocks the login keyring.
+    # The daemon does not always leave with the bus, so it is stopped by the
+    # PID that owns the Secret Service name.
     dbus-run-session -- bash -c '
+      stop_keyring() {
+        local pid
+        pid="$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+          org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null | awk "{print \$2}")"
+        if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+      }
+      trap stop_keyring EXIT
       eval "$(printf "\n" | gnome-keyring-daemon --unlock --components=secrets)"
       "$0" --gtest_filter="-SecretServiceUnreachable.*"' "$bin"
     ;;
