@@ -13,6 +13,8 @@ TMP_HOME="$(mktemp -d /tmp/veskar-e2e.XXXXXX)"
 SANDBOX_PID=""
 cleanup() {
   [ -n "$SANDBOX_PID" ] && kill "$SANDBOX_PID" 2>/dev/null && wait "$SANDBOX_PID" 2>/dev/null
+  # A scenario may have restarted the service itself.
+  [ -f "$TMP_HOME/sandbox.pid" ] && kill "$(cat "$TMP_HOME/sandbox.pid")" 2>/dev/null
   rm -rf "$TMP_HOME"
 }
 trap cleanup EXIT
@@ -26,6 +28,9 @@ if [ -x "$BUILD/veskar-sandbox" ]; then
     sleep 0.1
   done
   export VESKAR_SANDBOX_URL="http://127.0.0.1:3002"
+  # Scenarios that take the service away and bring it back need these.
+  export VESKAR_SANDBOX_PID="$SANDBOX_PID" VESKAR_SANDBOX_DB="$TMP_HOME/sandbox.sqlite3" \
+    VESKAR_SANDBOX_BIN="$BUILD/veskar-sandbox"
 fi
 
 export HOME="$TMP_HOME" XDG_DATA_HOME="$TMP_HOME/data" XDG_CACHE_HOME="$TMP_HOME/cache" \

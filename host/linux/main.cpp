@@ -2,6 +2,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <future>
 #include <optional>
 
 #include "app/app_context.h"
@@ -29,11 +30,18 @@ int main(int argc, char** argv) {
   HostEnvironment env;
   env.offlineStoreDir = offlineStoreDir();
   env.vault = makePlatformVault();
+  // The sign-in runs on its own thread; opening the browser belongs to the
+  // event thread, so hand it over and wait for the answer.
   env.google.openUrl = [](const std::string& url) {
-    GError* error = nullptr;
-    gboolean ok = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
-    if (error) g_error_free(error);
-    return ok == TRUE;
+    std::promise<bool> opened;
+    auto result = opened.get_future();
+    linux_shell::GtkEventThread().post([&] {
+      GError* error = nullptr;
+      gboolean ok = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
+      if (error) g_error_free(error);
+      opened.set_value(ok == TRUE);
+    });
+    return result.get();
   };
   const CommandTable commands = buildHostCommands(env);
 
