@@ -44,6 +44,14 @@ async function bothThemes(driver, name) {
   }
 }
 
+/** Opens "Opciones de usuario" and picks the entry that starts with `text`. */
+async function chooseUserMenuItem(driver, text) {
+  await (await driver.findElement(By.css("button.vk-user"))).click();
+  const xpath = `//*[@role='menuitem' and starts-with(normalize-space(.), ${JSON.stringify(text)})]`;
+  await waitFor(driver, `return !!document.evaluate(${JSON.stringify(xpath)}, document, null, 9, null).singleNodeValue`);
+  await (await driver.findElement(By.xpath(xpath))).click();
+}
+
 async function signIn(driver, email, password) {
   const emailInput = await driver.findElement(By.css("input[name=email]"));
   await emailInput.clear();
@@ -103,14 +111,14 @@ describe("sign-in and workspace", { skip: sandbox ? false : "VESKAR_SANDBOX_URL 
     await organizations[Math.max(withBranches, 0)].click();
     await waitFor(
       driver,
-      "return document.body.innerText.includes('Elige una sucursal de') || !!document.querySelector('.vk-workspace-panel')",
+      "return document.body.innerText.includes('Elige una sucursal de') || !!document.querySelector('.vk-shell')",
       15000,
     );
     if (await driver.executeScript(hasText("Elige una sucursal de"))) {
       await bothThemes(driver, "session-branch");
       await (await driver.findElements(By.css(".vk-choice")))[0].click();
     }
-    await waitFor(driver, "return !!document.querySelector('.vk-workspace-panel')", 15000);
+    await waitFor(driver, "return !!document.querySelector('.vk-shell')", 15000);
     const path = await driver.executeScript("return location.pathname");
     assert.match(path, /^\/app\/[^/]+$/);
     await bothThemes(driver, "session-workspace");
@@ -118,7 +126,7 @@ describe("sign-in and workspace", { skip: sandbox ? false : "VESKAR_SANDBOX_URL 
 
   it("signs out to the sign-in screen and forgets the workspace", async () => {
     const { driver } = session;
-    await pressButton(driver, "Cerrar sesión");
+    await chooseUserMenuItem(driver, "Cerrar sesión");
     await waitFor(driver, heading("Iniciar sesión"));
     const remembered = await driver.executeScript(
       "return Object.keys(localStorage).filter((k) => k.startsWith('veskar.workspace.'))",
@@ -126,10 +134,45 @@ describe("sign-in and workspace", { skip: sandbox ? false : "VESKAR_SANDBOX_URL 
     assert.deepEqual(remembered, []);
   });
 
+  it("opens the owner's shell with header, navigation and the chosen workspace", async () => {
+    const { driver } = session;
+    await signIn(driver, "dueno@demo.veskar.mx", "Esperanza2026");
+    await waitFor(driver, "return document.body.innerText.includes('Elige una sucursal de') || !!document.querySelector('.vk-shell')", 15000);
+    if (await driver.executeScript(hasText("Elige una sucursal de"))) {
+      await (await driver.findElements(By.css(".vk-choice")))[0].click();
+    }
+    await waitFor(driver, "return !!document.querySelector('.vk-shell__header') && !!document.querySelector('.vk-shell__sidebar nav.vk-nav')", 15000);
+    const header = await driver.executeScript("return document.querySelector('.vk-shell__header').innerText");
+    assert.match(header, /Abarrotes La Esperanza/);
+    assert.match(header, /Rosa Martínez/);
+    const modules = await driver.executeScript(
+      "return [...document.querySelectorAll('.vk-shell__sidebar nav.vk-nav a, .vk-shell__sidebar nav.vk-nav button')].length",
+    );
+    assert.ok(modules > 3, `only ${modules} navigation entries`);
+  });
+
+  it("switches the shell's theme through the user menu", async () => {
+    const { driver } = session;
+    for (const [label, theme] of [["Claro", "light"], ["Oscuro", "dark"]]) {
+      await chooseUserMenuItem(driver, `Apariencia · ${label}`);
+      await waitFor(driver, `return document.documentElement.getAttribute('data-theme') === '${theme}'`);
+      assert.equal(await driver.executeScript(`return localStorage.getItem('veskar.theme')`), theme);
+      await waitFor(driver, "return !document.querySelector('.vk-menu')");
+      await settle(driver);
+      await saveScreenshot(driver, `shell-${theme}`);
+    }
+  });
+
+  it("signs the owner out through the user menu", async () => {
+    const { driver } = session;
+    await chooseUserMenuItem(driver, "Cerrar sesión");
+    await waitFor(driver, heading("Iniciar sesión"), 15000);
+  });
+
   it("takes a single-branch cashier straight to the workspace", async () => {
     const { driver } = session;
     await signIn(driver, "cajero@demo.veskar.mx", "Cajero2026");
-    await waitFor(driver, "return !!document.querySelector('.vk-workspace-panel')", 15000);
+    await waitFor(driver, "return !!document.querySelector('.vk-shell')", 15000);
     assert.ok(await driver.executeScript(hasText("Centro")));
   });
 
@@ -141,7 +184,7 @@ describe("sign-in and workspace", { skip: sandbox ? false : "VESKAR_SANDBOX_URL 
     assert.ok(await driver.executeScript(hasText("VESKAR respondió con un error. Intenta de nuevo o contacta al administrador.")));
     await bothThemes(driver, "session-start-error");
     await pressButton(driver, "Reintentar");
-    await waitFor(driver, "return !!document.querySelector('.vk-workspace-panel')", 15000);
+    await waitFor(driver, "return !!document.querySelector('.vk-shell')", 15000);
   });
 
   it("shows the profile error when the business profile cannot be loaded", async () => {

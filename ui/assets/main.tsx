@@ -3,19 +3,33 @@ import { createRoot } from "react-dom/client";
 import "./styles.css";
 import { currentBuildConfig } from "../core/config";
 import { isDesktopHost } from "../core/host";
-import { appWindow } from "../core/platform";
+import { hostFetch } from "../core/http";
+import { CloseGuard, OfflineSync } from "../core/offline";
+import { app, appWindow } from "../core/platform";
 import { AuthProvider } from "../core/session/AuthProvider";
 import { createDesktopApiClient } from "../core/session/desktopClient";
-import { SessionGate, WorkspacePlaceholder } from "../shell/session";
+import { createDesktopRelease } from "../shell/release/desktopRelease";
+import { SessionGate } from "../shell/session";
+import { accessibleStorage, findRoot, startDesktop } from "../shell/startup/desktopStartup";
 import type { EffectiveTheme } from "../shell/theme/theme";
 import { ThemeProvider } from "../shell/theme/ThemeProvider";
+import { WorkspaceShell } from "../shell/WorkspaceShell";
 
-const root = document.getElementById("root");
-if (!root) throw new Error("No se encontró el elemento raíz de VESKAR POS Desktop.");
-
-const config = currentBuildConfig();
+const root = findRoot(document);
 const inHost = isDesktopHost();
-const { client } = createDesktopApiClient(config, inHost);
+
+const desktop = startDesktop({
+  config: currentBuildConfig(),
+  clientParts: (config) => createDesktopApiClient(config, inHost),
+  offlineSync: (client, tokenStore) => new OfflineSync(client, tokenStore),
+  closeGuard: () => new CloseGuard(),
+  release: createDesktopRelease,
+  getVersion: app.version,
+  fetch: hostFetch,
+  storage: accessibleStorage(() => window.localStorage),
+});
+const { client, offlineSync, closeGuard, desktopRelease } = desktop;
+const onPendingSaleChange = (pending: boolean, locked: boolean) => closeGuard.onPendingSaleChange(pending, locked);
 document.documentElement.setAttribute("data-runtime", "desktop");
 
 // The window's own frame follows the page's theme.
@@ -30,8 +44,17 @@ createRoot(root).render(
         <SessionGate
           apiClient={client}
           runtime="desktop"
-          onboardingUrl={`${config.publicSiteOrigin}/onboarding`}
-          renderShell={(context) => <WorkspacePlaceholder {...context} />}
+          onboardingUrl={desktop.onboardingUrl}
+          renderShell={(context) => (
+            <WorkspaceShell
+              context={context}
+              apiClient={client}
+              runtime="desktop"
+              offlineSync={offlineSync}
+              desktopRelease={desktopRelease}
+              onWorkInProgressChange={onPendingSaleChange}
+            />
+          )}
         />
       </AuthProvider>
     </ThemeProvider>

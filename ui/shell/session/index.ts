@@ -1,3 +1,2 @@
 export { SessionGate, type SessionGateProps } from "./SessionGate";
 export { WorkspaceGate, type ShellContext, type WorkspaceGateProps } from "./WorkspaceGate";
-export { WorkspacePlaceholder } from "./WorkspacePlaceholder";

@@ -1,0 +1,37 @@
+// The shell of the chosen workspace, as the session gate hands it over: the
+// workspace's own save of the business profile, and a new shell whenever the
+// organization, branch or user changes.
+import type { DesktopReleaseChecker } from "./release/desktopRelease";
+import type { ShellContext } from "./session/WorkspaceGate";
+import type { ShellApiClient } from "./moduleScreens";
+import type { Runtime, SyncStatusSource } from "./shellState";
+import { useWorkspace } from "../core/session/WorkspaceProvider";
+import { AppShell } from "./AppShell";
+
+export interface WorkspaceShellProps {
+  context: ShellContext;
+  apiClient: ShellApiClient;
+  runtime: Runtime;
+  offlineSync?: SyncStatusSource | null;
+  desktopRelease?: DesktopReleaseChecker | null;
+  hardwareBridge?: unknown;
+  onWorkInProgressChange?: (pending: boolean, locked: boolean) => void;
+}
+
+export function WorkspaceShell({ context, ...shared }: WorkspaceShellProps) {
+  const { saveBusinessProfile } = useWorkspace();
+  const organization = context.membership.organization;
+  return (
+    <AppShell
+      key={`${organization.id}:${context.branch.id}:${context.user.id}`}
+      {...shared}
+      organization={organization}
+      branch={context.branch}
+      user={context.user}
+      permissions={context.permissions}
+      businessProfile={context.businessProfile}
+      saveBusinessProfile={saveBusinessProfile}
+      onSignOut={context.signOut}
+    />
+  );
+}
