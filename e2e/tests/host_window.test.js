@@ -90,6 +90,36 @@ describe("the desktop window", () => {
     assert.equal(unknown.ok, false);
   });
 
+  it("keeps the session token in the Secret Service and answers the hardware simulator", async () => {
+    const { driver } = session;
+    assert.deepEqual(await callHost(driver, "secure_session_get"), { ok: true, value: null });
+    const token = "tok-ñ-😀-" + "x".repeat(40);
+    assert.deepEqual(await callHost(driver, "secure_session_set", { token }), { ok: true, value: null });
+    assert.deepEqual(await callHost(driver, "secure_session_get"), { ok: true, value: token });
+    const tooLong = await callHost(driver, "secure_session_set", { token: "y".repeat(1281) });
+    assert.deepEqual(tooLong, {
+      ok: false,
+      error: "Attribute 'password encoded as UTF-16' is longer than platform limit of 2560 chars",
+    });
+    assert.deepEqual(await callHost(driver, "secure_session_get"), { ok: true, value: token });
+    assert.deepEqual(await callHost(driver, "secure_session_delete"), { ok: true, value: null });
+    assert.deepEqual(await callHost(driver, "secure_session_delete"), { ok: true, value: null });
+    assert.deepEqual(await callHost(driver, "secure_session_get"), { ok: true, value: null });
+
+    assert.deepEqual(await callHost(driver, "hardware_read_weight", { deviceId: "scale-1", driver: "simulator" }), {
+      ok: true,
+      value: "0.350",
+    });
+    assert.deepEqual(
+      await callHost(driver, "hardware_open_drawer", { deviceId: "drawer-1", driver: "native_drawer", reason: "test" }),
+      { ok: true, value: { ok: false, message: "El cajón físico requiere instalación y prueba con el dispositivo." } },
+    );
+    assert.deepEqual(
+      await callHost(driver, "hardware_print_receipt", { deviceId: "bad id", driver: "simulator", widthMm: 76, copies: 1 }),
+      { ok: false, error: "Dispositivo o driver no permitido." },
+    );
+  });
+
   it("grants only the listed platform operations and the HTTP allow-list", async () => {
     const { driver } = session;
     assert.deepEqual(await callHost(driver, "plugin:app|version"), { ok: true, value: "0.1.0" });
@@ -114,19 +144,28 @@ describe("the desktop window", () => {
     assert.equal(typeof allowed.value, "number");
   });
 
-  it("keeps the window open on a close request while the page listens, until the page destroys it", async () => {
+  it("keeps the window open on a close request until the page's close guard destroys it", async () => {
     const { driver } = session;
+    // The page's close guard already listens. Its destroy is held back here,
+    // so a window that closed by itself would show.
     await driver.executeScript(`window.__closeRequests = 0;
-      window.addEventListener('veskar:close-requested', () => { window.__closeRequests++; });`);
-    const listen = await callHost(driver, "plugin:event|listen", { event: "window-close-requested" });
-    assert.equal(listen.ok, true);
+      window.__destroyRequests = 0;
+      window.addEventListener('veskar:close-requested', () => { window.__closeRequests++; });
+      const channel = window.webkit.messageHandlers.veskar;
+      const post = channel.postMessage.bind(channel);
+      window.__hostPost = post;
+      channel.postMessage = (message) => {
+        if (message.cmd !== 'plugin:window|destroy') return post(message);
+        window.__destroyRequests++;
+        return Promise.resolve(null);
+      };`);
     pressCloseButton();
-    await waitFor(driver, "return window.__closeRequests === 1");
+    await waitFor(driver, "return window.__closeRequests === 1 && window.__destroyRequests === 1");
     assert.deepEqual(await callHost(driver, "plugin:window|is_visible", { label: "main" }), { ok: true, value: true });
-    // The page decides to close: the window goes away.
+    // The destroy reaches the host: the window goes away.
     // The window may vanish before WebDriver hears back from the script.
     await driver
-      .executeScript("window.webkit.messageHandlers.veskar.postMessage({ cmd: 'plugin:window|destroy', args: { label: 'main' } });")
+      .executeScript("window.__hostPost({ cmd: 'plugin:window|destroy', args: { label: 'main' } });")
       .catch(() => undefined);
     await waitForWindowGone();
   });
