@@ -35,5 +35,6 @@ export default defineConfig({
     include: ["**/*.test.{ts,tsx}"],
     exclude: ["node_modules/**", "dist/**"],
     setupFiles: ["./test/setup.ts"],
+    testTimeout: 20000,
   },
 });

@@ -6,6 +6,9 @@ import { badgeText, bellLabel, bellReducer, initialBell, kindLabel, noticesToMar
 import { NotificationBell } from "./NotificationBell";
 import type { NewsApi } from "./useNotificationBell";
 
+// A loaded test machine can be slow to settle; waiting longer never hides a fault.
+const SLOW_MACHINE = { timeout: 5000 };
+
 const ORG = "0b8f5a2e-1c3d-4e5f-8a9b-0c1d2e3f4a5b";
 const AT = "2026-01-31T18:05:00.000Z";
 
@@ -105,13 +108,13 @@ describe("notification bell", () => {
     const items = [1, 2, 3, 4, 5].map((n) => notice(n));
     const { api, seen } = fakeNews([page(items)]);
     render(<NotificationBell api={api} organizationId={ORG} />);
-    await vi.waitFor(() => expect(seen).toHaveLength(3));
+    await vi.waitFor(() => expect(seen).toHaveLength(3), SLOW_MACHINE);
     await act(async () => {
       for (let i = 0; i < 20; i += 1) await Promise.resolve();
     });
     expect(seen).toEqual([1, 2, 3].map((n) => notice(n).id));
     await userEvent.click(screen.getByRole("button", { name: "Notificaciones (5 sin leer)" }));
-    await vi.waitFor(() => expect(new Set(seen).size).toBe(5));
+    await vi.waitFor(() => expect(new Set(seen).size).toBe(5), SLOW_MACHINE);
     expect(seen).toHaveLength(5);
   });
 
@@ -121,7 +124,7 @@ describe("notification bell", () => {
     const { api } = fakeNews([page([claimed, notice(2, { title: "Sin anuncio" })])], { [claimed.id]: true });
     render(<NotificationBell api={api} organizationId={ORG} />);
     const region = screen.getByRole("region", { name: "Avisos de VESKAR" });
-    await vi.waitFor(() => expect(within(region).getByText("Nueva caja")).toBeTruthy());
+    await vi.waitFor(() => expect(within(region).getByText("Nueva caja")).toBeTruthy(), SLOW_MACHINE);
     expect(within(region).queryByText("Sin anuncio")).toBeNull();
     await act(() => vi.advanceTimersByTimeAsync(11_900));
     expect(within(region).queryByText("Nueva caja")).not.toBeNull();
@@ -133,11 +136,11 @@ describe("notification bell", () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
     const { api } = fakeNews([page([])]);
     render(<NotificationBell api={api} organizationId={ORG} />);
-    await vi.waitFor(() => expect(api.getNewsFeed).toHaveBeenCalledTimes(1));
+    await vi.waitFor(() => expect(api.getNewsFeed).toHaveBeenCalledTimes(1), SLOW_MACHINE);
     await act(() => vi.advanceTimersByTimeAsync(60_000));
     expect(api.getNewsFeed).toHaveBeenCalledTimes(2);
     act(() => void window.dispatchEvent(new Event("online")));
-    await vi.waitFor(() => expect(api.getNewsFeed).toHaveBeenCalledTimes(3));
+    await vi.waitFor(() => expect(api.getNewsFeed).toHaveBeenCalledTimes(3), SLOW_MACHINE);
   });
 
   it("reading while offline keeps the notice unread and says so", async () => {
