@@ -8,6 +8,7 @@ import { CloseGuard, OfflineSync } from "../core/offline";
 import { app, appWindow } from "../core/platform";
 import { AuthProvider } from "../core/session/AuthProvider";
 import { createDesktopApiClient } from "../core/session/desktopClient";
+import { createHardwareBridge } from "../selling/devices/hardware";
 import { createDesktopRelease } from "../shell/release/desktopRelease";
 import { SessionGate } from "../shell/session";
 import { accessibleStorage, findRoot, startDesktop } from "../shell/startup/desktopStartup";
@@ -31,6 +32,8 @@ const desktop = startDesktop({
 const { client, offlineSync, closeGuard, desktopRelease } = desktop;
 const onPendingSaleChange = (pending: boolean, locked: boolean) => closeGuard.onPendingSaleChange(pending, locked);
 document.documentElement.setAttribute("data-runtime", "desktop");
+// One bridge to the host's hardware commands for the whole interface.
+const hardwareBridge = inHost ? createHardwareBridge() : null;
 
 // The window's own frame follows the page's theme.
 const followTheme = (theme: EffectiveTheme) => {
@@ -52,6 +55,7 @@ createRoot(root).render(
               runtime="desktop"
               offlineSync={offlineSync}
               desktopRelease={desktopRelease}
+              hardwareBridge={hardwareBridge}
               onWorkInProgressChange={onPendingSaleChange}
             />
           )}

@@ -44,6 +44,7 @@ import {
   shellModules,
 } from "./navigation/modules";
 import { NotificationBell } from "./notifications/NotificationBell";
+import type { HardwareBridge } from "../selling/devices/hardware";
 import type { DesktopReleaseChecker } from "./release/desktopRelease";
 import { combineWork, idleWork, type Runtime, type SyncStatusSource, type WorkBySource, type WorkFlags, type WorkSource } from "./shellState";
 import { SyncBadge } from "./SyncBadge";
@@ -61,7 +62,7 @@ export interface AppShellProps {
   runtime: Runtime;
   offlineSync?: SyncStatusSource | null;
   desktopRelease?: DesktopReleaseChecker | null;
-  hardwareBridge?: unknown;
+  hardwareBridge?: HardwareBridge | null;
   googleLinking?: () => ReactNode;
   onSignOut: () => void | Promise<void>;
   onWorkInProgressChange?: (pending: boolean, locked: boolean) => void;
@@ -169,7 +170,7 @@ export function AppShell(props: AppShellProps) {
     profile,
     modules,
     runtime,
-    hardwareBridge: props.hardwareBridge,
+    hardwareBridge: props.hardwareBridge ?? null,
     desktopRelease,
     siteUrl,
     saveBusinessProfile: props.saveBusinessProfile,

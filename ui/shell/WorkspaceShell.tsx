@@ -1,6 +1,7 @@
 // The shell of the chosen workspace, as the session gate hands it over: the
 // workspace's own save of the business profile, and a new shell whenever the
 // organization, branch or user changes.
+import type { HardwareBridge } from "../selling/devices/hardware";
 import type { DesktopReleaseChecker } from "./release/desktopRelease";
 import type { ShellContext } from "./session/WorkspaceGate";
 import type { ShellApiClient } from "./moduleScreens";
@@ -14,7 +15,7 @@ export interface WorkspaceShellProps {
   runtime: Runtime;
   offlineSync?: SyncStatusSource | null;
   desktopRelease?: DesktopReleaseChecker | null;
-  hardwareBridge?: unknown;
+  hardwareBridge?: HardwareBridge | null;
   onWorkInProgressChange?: (pending: boolean, locked: boolean) => void;
 }
 

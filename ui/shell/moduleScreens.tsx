@@ -6,6 +6,8 @@ import type { ReactNode } from "react";
 import type { OfflineClient } from "../core/offline/engine";
 import type { Branch, Organization, SessionUser } from "../core/records/session";
 import type { BusinessProfile, BusinessProfileInput } from "../core/records/businessProfile";
+import { DeviceRegistry } from "../selling/devices/DeviceRegistry";
+import type { HardwareBridge } from "../selling/devices/hardware";
 import type { KnownModule, ShellModules } from "./navigation/modules";
 import type { DesktopReleaseChecker } from "./release/desktopRelease";
 import { SettingsScreen } from "./settings/SettingsScreen";
@@ -28,7 +30,8 @@ export interface ModuleScreenContext {
   profile: BusinessProfile;
   modules: ShellModules;
   runtime: Runtime;
-  hardwareBridge: unknown;
+  /** The desktop host's hardware bridge; null outside the host. */
+  hardwareBridge: HardwareBridge | null;
   desktopRelease: DesktopReleaseChecker | null;
   /** Public site origin, without a trailing `/`. */
   siteUrl: string;
@@ -56,6 +59,17 @@ export const moduleScreens: Partial<Record<KnownModule, ModuleScreen>> = {
       desktopRelease={context.desktopRelease}
       siteUrl={context.siteUrl}
       hardwareBridge={context.hardwareBridge}
+      tabScreens={{
+        hardware: () => (
+          <DeviceRegistry
+            apiClient={context.apiClient}
+            organizationId={context.organization.id}
+            branchId={context.branch.id}
+            permissions={context.permissions}
+            hardwareBridge={context.hardwareBridge}
+          />
+        ),
+      }}
     />
   ),
 };

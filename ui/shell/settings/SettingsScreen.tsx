@@ -6,6 +6,7 @@ import type { ApiClient } from "../../core/api";
 import type { BusinessProfile, BusinessProfileInput } from "../../core/records/businessProfile";
 import { Tabs } from "../../kit";
 import { AboutPanel } from "../release/AboutPanel";
+import type { HardwareBridge } from "../../selling/devices/hardware";
 import type { DesktopReleaseChecker } from "../release/desktopRelease";
 import { ComingSoon } from "../ComingSoon";
 import { BusinessProfileEditor } from "./BusinessProfileEditor";
@@ -20,7 +21,7 @@ export interface SettingsScreenProps {
   desktopRelease: DesktopReleaseChecker | null;
   /** Public site origin for the application panel's links. */
   siteUrl: string;
-  hardwareBridge?: unknown;
+  hardwareBridge?: HardwareBridge | null;
   /** Screens of other areas for their tabs; a tab without one shows a placeholder. */
   tabScreens?: Partial<Record<SettingsTabId, () => ReactNode>>;
 }
