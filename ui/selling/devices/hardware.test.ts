@@ -3,6 +3,7 @@ import type { Capability, Driver, HardwareDevice } from "../../core/records/devi
 import {
   browserPagePrint,
   chooseDevice,
+  counterDevices,
   createHardwareBridge,
   deviceReference,
   drawerOpening,
@@ -193,5 +194,20 @@ describe("browserPagePrint", () => {
     expect(seen).toEqual(["customer-card", null]);
     expect(document.body.hasAttribute("data-print-target")).toBe(false);
     print.mockRestore();
+  });
+});
+
+describe("counterDevices", () => {
+  it.each([
+    ["register-1", { branchId: "branch-1", registerId: "register-1" }],
+    [null, { branchId: "branch-1" }],
+  ])("lists with register %s", async (registerId, filter) => {
+    const list = vi.fn(async () => [device("a", "scale")]);
+    expect(await counterDevices(list, "org-1", "branch-1", registerId)).toHaveLength(1);
+    expect(list).toHaveBeenCalledWith("org-1", filter);
+  });
+
+  it("counts a failing list as no devices", async () => {
+    expect(await counterDevices(async () => Promise.reject(new Error("Sin red.")), "org-1", "branch-1", null)).toEqual([]);
   });
 });

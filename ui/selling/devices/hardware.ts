@@ -164,3 +164,21 @@ export function createHardwareBridge(commands: HardwareCommands = hostCommands, 
     },
   };
 }
+
+/**
+ * The devices the counter screens pick from: the branch's, and the register's
+ * when one is selected (the labels screen passes none). A failing list counts
+ * as no devices.
+ */
+export async function counterDevices(
+  listHardwareDevices: (organizationId: string, filter: { branchId: string; registerId?: string }) => Promise<HardwareDevice[]>,
+  organizationId: string,
+  branchId: string,
+  registerId: string | null,
+): Promise<HardwareDevice[]> {
+  try {
+    return await listHardwareDevices(organizationId, registerId ? { branchId, registerId } : { branchId });
+  } catch {
+    return [];
+  }
+}
