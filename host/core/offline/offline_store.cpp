@@ -1,6 +1,8 @@
 #include "offline/offline_store.h"
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <system_error>
 #include <utility>
 
@@ -67,6 +69,22 @@ INSERT INTO offline_meta (key, value)
 COMMIT;
 )sql";
 
+// Switching a new file to WAL needs the file to itself, and SQLite answers
+// "database is locked" at once instead of waiting when another connection
+// is opening the same new file. Such answers are retried within the same
+// five seconds a busy statement would wait; any other failure is final.
+template <class Step>
+Status retryWhileLocked(Step step) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    Status done = step();
+    if (done.ok() || done.error().rfind("database is locked", 0) != 0 ||
+        std::chrono::steady_clock::now() >= deadline)
+      return done;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 Status runSchemaScript(Database& db) {
   Status done = db.execute(kSchemaScript);
   // A script that stopped half way leaves its transaction open; undo it so
@@ -105,8 +123,9 @@ Result<Database> openStore(const std::filesystem::path& storeDir) {
   Database& db = opened.value();
 
   if (auto timeout = db.setBusyTimeout(kBusyTimeoutMs); !timeout.ok()) return timeout.failure();
-  if (auto settings = db.execute(kSettings); !settings.ok()) return settings.failure();
-  if (auto schema = runSchemaScript(db); !schema.ok()) return schema.failure();
+  if (auto settings = retryWhileLocked([&] { return db.execute(kSettings); }); !settings.ok())
+    return settings.failure();
+  if (auto schema = retryWhileLocked([&] { return runSchemaScript(db); }); !schema.ok()) return schema.failure();
   if (auto version = checkSchemaVersion(db); !version.ok()) return version.failure();
   return opened;
 }
