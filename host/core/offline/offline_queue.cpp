@@ -1,5 +1,6 @@
 #include "offline/offline_queue.h"
 
+#include <string>
 #include <string_view>
 
 #include "offline/canonical_json.h"
@@ -16,25 +17,30 @@ Outcome fail(const Failure& failure) { return Outcome::failure(failure.text); }
 // that is synced. A dependency list that is not a JSON array counts as
 // empty, the same way the row reads it back, so one damaged row cannot stop
 // the whole listing.
-#define VESKAR_READY_SELECT                                                                          \
-  "SELECT op.id, op.organization_id, op.branch_id, op.register_id, op.kind, op.payload, op.state, " \
-  "op.attempt_count, op.created_at, op.updated_at, op.last_error, op.conflict_json, op.depends_on " \
-  "FROM offline_operations AS op "                                                                  \
-  "WHERE op.state IN ('pending', 'failed') "                                                        \
-  "AND NOT EXISTS ("                                                                                \
-  "  SELECT 1 FROM json_each(CASE WHEN NOT json_valid(op.depends_on) THEN '[]' "                    \
-  "                               WHEN json_type(op.depends_on) = 'array' THEN op.depends_on "       \
-  "                               ELSE '[]' END) AS dep "                                           \
-  "  WHERE NOT EXISTS (SELECT 1 FROM offline_operations AS req "                                    \
-  "                    WHERE req.id = dep.value AND req.state = 'synced')) "
+constexpr std::string_view kReadySelect =
+    "SELECT op.id, op.organization_id, op.branch_id, op.register_id, op.kind, op.payload, op.state, "
+    "op.attempt_count, op.created_at, op.updated_at, op.last_error, op.conflict_json, op.depends_on "
+    "FROM offline_operations AS op "
+    "WHERE op.state IN ('pending', 'failed') "
+    "AND NOT EXISTS ("
+    "  SELECT 1 FROM json_each(CASE WHEN NOT json_valid(op.depends_on) THEN '[]' "
+    "                               WHEN json_type(op.depends_on) = 'array' THEN op.depends_on "
+    "                               ELSE '[]' END) AS dep "
+    "  WHERE NOT EXISTS (SELECT 1 FROM offline_operations AS req "
+    "                    WHERE req.id = dep.value AND req.state = 'synced')) ";
 
-constexpr std::string_view kListReady =
-    VESKAR_READY_SELECT
-    "AND op.organization_id = ?1 AND op.branch_id = ?2 AND op.register_id = ?3 "
-    "ORDER BY op.created_at, op.id";
-constexpr std::string_view kListReadyAll =
-    VESKAR_READY_SELECT "ORDER BY op.organization_id, op.branch_id, op.register_id, op.created_at, op.id";
-#undef VESKAR_READY_SELECT
+const std::string& listReadySql() {
+  static const std::string sql = std::string(kReadySelect) +
+                                 "AND op.organization_id = ?1 AND op.branch_id = ?2 AND op.register_id = ?3 "
+                                 "ORDER BY op.created_at, op.id";
+  return sql;
+}
+
+const std::string& listReadyAllSql() {
+  static const std::string sql =
+      std::string(kReadySelect) + "ORDER BY op.organization_id, op.branch_id, op.register_id, op.created_at, op.id";
+  return sql;
+}
 
 Json parsedOrNull(const std::optional<std::string>& text) {
   if (!text) return nullptr;
@@ -52,7 +58,7 @@ Json dependencyList(const std::optional<std::string>& text) {
 
 Json textOrNull(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
-// Columns in the order of VESKAR_READY_SELECT.
+// Columns in the order of kReadySelect.
 Json operationRow(const Statement& row) {
   Json out = Json::object();
   out["id"] = row.text(0).value_or("");
@@ -136,14 +142,14 @@ Outcome enqueueOn(Database& db, const QueueOperation& op, const EncodedOperation
 }
 
 Outcome listReadyOn(Database& db, const OfflineScope& scope) {
-  auto stmt = db.prepare(kListReady);
+  auto stmt = db.prepare(listReadySql());
   if (!stmt.ok()) return fail(stmt.failure());
   stmt.value().bind(1, scope.organizationId).bind(2, scope.branchId).bind(3, scope.registerId);
   return collectRows(stmt.value());
 }
 
 Outcome listReadyAllOn(Database& db) {
-  auto stmt = db.prepare(kListReadyAll);
+  auto stmt = db.prepare(listReadyAllSql());
   if (!stmt.ok()) return fail(stmt.failure());
   return collectRows(stmt.value());
 }
