@@ -191,6 +191,7 @@ BENCHMARK(BM_ListReadyAll_OpenConnection)->Unit(benchmark::kMillisecond);
 // Prints the usual table, then each command's time over its open-connection twin.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the figures end up in notes and logs
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
