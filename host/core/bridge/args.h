@@ -34,6 +34,8 @@ class ArgReader {
   std::int64_t integer(std::string_view key, std::int64_t min, std::int64_t max) const;
   // Any JSON value; a missing key reads as null.
   const Json& any(std::string_view key) const;
+  // Any JSON value that must be present (null counts as present).
+  const Json& value(std::string_view key) const { return member(key); }
   std::vector<std::string> stringArray(std::string_view key) const;
   // A nested object, read with the same command/argument naming.
   ArgReader object(std::string_view key) const;

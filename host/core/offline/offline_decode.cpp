@@ -16,15 +16,12 @@ namespace {
 }
 
 // A JSON value that must be present (null is a value) and shallow enough to
-// serialise safely. ArgReader::any reads a missing member as null, which
-// would hide a missing `payload`.
-const Json& requiredValue(std::string_view command, const Json& args, std::string_view argument,
+// serialise safely.
+const Json& requiredValue(std::string_view command, const ArgReader& input, std::string_view argument,
                           std::string_view member) {
-  const Json& object = args.at(std::string(argument));
-  auto it = object.find(member);
-  if (it == object.end()) reject(command, argument, "missing field `" + std::string(member) + "`");
-  if (nestedDeeperThan(*it, kMaxJsonDepth)) reject(command, argument, "recursion limit exceeded");
-  return *it;
+  const Json& value = input.value(member);
+  if (nestedDeeperThan(value, kMaxJsonDepth)) reject(command, argument, "recursion limit exceeded");
+  return value;
 }
 
 OfflineScope readScope(const ArgReader& scope) {
@@ -40,7 +37,7 @@ QueueOperation decodeEnqueue(const Json& args) {
   op.id = input.string("id");
   op.scope = readScope(input.object("scope"));
   op.kind = input.string("kind");
-  op.payload = requiredValue(kCommand, args, "input", "payload");
+  op.payload = requiredValue(kCommand, input, "input", "payload");
   op.createdAt = input.string("createdAt");
   op.dependsOn = input.stringArray("dependsOn");
   return op;
@@ -52,7 +49,7 @@ CachePut decodeCachePut(const Json& args) {
   CachePut put;
   put.scope = readScope(input.object("scope"));
   put.cacheKey = input.string("cacheKey");
-  put.payload = requiredValue(kCommand, args, "input", "payload");
+  put.payload = requiredValue(kCommand, input, "input", "payload");
   put.updatedAt = input.string("updatedAt");
   return put;
 }

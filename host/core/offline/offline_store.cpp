@@ -71,11 +71,11 @@ COMMIT;
 
 // Switching a new file to WAL needs the file to itself, and SQLite answers
 // "database is locked" at once instead of waiting when another connection
-// is opening the same new file. Such answers are retried within the same
-// five seconds a busy statement would wait; any other failure is final.
+// is opening the same new file. Such answers are retried until `deadline`,
+// the same five seconds a busy statement would wait; any other failure is
+// final.
 template <class Step>
-Status retryWhileLocked(Step step) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+Status retryWhileLocked(std::chrono::steady_clock::time_point deadline, Step step) {
   for (;;) {
     Status done = step();
     if (done.ok() || done.error().rfind("database is locked", 0) != 0 ||
@@ -123,9 +123,11 @@ Result<Database> openStore(const std::filesystem::path& storeDir) {
   Database& db = opened.value();
 
   if (auto timeout = db.setBusyTimeout(kBusyTimeoutMs); !timeout.ok()) return timeout.failure();
-  if (auto settings = retryWhileLocked([&] { return db.execute(kSettings); }); !settings.ok())
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  if (auto settings = retryWhileLocked(deadline, [&] { return db.execute(kSettings); }); !settings.ok())
     return settings.failure();
-  if (auto schema = retryWhileLocked([&] { return runSchemaScript(db); }); !schema.ok()) return schema.failure();
+  if (auto schema = retryWhileLocked(deadline, [&] { return runSchemaScript(db); }); !schema.ok())
+    return schema.failure();
   if (auto version = checkSchemaVersion(db); !version.ok()) return version.failure();
   return opened;
 }

@@ -13,7 +13,6 @@ using http::kOrg;
 
 namespace {
 
-std::string route(const char* tail) { return std::string(kOrg) + tail; }
 
 constexpr const char* kSessionCols =
     "SELECT s.id, s.org_id, s.branch_id, s.register_id, b.name, r.name, s.status, s.opened_by, s.opened_by_name, "

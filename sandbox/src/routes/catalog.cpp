@@ -14,7 +14,6 @@ using http::Access;
 using http::kOrg;
 
 namespace {
-std::string route(const char* tail) { return std::string(kOrg) + tail; }
 
 bool branchAllowed(const api::Ctx& c, const std::string& branchId) {
   return c.member->allBranches || c.member->branches.count(branchId) > 0;

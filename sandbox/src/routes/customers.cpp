@@ -13,7 +13,6 @@ using http::kOrg;
 
 namespace {
 
-std::string route(const char* tail) { return std::string(kOrg) + tail; }
 
 constexpr const char* kCols =
     "SELECT id, org_id, code, name, phone, email, status, credit_enabled, credit_limit, balance, points, created_at, "

@@ -17,7 +17,6 @@ using http::kOrg;
 
 namespace {
 
-std::string route(const char* tail) { return std::string(kOrg) + tail; }
 
 const std::map<std::string, std::vector<std::string>> kDrivers = {
     {"barcode_scanner", {"keyboard_wedge", "simulator"}},

@@ -12,7 +12,6 @@ using http::Access;
 using http::kOrg;
 
 namespace {
-std::string route(const char* tail) { return std::string(kOrg) + tail; }
 
 std::optional<std::string> imageType(const std::string& bytes) {
   if (bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return "image/png";

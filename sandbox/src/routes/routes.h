@@ -2,7 +2,13 @@
 #include "app/app.h"
 #include "http/router.h"
 
+#include <string>
+
 namespace veskar::routes {
+
+// A path under one organization, e.g. route("/cash/current").
+inline std::string route(const char* tail) { return std::string(http::kOrg) + tail; }
+
 void session(http::Router& r, App& app);
 void organization(http::Router& r, App& app);
 void catalog(http::Router& r, App& app);

@@ -18,7 +18,6 @@ using domain::SaleInput;
 
 namespace {
 
-std::string route(const char* tail) { return std::string(kOrg) + tail; }
 
 struct PaymentIn {
   std::string method;
