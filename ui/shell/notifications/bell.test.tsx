@@ -126,9 +126,10 @@ describe("notification bell", () => {
     const region = screen.getByRole("region", { name: "Avisos de VESKAR" });
     await vi.waitFor(() => expect(within(region).getByText("Nueva caja")).toBeTruthy(), SLOW_MACHINE);
     expect(within(region).queryByText("Sin anuncio")).toBeNull();
-    await act(() => vi.advanceTimersByTimeAsync(11_900));
+    // vi.waitFor itself moves the fake clock while it polls, and real time moves it too: leave a second either side.
+    await act(() => vi.advanceTimersByTimeAsync(11_000));
     expect(within(region).queryByText("Nueva caja")).not.toBeNull();
-    await act(() => vi.advanceTimersByTimeAsync(200));
+    await act(() => vi.advanceTimersByTimeAsync(1_100));
     expect(within(region).queryByText("Nueva caja")).toBeNull();
   });
 
