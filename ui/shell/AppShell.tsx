@@ -162,6 +162,7 @@ export function AppShell(props: AppShellProps) {
 
   const context = (moduleId: string): ModuleScreenContext => ({
     moduleId,
+    active: active === moduleId,
     apiClient,
     organization,
     branch,

@@ -22,6 +22,8 @@ export type ShellApiClient = OfflineClient;
 export interface ModuleScreenContext {
   /** The module being shown (`products` and `physical-products` share the catalog). */
   moduleId: string;
+  /** Whether this screen is the one on view (the sale screen stays mounted while hidden). */
+  active: boolean;
   apiClient: ShellApiClient;
   organization: Organization;
   branch: Branch;
