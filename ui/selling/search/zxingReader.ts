@@ -1,0 +1,66 @@
+// Barcode reading in plain JavaScript for web views without a barcode
+// detector (WebKitGTK has none): a grey-scale frame in, the code text out.
+import {
+  BarcodeFormat,
+  BinaryBitmap,
+  ChecksumException,
+  DecodeHintType,
+  FormatException,
+  HybridBinarizer,
+  MultiFormatReader,
+  NotFoundException,
+  RGBLuminanceSource,
+} from "@zxing/library";
+
+/** The label formats the counter reads, as the reader names them. */
+const READ_FORMATS = [
+  BarcodeFormat.EAN_13,
+  BarcodeFormat.EAN_8,
+  BarcodeFormat.UPC_A,
+  BarcodeFormat.UPC_E,
+  BarcodeFormat.CODE_128,
+  BarcodeFormat.CODE_39,
+  BarcodeFormat.ITF,
+];
+
+/** Reads one frame of luminance values (one byte per pixel, row by row). */
+export type LuminanceReader = (luminance: Uint8ClampedArray, width: number, height: number) => string[];
+
+export function createZxingReader(): LuminanceReader {
+  const reader = new MultiFormatReader();
+  const hints = new Map<DecodeHintType, unknown>([
+    [DecodeHintType.POSSIBLE_FORMATS, READ_FORMATS],
+    [DecodeHintType.TRY_HARDER, true],
+  ]);
+  reader.setHints(hints);
+  return (luminance, width, height) => {
+    const bitmap = new BinaryBitmap(new HybridBinarizer(new RGBLuminanceSource(luminance, width, height)));
+    try {
+      const text = reader.decodeWithState(bitmap).getText();
+      return text ? [text] : [];
+    } catch (reason) {
+      // Most frames hold no readable code: that is the reader's not-found
+      // (and checksum/format) exception, not a failure of the camera.
+      if (reason instanceof NotFoundException || reason instanceof ChecksumException || reason instanceof FormatException) {
+        return [];
+      }
+      throw reason;
+    } finally {
+      reader.reset();
+    }
+  };
+}
+
+/** RGBA pixels (a canvas's image data) to one luminance byte per pixel. */
+export function rgbaToLuminance(rgba: Uint8ClampedArray, width: number, height: number): Uint8ClampedArray {
+  const size = width * height;
+  const out = new Uint8ClampedArray(size);
+  for (let pixel = 0, offset = 0; pixel < size; pixel += 1, offset += 4) {
+    const r = rgba[offset] ?? 0;
+    const g = rgba[offset + 1] ?? 0;
+    const b = rgba[offset + 2] ?? 0;
+    // Integer approximation of 0.299 R + 0.587 G + 0.114 B.
+    out[pixel] = (r * 306 + g * 601 + b * 117) >> 10;
+  }
+  return out;
+}
