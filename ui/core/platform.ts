@@ -1,5 +1,6 @@
 // The host's platform operations granted to the page: application and window
-// queries, the window theme, closing the window and the close-request event.
+// queries, the window theme, closing the window, the close-request event and
+// the paper of the next page print.
 import { invoke } from "./host";
 
 export type WindowTheme = "light" | "dark" | null;
@@ -17,6 +18,12 @@ export const appWindow = {
   title: () => invoke<string>("plugin:window|title", { label: "main" }),
   isMaximized: () => invoke<boolean>("plugin:window|is_maximized", { label: "main" }),
   theme: () => invoke<"light" | "dark">("plugin:window|theme", { label: "main" }),
+};
+
+export const printer = {
+  /** Announces the next window.print(): its print target (or null) and its size in millimetres. */
+  prepare: (target: string | null, widthMm: number, heightMm: number) =>
+    invoke<null>("plugin:print|prepare", { target, widthMm, heightMm }),
 };
 
 export const CLOSE_REQUESTED_EVENT = "veskar:close-requested";

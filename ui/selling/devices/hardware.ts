@@ -3,6 +3,7 @@
 // `HardwareBridge` that turns a device into a host command.
 import { hostCommands, type HardwareResult } from "../../core/host";
 import { isDriverAllowed, type Capability, type Driver, type HardwareDevice } from "../../core/records/devices";
+import { printPage } from "./pagePrint";
 
 export type { HardwareResult };
 
@@ -104,19 +105,15 @@ export type HardwareCommands = Pick<
   "hardwareDiagnose" | "hardwarePrintReceipt" | "hardwarePrintLabels" | "hardwareOpenDrawer" | "hardwareReadWeight"
 >;
 
-/** Opens the page's print dialog; `target` names the print layout when one is needed. */
-export type PagePrint = (target?: string) => void;
+/**
+ * Opens the page's print dialog; `target` names the print layout when one is
+ * needed. In the desktop host it first tells the host the paper, so it may
+ * finish after a short wait.
+ */
+export type PagePrint = (target?: string) => void | Promise<void>;
 
-/** The page's print dialog, with `data-print-target` on the body while it is open. */
-export const browserPagePrint: PagePrint = (target) => {
-  const body = document.body;
-  if (target) body.setAttribute("data-print-target", target);
-  try {
-    window.print();
-  } finally {
-    if (target) body.removeAttribute("data-print-target");
-  }
-};
+/** The page's print dialog, with `data-print-target` on the body while it is open for attribute targets. */
+export const browserPagePrint: PagePrint = (target) => printPage(target);
 
 export interface HardwareBridge {
   readonly runtime: "desktop";
@@ -134,8 +131,8 @@ function checked(device: DeviceReference): DeviceReference {
 
 /** The bridge over the desktop host's hardware commands. */
 export function createHardwareBridge(commands: HardwareCommands = hostCommands, pagePrint: PagePrint = browserPagePrint): HardwareBridge {
-  const viaPage = (): HardwareResult => {
-    pagePrint();
+  const viaPage = async (): Promise<HardwareResult> => {
+    await pagePrint();
     return { ok: true, message: PRINT_DIALOG_OPENED };
   };
   return {
