@@ -1,0 +1,231 @@
+// The sale screen's product search: the search field (which a keyboard
+// scanner types into and submits with Enter), the camera dialog, the results
+// and the favorites.
+import { Camera, PackageSearch, Search, X } from "lucide-react";
+import { forwardRef, useCallback, useEffect, useImperativeHandle, useRef, useState, type KeyboardEvent } from "react";
+import type { ApiClient } from "../../core/api";
+import type { PosLookupItem } from "../../core/records/counter";
+import { AlertLine, Button, EmptyState, Field, IconButton } from "../../kit";
+import type { AddItem, ProductSearchHandle } from "../sale/saleContracts";
+import { CameraScanDialog } from "./CameraScanDialog";
+import { ResultCard } from "./ResultCard";
+import { ScanChain, type ScannerMessages } from "./scanChain";
+import { LOOKUP_LIMIT, SearchRunner } from "./searchRunner";
+import "./search.css";
+
+export type ProductSearchApi = Pick<ApiClient, "lookupPos">;
+
+export interface ProductSearchProps {
+  apiClient: ProductSearchApi;
+  organizationId: string;
+  branchId: string;
+  warehouseId: string | null;
+  priceListId: string | null;
+  /** ISO code of the organization's currency for the prices. */
+  currency?: string;
+  onAdd: AddItem;
+  /** The number of scanned codes not yet resolved. */
+  onInFlightChange(count: number): void;
+  /** The user may create products ("Crear producto" after a failed scan). */
+  canCreateProduct: boolean;
+  onCreateProduct(): void;
+  disabled?: boolean;
+  /** A dialog of the sale screen is open: the focus stays where it is. */
+  dialogOpen?: boolean;
+  /** The sale screen is the module on view; leaving it closes the camera. */
+  active?: boolean;
+  /** The camera dialog opened or closed (the screen's keys pause while it is open). */
+  onDialogChange?(open: boolean): void;
+}
+
+const FOUND_PREFIX = "Producto encontrado ✓";
+
+export const ProductSearch = forwardRef<ProductSearchHandle, ProductSearchProps>(function ProductSearch(props, ref) {
+  const { currency, disabled = false, dialogOpen = false, active = true, canCreateProduct, onCreateProduct } = props;
+  const [text, setText] = useState("");
+  const [results, setResults] = useState<PosLookupItem[]>([]);
+  const [favorites, setFavorites] = useState<PosLookupItem[]>([]);
+  const [messages, setMessages] = useState<ScannerMessages>({ feedback: null, error: null });
+  const [cameraOpen, setCameraOpen] = useState(false);
+  const inputRef = useRef<HTMLInputElement>(null);
+
+  // The runner and the scan chain live as long as the screen; they read the
+  // props of the latest render when they act.
+  const latest = useRef(props);
+  latest.current = props;
+  const blockers = useRef({ dialogOpen, cameraOpen });
+  blockers.current = { dialogOpen, cameraOpen };
+
+  const focusField = useCallback(() => {
+    if (blockers.current.dialogOpen || blockers.current.cameraOpen) return;
+    inputRef.current?.focus();
+  }, []);
+
+  const [engine] = useState(() => {
+    const lookup = async (query: string, favorite: boolean) => {
+      const { apiClient, organizationId, branchId, warehouseId, priceListId } = latest.current;
+      const reply = await apiClient.lookupPos(organizationId, {
+        branchId,
+        query,
+        priceListId: priceListId ?? undefined,
+        warehouseId: warehouseId ?? undefined,
+        favorites: favorite,
+        limit: LOOKUP_LIMIT,
+      });
+      return reply.data;
+    };
+    const runner = new SearchRunner({ lookup, showResults: setResults, showFavorites: setFavorites });
+    const chain = new ScanChain({
+      lookup: (code) => lookup(code, false),
+      add: (item, how) => latest.current.onAdd(item, how),
+      clearText: () => {
+        runner.cancelPending();
+        setText("");
+      },
+      claimResults: () => runner.claimResults(),
+      setMessages,
+      inFlightChanged: (count) => latest.current.onInFlightChange(count),
+      finished: focusField,
+    });
+    return { runner, chain };
+  });
+  const { runner, chain } = engine;
+
+  const ready = props.warehouseId !== null && props.priceListId !== null;
+  const textRef = useRef(text);
+  textRef.current = text;
+
+  useEffect(() => {
+    runner.schedule(textRef.current, ready);
+  }, [runner, ready, props.warehouseId, props.priceListId, props.organizationId, props.branchId]);
+
+  useEffect(() => () => runner.dispose(), [runner]);
+
+  useImperativeHandle(ref, () => ({ focus: () => inputRef.current?.focus(), refresh: () => runner.refresh() }), [runner]);
+
+  // Back to the field when the screen comes into view or its dialogs close.
+  useEffect(() => {
+    if (active && !dialogOpen && !cameraOpen) inputRef.current?.focus();
+  }, [active, dialogOpen, cameraOpen]);
+
+  useEffect(() => {
+    if (!active) setCameraOpen(false);
+  }, [active]);
+
+  const onDialogChange = props.onDialogChange;
+  useEffect(() => {
+    onDialogChange?.(cameraOpen);
+  }, [cameraOpen, onDialogChange]);
+
+  const changeText = (value: string) => {
+    setText(value);
+    runner.schedule(value, ready);
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key !== "Enter" || event.nativeEvent.isComposing) return;
+    event.preventDefault();
+    if (!disabled) void chain.scan(event.currentTarget.value, "field");
+  };
+
+  const pick = (item: PosLookupItem) => {
+    latest.current.onAdd(item, "click");
+    changeText("");
+    focusField();
+  };
+
+  const searchAgain = () => {
+    setMessages((current) => ({ ...current, error: null }));
+    inputRef.current?.focus();
+  };
+
+  const scanFromCamera = useCallback((code: string) => chain.scan(code, "camera"), [chain]);
+
+  return (
+    <section className="vk-search" aria-label="Productos">
+      <div className="vk-search__bar">
+        <Field
+          ref={inputRef}
+          label="Buscar o escanear producto"
+          labelHidden
+          size="counter"
+          className="vk-search__field"
+          placeholder="Nombre o código de barras…"
+          autoComplete="off"
+          spellCheck={false}
+          enterKeyHint="search"
+          prefix={<Search />}
+          value={text}
+          disabled={disabled}
+          onChange={(event) => changeText(event.target.value)}
+          onKeyDown={onKeyDown}
+        />
+        {text !== "" ? (
+          <IconButton
+            label="Limpiar búsqueda"
+            icon={<X />}
+            className="vk-search__clear"
+            onClick={() => {
+              changeText("");
+              inputRef.current?.focus();
+            }}
+          />
+        ) : null}
+        <Button size="counter" icon={<Camera />} disabled={disabled} onClick={() => setCameraOpen(true)}>
+          Escanear código
+        </Button>
+      </div>
+
+      {messages.error ? (
+        <AlertLine
+          tone="danger"
+          action={
+            <>
+              <Button size="sm" onClick={searchAgain}>
+                Buscar producto
+              </Button>
+              {canCreateProduct ? (
+                <Button size="sm" variant="primary" onClick={onCreateProduct}>
+                  Crear producto
+                </Button>
+              ) : null}
+            </>
+          }
+        >
+          {messages.error}
+        </AlertLine>
+      ) : null}
+      {messages.feedback ? (
+        <AlertLine tone={messages.feedback.startsWith(FOUND_PREFIX) ? "success" : "warning"}>{messages.feedback}</AlertLine>
+      ) : null}
+
+      {favorites.length > 0 ? (
+        <div className="vk-search__group">
+          <h3 className="vk-search__heading">Favoritos</h3>
+          <ul className="vk-search__grid">
+            {favorites.map((item) => (
+              <ResultCard key={item.variantId} item={item} currency={currency} disabled={disabled} onPick={pick} />
+            ))}
+          </ul>
+        </div>
+      ) : null}
+
+      <div className="vk-search__group">
+        <h3 className="vk-search__heading">Resultados</h3>
+        {results.length > 0 ? (
+          <ul className="vk-search__grid">
+            {results.map((item) => (
+              <ResultCard key={item.variantId} item={item} currency={currency} disabled={disabled} onPick={pick} />
+            ))}
+          </ul>
+        ) : (
+          <EmptyState icon={<PackageSearch />} title="Busca un producto" headingLevel={4}>
+            Escribe un nombre o escanea un código y presiona Enter.
+          </EmptyState>
+        )}
+      </div>
+
+      <CameraScanDialog open={cameraOpen} onOpenChange={setCameraOpen} scan={scanFromCamera} />
+    </section>
+  );
+});
