@@ -1,0 +1,557 @@
+// The counter: sale options, product search, the cart with its verified
+// total, the customer and the way to checkout. The screen stays mounted while
+// other modules are shown, so the cart survives module changes.
+import { ShoppingCart, Trash2, Wallet } from "lucide-react";
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import type { CashSession } from "../../core/records/cash";
+import type { HardwareDevice } from "../../core/records/devices";
+import type { Branch, Organization, SessionUser } from "../../core/records/session";
+import { AlertLine, Badge, Button, EmptyState, formatMoneyText, Spinner } from "../../kit";
+import type { ShellApiClient } from "../../shell/moduleScreens";
+import type { WorkFlags } from "../../shell/shellState";
+import { CheckoutDialog } from "../checkout/CheckoutDialog";
+import { OfflineReceipt } from "../checkout/OfflineReceipt";
+import { SaleTicket } from "../checkout/SaleTicket";
+import { useCheckout } from "../checkout/useCheckout";
+import { chooseDevice, counterDevices, deviceReference, type HardwareBridge } from "../devices/hardware";
+import { CartLineRow } from "./CartLineRow";
+import { CustomerSection } from "./CustomerSection";
+import { discountsValid, INVALID_DISCOUNTS } from "./discounts";
+import {
+  failureText,
+  NEEDS_WAREHOUSE_AND_PRICES,
+  POS_UNAVAILABLE,
+  PREPARE_FAILED,
+  PREPARING,
+  prepareCounter,
+  type Preparation,
+} from "./preparation";
+import { itemTitle, quantityProblem } from "./quantity";
+import { REVERIFY_FAILED, reverifyEachLine, reverifyLines, type LookupPos, type ReverifyScope } from "./reverify";
+import type { AddItem, CartLine, ProductSearchHandle, SaleForCheckout } from "./saleContracts";
+import { buildSaleInput, saleKeyOf } from "./saleInput";
+import { SaleNoteDiscount } from "./SaleNoteDiscount";
+import { SaleOptions } from "./SaleOptions";
+import { scaleLine, type LineChange, type ResumedSale } from "./saleState";
+import { productCount, quoteLinesByVariant, totalsView } from "./totals";
+import { TotalsBlock } from "./TotalsBlock";
+import { useActionGuard } from "./useActionGuard";
+import { usePricing } from "./usePricing";
+import { dialogOpen, KEYBOARD_HINT, useSaleKeyboard } from "./useSaleKeyboard";
+import { useSaleStore } from "./useSaleStore";
+import { useWorkReport } from "./useWorkReport";
+import "./sale.css";
+
+export const CASH_FAILED = "No fue posible consultar el estado de caja.";
+export const NO_SCALE = "No hay una báscula habilitada para esta caja.";
+export const NO_FRACTIONAL_LINE = "Agrega primero un producto que permita cantidad fraccional.";
+export const SCALE_FAILED = "No fue posible leer la báscula.";
+export const CLEAR_CART_QUESTION = "¿Descartar esta venta y vaciar el carrito?";
+
+/** What the sale screen may do, from the permissions and the module list. */
+export interface SaleCapabilities {
+  createCustomers: boolean;
+  sellOnCredit: boolean;
+  discounts: boolean;
+  redeemPoints: boolean;
+  viewCustomers: boolean;
+  viewSales: boolean;
+  openCashSession: boolean;
+  createProduct: boolean;
+}
+
+export interface SaleScreenProps {
+  apiClient: ShellApiClient;
+  organization: Organization;
+  branch: Branch;
+  user: SessionUser;
+  permissions: readonly string[];
+  capabilities: SaleCapabilities;
+  hardwareBridge: HardwareBridge | null;
+  /** The screen is on view. */
+  active: boolean;
+  onNavigate: (target: string) => void;
+  reportWork: (flags: WorkFlags) => void;
+}
+
+interface Selection {
+  warehouseId: string | null;
+  registerId: string | null;
+  priceListId: string | null;
+}
+
+export function SaleScreen(props: SaleScreenProps) {
+  const { apiClient: api, organization, branch, user, permissions, capabilities: caps, hardwareBridge, active } = props;
+  const organizationId = organization.id;
+  const branchId = branch.id;
+  const currency = organization.currency;
+
+  const [preparation, setPreparation] = useState<Preparation | null>(null);
+  const [preparing, setPreparing] = useState(true);
+  const [selection, setSelection] = useState<Selection>({ warehouseId: null, registerId: null, priceListId: null });
+  const [alert, setAlert] = useState<string | null>(null);
+  const [status, setStatus] = useState<string | null>(null);
+  const [cash, setCash] = useState<CashSession | null>(null);
+  const [devices, setDevices] = useState<HardwareDevice[]>([]);
+  const [inFlight, setInFlight] = useState(0);
+  const guard = useActionGuard();
+  const store = useSaleStore();
+  const sale = store.state;
+  const searchRef = useRef<ProductSearchHandle>(null);
+  const selectionRef = useRef(selection);
+  selectionRef.current = selection;
+
+  const lookup: LookupPos = useCallback((org, query) => api.lookupPos(org, query), [api]);
+  const scopeFor = useCallback(
+    (warehouseId: string, priceListId: string): ReverifyScope => ({ organizationId, branchId, warehouseId, priceListId }),
+    [organizationId, branchId],
+  );
+
+  // ---- preparation -----------------------------------------------------------
+  useEffect(() => {
+    let current = true;
+    prepareCounter(api, organizationId, branchId).then(
+      (prepared) => {
+        if (!current) return;
+        setPreparation(prepared);
+        setSelection({ warehouseId: prepared.warehouseId, registerId: prepared.registerId, priceListId: prepared.priceListId });
+        setPreparing(false);
+      },
+      (reason: unknown) => {
+        if (!current) return;
+        setAlert(failureText(reason, PREPARE_FAILED));
+        setPreparing(false);
+      },
+    );
+    return () => {
+      current = false;
+    };
+  }, [api, organizationId, branchId]);
+
+  const ready = !preparing && selection.warehouseId !== null && selection.priceListId !== null;
+
+  // ---- cash session and devices -----------------------------------------------
+  const cashTicket = useRef(0);
+  const loadCash = useCallback(async (): Promise<void> => {
+    const mine = ++cashTicket.current;
+    const registerId = selectionRef.current.registerId;
+    if (!registerId) {
+      setCash(null);
+      return;
+    }
+    try {
+      const session = await api.getCurrentCash(organizationId, registerId);
+      if (mine === cashTicket.current) setCash(session);
+    } catch (reason) {
+      if (mine === cashTicket.current) {
+        setCash(null);
+        setAlert(failureText(reason, CASH_FAILED));
+      }
+      throw reason;
+    }
+  }, [api, organizationId]);
+
+  useEffect(() => {
+    if (active && ready) loadCash().catch(() => undefined);
+  }, [active, ready, selection.registerId, loadCash]);
+
+  useEffect(() => {
+    if (!ready) return undefined;
+    let current = true;
+    counterDevices((org, filter) => api.listHardwareDevices(org, filter), organizationId, branchId, selection.registerId).then(
+      (listed) => {
+        if (current) setDevices(listed);
+      },
+    );
+    return () => {
+      current = false;
+    };
+  }, [api, organizationId, branchId, ready, selection.warehouseId, selection.registerId]);
+
+  // ---- checkout --------------------------------------------------------------
+  const [unconfirmedSeen, setUnconfirmedSeen] = useState(false);
+  const lines = sale.lines;
+  const problems = useMemo(() => lines.map((line) => quantityProblem(line.quantity, line.item)), [lines]);
+  const quantitiesValid = problems.every((problem) => problem === null);
+  const discountsOk = discountsValid(sale.saleDiscount, sale.saleDiscountReason, lines);
+
+  const input = useMemo(
+    () =>
+      buildSaleInput({
+        branchId,
+        warehouseId: selection.warehouseId ?? "",
+        registerId: selection.registerId,
+        priceListId: selection.priceListId ?? "",
+        customer: sale.customer,
+        redeemPoints: caps.redeemPoints,
+        points: sale.points,
+        lines,
+        saleDiscount: sale.saleDiscount,
+        saleDiscountReason: sale.saleDiscountReason,
+        note: sale.note,
+      }),
+    [branchId, selection, sale.customer, caps.redeemPoints, sale.points, lines, sale.saleDiscount, sale.saleDiscountReason, sale.note],
+  );
+  const saleKey = useMemo(() => saleKeyOf(input), [input]);
+  const inputRef = useRef(input);
+  inputRef.current = input;
+
+  const pricing = usePricing({
+    preview: (sent) => api.previewPricing(organizationId, sent),
+    eligible: active && ready && lines.length > 0 && quantitiesValid && discountsOk && !unconfirmedSeen,
+    active,
+    saleKey,
+    input,
+  });
+  const quote = pricing.quote;
+
+  const chargeAllowed =
+    active &&
+    ready &&
+    lines.length > 0 &&
+    !guard.busy &&
+    !unconfirmedSeen &&
+    inFlight === 0 &&
+    cash?.status === "open" &&
+    quantitiesValid &&
+    discountsOk &&
+    quote !== null;
+
+  const checkoutRef = useRef<{ resetIds: () => void } | null>(null);
+  const resetSale = useCallback(() => {
+    store.dispatch({ type: "reset" });
+    pricing.reset();
+    checkoutRef.current?.resetIds();
+  }, [store, pricing]);
+
+  const refreshAfterConflict = useCallback(async () => {
+    const { warehouseId, priceListId } = selectionRef.current;
+    const current = store.latest.current.lines;
+    if (!warehouseId || !priceListId || current.length === 0) return;
+    const fresh = await reverifyEachLine(lookup, scopeFor(warehouseId, priceListId), current);
+    store.dispatch({ type: "verified", lines: fresh });
+  }, [lookup, scopeFor, store]);
+
+  const saleForCheckout: SaleForCheckout = {
+    saleKey,
+    buildSaleInput: () => inputRef.current,
+    quote,
+    chargeAllowed,
+    pricingError: pricing.error,
+    retryPricing: pricing.retry,
+    storeQuote: pricing.store,
+    refreshAfterConflict,
+    resetSale,
+    heldSaleId: sale.heldSaleId,
+    lines,
+    customer: sale.customer,
+  };
+
+  const checkout = useCheckout({
+    client: api,
+    organizationId,
+    sale: saleForCheckout,
+    guard,
+    permissions,
+    devices,
+    hardwareBridge,
+    onStatus: setStatus,
+    refreshers: [loadCash, () => searchRef.current?.refresh() ?? Promise.resolve()],
+    currency,
+    organizationName: organization.displayName,
+    userName: user.displayName,
+  });
+  checkoutRef.current = checkout;
+  const unconfirmed = checkout.unconfirmed;
+  useEffect(() => setUnconfirmedSeen(unconfirmed), [unconfirmed]);
+
+  // ---- held sales --------------------------------------------------------------
+  // Resuming a held sale: the lines come already re-verified against the sale's warehouse.
+  const applyResumed = useCallback(
+    (resumed: ResumedSale) => {
+      setSelection({ warehouseId: resumed.warehouseId, registerId: resumed.registerId, priceListId: resumed.priceListId });
+      store.dispatch({ type: "resume", sale: resumed });
+    },
+    [store],
+  );
+  const reverifyForResume = useCallback(
+    (toVerify: readonly CartLine[], warehouseId: string, priceListId: string) =>
+      reverifyLines(lookup, scopeFor(warehouseId, priceListId), toVerify),
+    [lookup, scopeFor],
+  );
+  void applyResumed;
+  void reverifyForResume;
+
+  // ---- focus and keyboard ----------------------------------------------------
+  const focusSearch = useCallback(() => {
+    if (!dialogOpen()) searchRef.current?.focus();
+  }, []);
+  useEffect(() => {
+    if (active) focusSearch();
+  }, [active, focusSearch]);
+  const openCheckout = checkout.openCheckout;
+  useSaleKeyboard({
+    enabled: active && !guard.busy && !unconfirmed,
+    focusSearch,
+    charge: () => {
+      if (chargeAllowed) openCheckout();
+    },
+  });
+
+  useWorkReport({ hasLines: lines.length > 0, unconfirmed, inFlight: inFlight > 0, busy: guard.busy }, props.reportWork);
+
+  // ---- cart operations ---------------------------------------------------------
+  const addItem: AddItem = useCallback(
+    (item, how) => {
+      setStatus(null);
+      const problem = store.dispatch({ type: "add", item }).lastAddProblem;
+      if (how === "click") {
+        if (problem) setStatus(`${itemTitle(item)}: ${problem}`);
+        focusSearch();
+      }
+      return problem;
+    },
+    [store, focusSearch],
+  );
+  void addItem;
+  void setInFlight;
+
+  const changeLine = useCallback(
+    (variantId: string, change: LineChange) => store.dispatch({ type: "line", variantId, change }),
+    [store],
+  );
+  const removeLine = useCallback((variantId: string) => store.dispatch({ type: "remove", variantId }), [store]);
+  const onNote = useCallback((value: string) => store.dispatch({ type: "note", value }), [store]);
+  const onSaleDiscount = useCallback((value: string) => store.dispatch({ type: "saleDiscount", value }), [store]);
+  const onSaleReason = useCallback((value: string) => store.dispatch({ type: "saleReason", value }), [store]);
+
+  const locked = guard.busy || unconfirmed;
+
+  const changeWarehouse = (warehouseId: string) => {
+    if (locked || warehouseId === selection.warehouseId) return;
+    setSelection((current) => ({ ...current, warehouseId }));
+    const marked = store.dispatch({ type: "stockUnknown" }).lines;
+    const priceListId = selection.priceListId;
+    if (marked.length === 0 || !priceListId) return;
+    void guard.run(async () => {
+      try {
+        const verified = await reverifyLines(lookup, scopeFor(warehouseId, priceListId), marked);
+        store.dispatch({ type: "verified", lines: verified });
+      } catch (reason) {
+        setAlert(failureText(reason, REVERIFY_FAILED));
+      }
+    });
+  };
+
+  const readScale = () => {
+    const scale = chooseDevice(devices, "scale");
+    if (!scale || !hardwareBridge) {
+      setAlert(NO_SCALE);
+      return;
+    }
+    const line = scaleLine(store.latest.current.lines);
+    if (!line) {
+      setAlert(NO_FRACTIONAL_LINE);
+      return;
+    }
+    void guard.run(async () => {
+      try {
+        const weight = await hardwareBridge.readWeight(deviceReference(scale));
+        store.dispatch({ type: "line", variantId: line.item.variantId, change: { kind: "quantity", value: weight } });
+      } catch (reason) {
+        setAlert(failureText(reason, SCALE_FAILED));
+      }
+    });
+  };
+
+  const clearCart = () => {
+    if (lines.length === 0 || locked) return;
+    if (window.confirm(CLEAR_CART_QUESTION)) resetSale();
+  };
+
+  // ---- view ------------------------------------------------------------------
+  if (preparing) {
+    return (
+      <div className="vk-sale vk-sale--preparing" role="status">
+        <Spinner /> {PREPARING}
+      </div>
+    );
+  }
+  if (!ready || !preparation) {
+    return (
+      <div className="vk-sale vk-sale--unavailable">
+        <EmptyState icon={<ShoppingCart />} title={POS_UNAVAILABLE}>
+          {alert ?? NEEDS_WAREHOUSE_AND_PRICES}
+        </EmptyState>
+      </div>
+    );
+  }
+
+  const quoteLines = quoteLinesByVariant(quote);
+  const totals = totalsView(lines, sale.saleDiscount, quote);
+  const cashOpen = cash?.status === "open";
+  const showScale = chooseDevice(devices, "scale") !== null;
+
+  let pricingLine: ReactNode = null;
+  if (lines.length > 0 && !quote) {
+    if (!discountsOk) pricingLine = <AlertLine tone="warning">{INVALID_DISCOUNTS}</AlertLine>;
+    else if (pricing.error)
+      pricingLine = (
+        <AlertLine
+          tone="danger"
+          action={
+            <Button size="sm" onClick={pricing.retry}>
+              Reintentar precio
+            </Button>
+          }
+        >
+          {pricing.error}
+        </AlertLine>
+      );
+    else
+      pricingLine = (
+        <p className="vk-sale-cart__updating" role="status">
+          <Spinner size="sm" /> Actualizando el precio…
+        </p>
+      );
+  }
+
+  return (
+    <div className="vk-sale">
+      <header className="vk-sale__header">
+        <div className="vk-sale__heading">
+          <h1 className="vk-sale__title">Venta</h1>
+          <span className="vk-sale__hint">{KEYBOARD_HINT}</span>
+        </div>
+        <div className="vk-sale__cash">
+          <Badge tone={cashOpen ? "success" : "warning"} dot>
+            {cashOpen ? "Caja abierta" : "Caja cerrada"}
+          </Badge>
+          {!cashOpen && caps.openCashSession ? (
+            <Button size="sm" icon={<Wallet />} disabled={locked} onClick={() => props.onNavigate("cash")}>
+              Abrir caja
+            </Button>
+          ) : null}
+          {/* Held sales and history ("En espera / historial") are placed here. */}
+        </div>
+      </header>
+
+      {alert ? (
+        <AlertLine tone="danger" onDismiss={() => setAlert(null)} dismissLabel="Cerrar">
+          {alert}
+        </AlertLine>
+      ) : null}
+      {status ? (
+        <AlertLine tone="info" onDismiss={() => setStatus(null)} dismissLabel="Cerrar">
+          {status}
+        </AlertLine>
+      ) : null}
+
+      <div className="vk-sale__body">
+        <div className="vk-sale__finder">
+          <SaleOptions
+            warehouses={preparation.warehouses}
+            registers={preparation.registers}
+            priceLists={preparation.priceLists}
+            warehouseId={selection.warehouseId ?? ""}
+            registerId={selection.registerId}
+            priceListId={selection.priceListId ?? ""}
+            locked={locked}
+            showScale={showScale}
+            onWarehouse={changeWarehouse}
+            onRegister={(registerId) => setSelection((current) => ({ ...current, registerId }))}
+            onPriceList={(priceListId) => setSelection((current) => ({ ...current, priceListId }))}
+            onReadScale={readScale}
+          />
+          <div className="vk-sale__search">{/* Product search and scanning are placed here. */}</div>
+        </div>
+
+        <section className="vk-sale-cart" aria-label="Carrito">
+          <header className="vk-sale-cart__header">
+            <div>
+              <h2 className="vk-sale-cart__title">{sale.heldSaleId ? "En espera" : "Carrito actual"}</h2>
+              <span className="vk-sale-cart__count">{productCount(lines.length)}</span>
+            </div>
+            <Button
+              size="sm"
+              variant="ghost"
+              icon={<Trash2 />}
+              disabled={lines.length === 0 || locked}
+              onClick={clearCart}
+            >
+              Vaciar carrito
+            </Button>
+          </header>
+
+          {caps.viewCustomers ? (
+            <CustomerSection
+              key={sale.generation}
+              api={api}
+              organizationId={organizationId}
+              currency={currency}
+              customer={sale.customer}
+              points={sale.points}
+              canCreate={caps.createCustomers}
+              canRedeem={caps.redeemPoints}
+              disabled={locked}
+              guard={guard}
+              onSelect={(customer) => store.dispatch({ type: "customer", customer })}
+              onPoints={(value) => store.dispatch({ type: "points", value })}
+            />
+          ) : null}
+
+          {lines.length === 0 ? (
+            <EmptyState icon={<ShoppingCart />} title="Venta vacía" headingLevel={3}>
+              Agrega un producto desde la búsqueda o favoritos.
+            </EmptyState>
+          ) : (
+            <ul className="vk-sale-cart__lines">
+              {lines.map((line, index) => (
+                <CartLineRow
+                  key={line.item.variantId}
+                  line={line}
+                  quoteLine={quoteLines.get(line.item.variantId)}
+                  problem={problems[index] ?? null}
+                  currency={currency}
+                  canDiscount={caps.discounts}
+                  disabled={locked}
+                  onChange={changeLine}
+                  onRemove={removeLine}
+                />
+              ))}
+            </ul>
+          )}
+
+          <SaleNoteDiscount
+            note={sale.note}
+            discount={sale.saleDiscount}
+            reason={sale.saleDiscountReason}
+            canDiscount={caps.discounts}
+            disabled={locked}
+            onNote={onNote}
+            onDiscount={onSaleDiscount}
+            onReason={onSaleReason}
+          />
+
+          <TotalsBlock totals={totals} quote={quote} currency={currency} />
+          {pricingLine}
+
+          <Button
+            variant="primary"
+            size="counter"
+            block
+            className="vk-sale-cart__charge"
+            disabled={!chargeAllowed}
+            onClick={openCheckout}
+          >
+            {quote ? `Cobrar · ${formatMoneyText(quote.total, currency)}` : "Actualizar precio para cobrar"}
+          </Button>
+        </section>
+      </div>
+
+      <CheckoutDialog {...checkout.dialog} />
+      {checkout.ticket ? <SaleTicket {...checkout.ticket} /> : null}
+      {checkout.receipt ? <OfflineReceipt {...checkout.receipt} /> : null}
+    </div>
+  );
+}

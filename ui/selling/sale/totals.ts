@@ -1,0 +1,61 @@
+// What the cart shows before and after the service's quote: local figures,
+// the totals block and each line's price and amount.
+import { formatTenThousandths, lineAmount, parseTenThousandths } from "../../core/decimal";
+import type { PricingQuote, QuoteLine } from "../../core/records/counter";
+import type { CartLine } from "./saleContracts";
+
+/** Sum over lines of quantity × item price, each rounded half up to four decimals. */
+export function localSubtotal(lines: readonly CartLine[]): bigint {
+  return lines.reduce((sum, line) => sum + parseTenThousandths(lineAmount(line.quantity, line.item.price)), 0n);
+}
+
+/** Line discounts plus the sale discount. */
+export function localManualDiscount(lines: readonly CartLine[], saleDiscount: string): bigint {
+  return lines.reduce((sum, line) => sum + parseTenThousandths(line.discountAmount), parseTenThousandths(saleDiscount));
+}
+
+export interface TotalsView {
+  subtotal: string;
+  /** The quote's promotion discount when above zero. */
+  promotions: string | null;
+  /** Line discounts plus the sale discount when above zero. */
+  manualDiscount: string | null;
+  /** The verified total, or "updating" while lines wait for a valid quote. */
+  total: string | "updating";
+}
+
+export function totalsView(lines: readonly CartLine[], saleDiscount: string, quote: PricingQuote | null): TotalsView {
+  const manual = localManualDiscount(lines, saleDiscount);
+  const promotions = quote && parseTenThousandths(quote.promotionDiscountTotal) > 0n ? quote.promotionDiscountTotal : null;
+  let total: string | "updating" = "0.0000";
+  if (quote) total = quote.total;
+  else if (lines.length > 0) total = "updating";
+  return {
+    subtotal: quote ? quote.subtotal : formatTenThousandths(localSubtotal(lines)),
+    promotions,
+    manualDiscount: manual > 0n ? formatTenThousandths(manual) : null,
+    total,
+  };
+}
+
+/** The quote's line for each variant. */
+export function quoteLinesByVariant(quote: PricingQuote | null): ReadonlyMap<string, QuoteLine> {
+  return new Map((quote?.lines ?? []).map((line) => [line.variantId, line]));
+}
+
+export interface LineFigures {
+  unitPrice: string;
+  amount: string;
+}
+
+/** The quote line's price and final amount, else the local price and amount minus the line's discount. */
+export function lineFigures(line: CartLine, quoteLine: QuoteLine | undefined): LineFigures {
+  if (quoteLine) return { unitPrice: quoteLine.unitPrice, amount: quoteLine.finalAmount };
+  const gross = parseTenThousandths(lineAmount(line.quantity, line.item.price));
+  return { unitPrice: line.item.price, amount: formatTenThousandths(gross - parseTenThousandths(line.discountAmount)) };
+}
+
+/** "<n> producto" or "<n> productos". */
+export function productCount(count: number): string {
+  return `${count} ${count === 1 ? "producto" : "productos"}`;
+}
