@@ -57,3 +57,92 @@ export async function signIn(driver, email, password) {
   await passwordInput.sendKeys(password);
   await pressButton(driver, "Iniciar sesión");
 }
+
+export const SHELL_READY =
+  "return !!document.querySelector('.vk-shell__header') && !!document.querySelector('.vk-shell__sidebar nav.vk-nav')";
+
+/** Labels of the side bar's module entries, including those folded under "Más". */
+export async function navigationEntries(driver) {
+  return driver.executeScript(
+    `return [...document.querySelectorAll('.vk-shell__sidebar nav.vk-nav .vk-nav__item:not(.vk-nav__more-toggle) .vk-nav__label')]
+       .map((label) => label.textContent.trim())`,
+  );
+}
+
+export async function openModule(driver, label) {
+  const entries = await driver.findElements(By.css(".vk-shell__sidebar nav.vk-nav .vk-nav__item:not(.vk-nav__more-toggle)"));
+  // Entries folded under "Más" are not displayed, so their text is read from the page.
+  const labels = [];
+  for (const entry of entries) labels.push((await driver.executeScript("return arguments[0].textContent", entry)).trim());
+  const index = labels.indexOf(label);
+  assert.ok(index >= 0, `no navigation entry "${label}" in ${labels.join(", ")}`);
+  if (!(await entries[index].isDisplayed())) await (await driver.findElement(By.css(".vk-shell__sidebar .vk-nav__more-toggle"))).click();
+  await entries[index].click();
+}
+
+export async function settingsTabs(driver) {
+  return driver.executeScript("return [...document.querySelectorAll('.vk-settings__tabs [role=tab]')].map((t) => t.textContent.trim())");
+}
+
+export async function openSettingsTab(driver, label) {
+  const tabs = await driver.findElements(By.css(".vk-settings__tabs [role=tab]"));
+  for (const tab of tabs) {
+    if ((await tab.getText()).trim() === label) {
+      if ((await tab.getAttribute("aria-selected")) !== "true") await tab.click();
+      await waitFor(driver, `return [...document.querySelectorAll('.vk-settings__tabs [role=tab]')]
+        .some((t) => t.textContent.trim() === ${JSON.stringify(label)} && t.getAttribute('aria-selected') === 'true')`);
+      return;
+    }
+  }
+  assert.fail(`no settings tab "${label}"`);
+}
+
+export async function signInToShell(driver, email, password) {
+  await waitFor(driver, "return !!document.querySelector('input[name=email]')", 15000);
+  await signIn(driver, email, password);
+  await waitFor(driver, "return document.body.innerText.includes('Elige una sucursal de') || !!document.querySelector('.vk-shell__sidebar nav.vk-nav')", 15000);
+  if (await driver.executeScript(hasText("Elige una sucursal de"))) {
+    await (await driver.findElements(By.css(".vk-choice")))[0].click();
+  }
+  await waitFor(driver, SHELL_READY, 15000);
+}
+
+export async function signOut(driver) {
+  await chooseUserMenuItem(driver, "Cerrar sesión");
+  await waitFor(driver, heading("Iniciar sesión"), 15000);
+}
+
+/** The form control whose label reads `label` (the kit wires labels with `for`), or whose aria-label does. */
+export async function fieldByLabel(driver, label) {
+  const element = await driver.executeScript(
+    `const wanted = arguments[0];
+     const byLabel = [...document.querySelectorAll('label')].find((l) => l.textContent.trim().replace(/\\s*\\*$/, '') === wanted && l.htmlFor);
+     if (byLabel) return document.getElementById(byLabel.htmlFor);
+     return document.querySelector('[aria-label=' + JSON.stringify(wanted) + ']');`,
+    label,
+  );
+  assert.ok(element, `no field labelled "${label}"`);
+  return element;
+}
+
+/** Replaces a field's text the way typing does. */
+export async function typeInto(driver, label, text) {
+  const field = await fieldByLabel(driver, label);
+  await field.click();
+  await field.sendKeys("\uE009a", "\uE000", "\uE017", text);
+}
+
+/** Picks an option of a native select by its visible text, the way a user's choice arrives. */
+export async function chooseOption(driver, label, optionText) {
+  const select = await fieldByLabel(driver, label);
+  await driver.executeScript(
+    `const select = arguments[0];
+     const option = [...select.options].find((o) => o.textContent.trim() === arguments[1]);
+     if (!option) throw new Error('no option ' + arguments[1]);
+     const setter = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set;
+     setter.call(select, option.value);
+     select.dispatchEvent(new Event('change', { bubbles: true }));`,
+    select,
+    optionText,
+  );
+}

@@ -6,48 +6,27 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { callHost, openWindow, saveScreenshot, waitFor } from "../lib/session.js";
-import { bothThemes, chooseUserMenuItem, hasText, heading, settle, signIn } from "../lib/ui.js";
+import {
+  bothThemes,
+  chooseUserMenuItem,
+  hasText,
+  heading,
+  navigationEntries,
+  openModule,
+  openSettingsTab,
+  settingsTabs,
+  settle,
+  signInToShell,
+  signOut,
+  SHELL_READY,
+} from "../lib/ui.js";
 
 const sandbox = process.env.VESKAR_SANDBOX_URL;
 
-const SHELL_READY =
-  "return !!document.querySelector('.vk-shell__header') && !!document.querySelector('.vk-shell__sidebar nav.vk-nav')";
 
-/** Labels of the side bar's module entries, including those folded under "Más". */
-async function navigationEntries(driver) {
-  return driver.executeScript(
-    `return [...document.querySelectorAll('.vk-shell__sidebar nav.vk-nav .vk-nav__item:not(.vk-nav__more-toggle) .vk-nav__label')]
-       .map((label) => label.textContent.trim())`,
-  );
-}
 
-async function openModule(driver, label) {
-  const entries = await driver.findElements(By.css(".vk-shell__sidebar nav.vk-nav .vk-nav__item:not(.vk-nav__more-toggle)"));
-  // Entries folded under "Más" are not displayed, so their text is read from the page.
-  const labels = [];
-  for (const entry of entries) labels.push((await driver.executeScript("return arguments[0].textContent", entry)).trim());
-  const index = labels.indexOf(label);
-  assert.ok(index >= 0, `no navigation entry "${label}" in ${labels.join(", ")}`);
-  if (!(await entries[index].isDisplayed())) await (await driver.findElement(By.css(".vk-shell__sidebar .vk-nav__more-toggle"))).click();
-  await entries[index].click();
-}
 
-async function settingsTabs(driver) {
-  return driver.executeScript("return [...document.querySelectorAll('.vk-settings__tabs [role=tab]')].map((t) => t.textContent.trim())");
-}
 
-async function openSettingsTab(driver, label) {
-  const tabs = await driver.findElements(By.css(".vk-settings__tabs [role=tab]"));
-  for (const tab of tabs) {
-    if ((await tab.getText()).trim() === label) {
-      if ((await tab.getAttribute("aria-selected")) !== "true") await tab.click();
-      await waitFor(driver, `return [...document.querySelectorAll('.vk-settings__tabs [role=tab]')]
-        .some((t) => t.textContent.trim() === ${JSON.stringify(label)} && t.getAttribute('aria-selected') === 'true')`);
-      return;
-    }
-  }
-  assert.fail(`no settings tab "${label}"`);
-}
 
 /** Picks an option of the native "Giro del negocio" select the way a user's choice arrives. */
 async function chooseBusinessType(driver, key) {
@@ -61,20 +40,7 @@ async function chooseBusinessType(driver, key) {
   await waitFor(driver, `return document.querySelector('.vk-profile-editor select').value === ${JSON.stringify(key)}`);
 }
 
-async function signInToShell(driver, email, password) {
-  await waitFor(driver, "return !!document.querySelector('input[name=email]')", 15000);
-  await signIn(driver, email, password);
-  await waitFor(driver, "return document.body.innerText.includes('Elige una sucursal de') || !!document.querySelector('.vk-shell__sidebar nav.vk-nav')", 15000);
-  if (await driver.executeScript(hasText("Elige una sucursal de"))) {
-    await (await driver.findElements(By.css(".vk-choice")))[0].click();
-  }
-  await waitFor(driver, SHELL_READY, 15000);
-}
 
-async function signOut(driver) {
-  await chooseUserMenuItem(driver, "Cerrar sesión");
-  await waitFor(driver, heading("Iniciar sesión"), 15000);
-}
 
 async function unreadCount(driver) {
   const text = await driver.executeScript("return document.querySelector('.vk-news__count')?.textContent ?? ''");
