@@ -13,6 +13,7 @@ import { CheckoutDialog } from "../checkout/CheckoutDialog";
 import { OfflineReceipt } from "../checkout/OfflineReceipt";
 import { SaleTicket } from "../checkout/SaleTicket";
 import { useCheckout } from "../checkout/useCheckout";
+import { ProductSearch } from "../search/ProductSearch";
 import { chooseDevice, counterDevices, deviceReference, type HardwareBridge } from "../devices/hardware";
 import { CartLineRow } from "./CartLineRow";
 import { CustomerSection } from "./CustomerSection";
@@ -313,8 +314,6 @@ export function SaleScreen(props: SaleScreenProps) {
     },
     [store, focusSearch],
   );
-  void addItem;
-  void setInFlight;
 
   const changeLine = useCallback(
     (variantId: string, change: LineChange) => store.dispatch({ type: "line", variantId, change }),
@@ -326,6 +325,8 @@ export function SaleScreen(props: SaleScreenProps) {
   const onSaleReason = useCallback((value: string) => store.dispatch({ type: "saleReason", value }), [store]);
 
   const locked = guard.busy || unconfirmed;
+  const onNavigate = props.onNavigate;
+  const onCreateProduct = useCallback(() => onNavigate("products:new"), [onNavigate]);
 
   const changeWarehouse = (warehouseId: string) => {
     if (locked || warehouseId === selection.warehouseId) return;
@@ -463,7 +464,24 @@ export function SaleScreen(props: SaleScreenProps) {
             onPriceList={(priceListId) => setSelection((current) => ({ ...current, priceListId }))}
             onReadScale={readScale}
           />
-          <div className="vk-sale__search">{/* Product search and scanning are placed here. */}</div>
+          <div className="vk-sale__search">
+            <ProductSearch
+              ref={searchRef}
+              apiClient={api}
+              organizationId={organizationId}
+              branchId={branchId}
+              warehouseId={selection.warehouseId}
+              priceListId={selection.priceListId}
+              currency={currency}
+              onAdd={addItem}
+              onInFlightChange={setInFlight}
+              canCreateProduct={caps.createProduct}
+              onCreateProduct={onCreateProduct}
+              disabled={locked}
+              dialogOpen={checkout.dialog.open || checkout.ticket !== null || checkout.receipt !== null}
+              active={active}
+            />
+          </div>
         </div>
 
         <section className="vk-sale-cart" aria-label="Carrito">

@@ -1,0 +1,235 @@
+import "../../kit/testSupport";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { describe, expect, it, vi } from "vitest";
+import type { PosLookupQuery } from "../../core/api/counter";
+import type { SaleInput } from "../../core/records/counter";
+import { parseCurrentCash } from "../../core/records/cash";
+import type { PriceList, Register, Warehouse } from "../../core/records/masterData";
+import type { ShellApiClient } from "../../shell/moduleScreens";
+import { cashSession, ids } from "../../test/recordFixtures";
+import { customer, quote, row, variantB } from "./saleFixtures";
+import { SaleScreen, type SaleCapabilities, type SaleScreenProps } from "./SaleScreen";
+
+const otherWarehouse = "3c4d5e6f-7a8b-4c3d-ae4f-5a6b7c8d9e10";
+const otherBranch = "1a2b3c4d-5e6f-4a1b-8c2d-3e4f5a6b7c8e";
+
+const warehouses: Warehouse[] = [
+  { id: ids.warehouse, branchId: ids.branch, name: "Bodega", code: "B1", status: "active", isDefault: true },
+  { id: otherWarehouse, branchId: ids.branch, name: "Mostrador", code: "B2", status: "active", isDefault: false },
+  { id: "3c4d5e6f-7a8b-4c3d-ae4f-5a6b7c8d9e11", branchId: otherBranch, name: "Bodega norte", code: "B3", status: "active", isDefault: false },
+];
+const registers: Register[] = [
+  { id: ids.register, organizationId: ids.org, branchId: ids.branch, name: "Caja 1", code: "C1", status: "active" },
+];
+const priceLists: PriceList[] = [
+  { id: ids.priceList, organizationId: ids.org, name: "General", code: "GEN", isDefault: true, status: "active" },
+];
+
+const soda = row();
+const bread = row({ variantId: variantB, productName: "Pan", variantName: "Bolillo", code: "200" });
+
+interface FakeOptions {
+  priceLists?: PriceList[];
+  cashOpen?: boolean;
+  /** Variants missing from the other warehouse. */
+  missingElsewhere?: string[];
+}
+
+function fakeClient(options: FakeOptions = {}) {
+  const lookupPos = vi.fn(async (_org: string, query: PosLookupQuery) => {
+    if (query.favorites) return { data: [] };
+    const rows = [soda, bread];
+    const missing = query.warehouseId === otherWarehouse ? (options.missingElsewhere ?? []) : [];
+    return { data: rows.filter((entry) => !missing.includes(entry.variantId)) };
+  });
+  const previewPricing = vi.fn(async (_org: string, input: SaleInput) =>
+    quote({ total: `${input.lines.length * 18}.0000`, subtotal: `${input.lines.length * 18}.0000` }),
+  );
+  const api = {
+    listWarehouses: vi.fn(async () => warehouses),
+    listRegisters: vi.fn(async () => registers),
+    listPriceLists: vi.fn(async () => options.priceLists ?? priceLists),
+    getCurrentCash: vi.fn(async () => (options.cashOpen === false ? null : parseCurrentCash(cashSession()))),
+    listHardwareDevices: vi.fn(async () => []),
+    lookupPos,
+    previewPricing,
+    lookupCustomers: vi.fn(async () => [customer()]),
+    createCustomer: vi.fn(),
+  };
+  return api;
+}
+
+const allCapabilities: SaleCapabilities = {
+  createCustomers: true,
+  sellOnCredit: false,
+  discounts: true,
+  redeemPoints: true,
+  viewCustomers: true,
+  viewSales: false,
+  openCashSession: true,
+  createProduct: false,
+};
+
+function show(api: ReturnType<typeof fakeClient>, overrides: Partial<SaleScreenProps> = {}) {
+  const props: SaleScreenProps = {
+    apiClient: api as unknown as ShellApiClient,
+    organization: {
+      id: ids.org,
+      workspaceSlug: "abarrotes-rosa",
+      displayName: "Abarrotes Rosa",
+      status: "active",
+      timezone: "America/Mexico_City",
+      currency: "MXN",
+      countryCode: "MX",
+    },
+    branch: { id: ids.branch, organizationId: ids.org, name: "Centro", code: "CEN" },
+    user: { id: ids.user, email: "luis@demo.veskar.mx", displayName: "Luis" },
+    permissions: ["sales.create"],
+    capabilities: allCapabilities,
+    hardwareBridge: null,
+    active: true,
+    onNavigate: vi.fn(),
+    reportWork: vi.fn(),
+    ...overrides,
+  };
+  const view = render(<SaleScreen {...props} />);
+  return { ...view, props, rerender: (next: Partial<SaleScreenProps>) => view.rerender(<SaleScreen {...props} {...next} />) };
+}
+
+async function addByClick(name: RegExp) {
+  await userEvent.click(await screen.findByRole("button", { name }));
+}
+
+const cart = () => within(screen.getByRole("region", { name: "Carrito" }));
+
+describe("SaleScreen", () => {
+  it("prepares the branch's warehouses, registers and price lists, then shows an empty cart", async () => {
+    const api = fakeClient();
+    show(api);
+    expect(screen.getByText("Preparando catálogo, caja y almacén reales…")).toBeTruthy();
+    expect(await screen.findByText("Venta vacía")).toBeTruthy();
+    const warehouse = screen.getByRole("combobox", { name: "Almacén" });
+    expect(within(warehouse).getAllByRole("option").map((option) => option.textContent)).toEqual(["Bodega", "Mostrador"]);
+    expect(within(screen.getByRole("combobox", { name: "Caja" })).getAllByRole("option")[0]?.textContent).toBe("Sin caja");
+    expect(await screen.findByText("Caja abierta")).toBeTruthy();
+    expect(api.getCurrentCash).toHaveBeenCalledWith(ids.org, ids.register);
+    expect(screen.getByText("F2 / Ctrl+K buscar · F4 cobrar · escáner + Enter")).toBeTruthy();
+  });
+
+  it("without an active price list the counter is not available", async () => {
+    show(fakeClient({ priceLists: [{ ...priceLists[0]!, status: "inactive" }] }));
+    expect(await screen.findByText("POS no disponible")).toBeTruthy();
+    expect(screen.getByText("La sucursal necesita un almacén y lista de precios activos.")).toBeTruthy();
+  });
+
+  it("adding the same product twice gives one line of 2, priced by the service and chargeable", async () => {
+    const api = fakeClient();
+    const { props } = show(api);
+    expect(await screen.findByText("Venta vacía")).toBeTruthy();
+    await addByClick(/Refresco/);
+    await addByClick(/Refresco/);
+    expect(cart().getAllByRole("listitem", { name: /Refresco/ })).toHaveLength(1);
+    expect(cart().getByRole("textbox", { name: "Cantidad" })).toHaveProperty("value", "2");
+    expect(cart().getByText("1 producto")).toBeTruthy();
+    expect(props.reportWork).toHaveBeenLastCalledWith({ pending: true, locked: false });
+
+    expect(await screen.findByRole("button", { name: "Cobrar · $18.00" })).toBeTruthy();
+    const sent = api.previewPricing.mock.calls.at(-1)?.[1];
+    expect(sent?.lines).toEqual([{ variantId: soda.variantId, priceMode: "retail", presentationId: null, quantity: "2.0000" }]);
+  });
+
+  it("a line discount without its reason blocks pricing and charging", async () => {
+    const api = fakeClient();
+    show(api);
+    await addByClick(/Refresco/);
+    await screen.findByRole("button", { name: /Cobrar · / });
+    const calls = api.previewPricing.mock.calls.length;
+
+    await userEvent.click(cart().getByRole("button", { name: "Nota y descuento" }));
+    await userEvent.type(cart().getByRole("textbox", { name: "Descuento de línea" }), "5");
+    expect(await screen.findByText("Escribe un descuento válido y su motivo antes de cobrar.")).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Actualizar precio para cobrar" })).toHaveProperty("disabled", true);
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    expect(api.previewPricing.mock.calls.length).toBe(calls);
+
+    await userEvent.type(cart().getByRole("textbox", { name: "Motivo del descuento" }), "Producto dañado");
+    await screen.findByRole("button", { name: /Cobrar · / });
+    const sent = api.previewPricing.mock.calls.at(-1)?.[1];
+    expect(sent?.lines[0]).toMatchObject({ discountAmount: "5", discountReason: "Producto dañado" });
+  });
+
+  it("with the register closed charging stays off and Abrir caja opens the cash module", async () => {
+    const api = fakeClient({ cashOpen: false });
+    const { props } = show(api);
+    expect(await screen.findByText("Caja cerrada")).toBeTruthy();
+    await addByClick(/Refresco/);
+    await waitFor(() => expect(api.previewPricing).toHaveBeenCalled());
+    expect(await screen.findByRole("button", { name: "Cobrar · $18.00" })).toHaveProperty("disabled", true);
+    await userEvent.click(screen.getByRole("button", { name: "Abrir caja" }));
+    expect(props.onNavigate).toHaveBeenCalledWith("cash");
+  });
+
+  it("a warehouse without a row for one product leaves every tracked line with unknown stock", async () => {
+    const api = fakeClient({ missingElsewhere: [bread.variantId] });
+    show(api);
+    await addByClick(/Refresco/);
+    await addByClick(/Pan/);
+    await userEvent.selectOptions(screen.getByRole("combobox", { name: "Almacén" }), otherWarehouse);
+
+    expect(await screen.findByText("Pan · Bolillo: No pudimos verificar las existencias. Vuelve a buscar el producto.")).toBeTruthy();
+    expect(cart().getAllByText("No pudimos verificar las existencias. Vuelve a buscar el producto.")).toHaveLength(2);
+    const reverification = api.lookupPos.mock.calls.filter(([, query]) => query.warehouseId === otherWarehouse && query.favorites === undefined);
+    expect(reverification.map(([, query]) => [query.query, query.limit])).toEqual(
+      expect.arrayContaining([
+        ["7501000000001", 50],
+        ["200", 50],
+      ]),
+    );
+    expect(screen.getByRole("button", { name: "Actualizar precio para cobrar" })).toHaveProperty("disabled", true);
+  });
+
+  it("leaving the screen and coming back verifies the price again", async () => {
+    const api = fakeClient();
+    const { rerender } = show(api);
+    await addByClick(/Refresco/);
+    await screen.findByRole("button", { name: "Cobrar · $18.00" });
+    const before = api.previewPricing.mock.calls.length;
+
+    rerender({ active: false });
+    expect(screen.getByRole("button", { name: "Actualizar precio para cobrar" })).toBeTruthy();
+    rerender({ active: true });
+    expect(screen.getByRole("button", { name: "Actualizar precio para cobrar" })).toBeTruthy();
+    expect(await screen.findByRole("button", { name: "Cobrar · $18.00" })).toBeTruthy();
+    expect(api.previewPricing.mock.calls.length).toBe(before + 1);
+  });
+
+  it("finds a customer, selects the only result with Enter and removes it", async () => {
+    const api = fakeClient();
+    show(api);
+    expect(await screen.findByText("Público general")).toBeTruthy();
+    await userEvent.type(screen.getByRole("textbox", { name: "Buscar cliente" }), "ana");
+    await screen.findByRole("button", { name: /Ana López/ });
+    expect(api.lookupCustomers).toHaveBeenLastCalledWith(ids.org, "ana", 8);
+    await userEvent.keyboard("{Enter}");
+    expect(screen.getByText("CLI-0001 · Crédito disponible $1,000.00 · 120 puntos")).toBeTruthy();
+    await userEvent.type(screen.getByRole("textbox", { name: "Puntos a redimir" }), "500");
+    expect(screen.getByRole("textbox", { name: "Puntos a redimir" })).toHaveProperty("value", "120");
+    await userEvent.click(screen.getByRole("button", { name: "Quitar" }));
+    expect(screen.getByText("Público general")).toBeTruthy();
+  });
+
+  it("empties the cart only after confirmation", async () => {
+    const api = fakeClient();
+    show(api);
+    await addByClick(/Refresco/);
+    const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(false).mockReturnValueOnce(true);
+    await userEvent.click(screen.getByRole("button", { name: "Vaciar carrito" }));
+    expect(cart().getByText("1 producto")).toBeTruthy();
+    await userEvent.click(screen.getByRole("button", { name: "Vaciar carrito" }));
+    expect(confirm).toHaveBeenLastCalledWith("¿Descartar esta venta y vaciar el carrito?");
+    expect(cart().getByText("Venta vacía")).toBeTruthy();
+    confirm.mockRestore();
+    await act(async () => undefined);
+  });
+});
