@@ -1,6 +1,6 @@
 // The three write dialogs of the cash screen: open a shift, a manual cash
 // movement, and the count that closes the shift.
-import { useId, type FormEvent, type ReactNode } from "react";
+import { useId, useRef, type FormEvent, type ReactNode, type RefObject } from "react";
 import type { CashSession, CashSessionDetail } from "../../core/records/cash";
 import { AlertLine, Button, Dialog, Field, Select } from "../../kit";
 import { cashMoney, reasonOptions, type MovementReason } from "./cashFormat";
@@ -21,9 +21,11 @@ interface FormDialogProps extends ActionState {
   submitLabel: string;
   onSubmit: () => void;
   children: ReactNode;
+  /** The field that takes the focus when the dialog opens; by default the first one. */
+  initialFocus?: RefObject<HTMLElement | null>;
 }
 
-function FormDialog({ title, description, submitLabel, onSubmit, onCancel, busy, error, children }: FormDialogProps) {
+function FormDialog({ title, description, submitLabel, onSubmit, onCancel, busy, error, children, initialFocus }: FormDialogProps) {
   const formId = useId();
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -34,6 +36,7 @@ function FormDialog({ title, description, submitLabel, onSubmit, onCancel, busy,
       open
       onOpenChange={(open) => (open ? undefined : onCancel())}
       dismissible={!busy}
+      initialFocus={initialFocus}
       title={title}
       description={description}
       footer={
@@ -63,10 +66,18 @@ export interface OpenCashDialogProps extends ActionState {
 }
 
 export function OpenCashDialog({ registerName, form, onChange, ...action }: OpenCashDialogProps) {
+  const amountRef = useRef<HTMLInputElement>(null);
   return (
-    <FormDialog {...action} title="Abrir caja" description="Registra el efectivo disponible al comenzar este turno." submitLabel="Abrir caja">
+    <FormDialog
+      {...action}
+      title="Abrir caja"
+      description="Registra el efectivo disponible al comenzar este turno."
+      submitLabel="Abrir caja"
+      initialFocus={amountRef}
+    >
       <Field label="Caja" value={registerName} readOnly />
       <Field
+        ref={amountRef}
         variant="number"
         label="Fondo inicial"
         required

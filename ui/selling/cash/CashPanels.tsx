@@ -35,34 +35,33 @@ export interface CashStatusCardProps {
 }
 
 export function CashStatusCard({ registerName, session, currency, can, busy, onOpen, onMovement, onClose }: CashStatusCardProps) {
-  const actions = session ? (
-    <>
-      {can.move ? (
-        <>
-          <Button icon={<ArrowDownToLine />} disabled={busy} onClick={() => onMovement("manual_in")}>
-            Entrada
-          </Button>
-          <Button icon={<ArrowUpFromLine />} disabled={busy} onClick={() => onMovement("manual_out")}>
-            Salida
-          </Button>
-        </>
-      ) : null}
-      {can.close ? (
-        <Button variant="primary" icon={<Lock />} disabled={busy} onClick={onClose}>
-          Cerrar caja
-        </Button>
-      ) : null}
-    </>
-  ) : can.open ? (
-    <Button variant="primary" icon={<LockOpen />} disabled={busy} onClick={onOpen}>
-      Abrir caja
-    </Button>
-  ) : null;
+  const actions = [
+    !session && can.open ? (
+      <Button key="open" variant="primary" icon={<LockOpen />} disabled={busy} onClick={onOpen}>
+        Abrir caja
+      </Button>
+    ) : null,
+    session && can.move ? (
+      <Button key="in" icon={<ArrowDownToLine />} disabled={busy} onClick={() => onMovement("manual_in")}>
+        Entrada
+      </Button>
+    ) : null,
+    session && can.move ? (
+      <Button key="out" icon={<ArrowUpFromLine />} disabled={busy} onClick={() => onMovement("manual_out")}>
+        Salida
+      </Button>
+    ) : null,
+    session && can.close ? (
+      <Button key="close" variant="primary" icon={<Lock />} disabled={busy} onClick={onClose}>
+        Cerrar caja
+      </Button>
+    ) : null,
+  ].filter((action) => action !== null);
   return (
     <Card
       title={registerName}
       actions={<Badge tone={session ? "success" : "neutral"} dot>{session ? statusLabel(session) : "Cerrada"}</Badge>}
-      footer={actions}
+      footer={actions.length > 0 ? actions : undefined}
       className="vk-cash__status"
     >
       {session ? (
