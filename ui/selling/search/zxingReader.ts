@@ -1,16 +1,17 @@
 // Barcode reading in plain JavaScript for web views without a barcode
 // detector (WebKitGTK has none): a grey-scale frame in, the code text out.
-import {
-  BarcodeFormat,
-  BinaryBitmap,
-  ChecksumException,
-  DecodeHintType,
-  FormatException,
-  HybridBinarizer,
-  MultiFormatReader,
-  NotFoundException,
-  RGBLuminanceSource,
-} from "@zxing/library";
+// Only the one-dimensional readers, each from its own module: the library's
+// index brings the two-dimensional readers too, which would add a third to the
+// page's script for formats the counter never reads.
+import BarcodeFormat from "@zxing/library/esm/core/BarcodeFormat";
+import BinaryBitmap from "@zxing/library/esm/core/BinaryBitmap";
+import ChecksumException from "@zxing/library/esm/core/ChecksumException";
+import HybridBinarizer from "@zxing/library/esm/core/common/HybridBinarizer";
+import DecodeHintType from "@zxing/library/esm/core/DecodeHintType";
+import FormatException from "@zxing/library/esm/core/FormatException";
+import NotFoundException from "@zxing/library/esm/core/NotFoundException";
+import MultiFormatOneDReader from "@zxing/library/esm/core/oned/MultiFormatOneDReader";
+import RGBLuminanceSource from "@zxing/library/esm/core/RGBLuminanceSource";
 
 /** The label formats the counter reads, as the reader names them. */
 const READ_FORMATS = [
@@ -27,16 +28,15 @@ const READ_FORMATS = [
 export type LuminanceReader = (luminance: Uint8ClampedArray, width: number, height: number) => string[];
 
 export function createZxingReader(): LuminanceReader {
-  const reader = new MultiFormatReader();
   const hints = new Map<DecodeHintType, unknown>([
     [DecodeHintType.POSSIBLE_FORMATS, READ_FORMATS],
     [DecodeHintType.TRY_HARDER, true],
   ]);
-  reader.setHints(hints);
+  const reader = new MultiFormatOneDReader(hints);
   return (luminance, width, height) => {
     const bitmap = new BinaryBitmap(new HybridBinarizer(new RGBLuminanceSource(luminance, width, height)));
     try {
-      const text = reader.decodeWithState(bitmap).getText();
+      const text = reader.decode(bitmap, hints).getText();
       return text ? [text] : [];
     } catch (reason) {
       // Most frames hold no readable code: that is the reader's not-found
