@@ -6,6 +6,7 @@ import type { ReactNode } from "react";
 import type { OfflineClient } from "../core/offline/engine";
 import type { Branch, Organization, SessionUser } from "../core/records/session";
 import type { BusinessProfile, BusinessProfileInput } from "../core/records/businessProfile";
+import { cashModuleScreen } from "../selling/cash/cashModule";
 import { DeviceRegistry } from "../selling/devices/DeviceRegistry";
 import type { HardwareBridge } from "../selling/devices/hardware";
 import type { KnownModule, ShellModules } from "./navigation/modules";
@@ -51,6 +52,7 @@ export interface ModuleScreenContext {
 export type ModuleScreen = (context: ModuleScreenContext) => ReactNode;
 
 export const moduleScreens: Partial<Record<KnownModule, ModuleScreen>> = {
+  cash: cashModuleScreen,
   settings: (context) => (
     <SettingsScreen
       apiClient={context.apiClient}
