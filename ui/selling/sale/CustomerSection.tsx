@@ -2,7 +2,7 @@
 // the quick creation, or the selected customer with credit, points and
 // "Puntos a redimir".
 import { Search, UserPlus, UserRound } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { memo, useEffect, useRef, useState } from "react";
 import type { ShellApiClient } from "../../shell/moduleScreens";
 import { AlertLine, Button, Dialog, DialogClose, Field } from "../../kit";
 import { failureText } from "./preparation";
@@ -33,9 +33,11 @@ export interface CustomerSectionProps {
   guard: ActionGuard;
   onSelect: (customer: SaleCustomer | null) => void;
   onPoints: (text: string) => void;
+  /** The quick creation dialog opened or closed. */
+  onDialogChange?: (open: boolean) => void;
 }
 
-export function CustomerSection(props: CustomerSectionProps) {
+function CustomerSectionView(props: CustomerSectionProps) {
   const { customer, currency } = props;
   if (customer) {
     return (
@@ -67,11 +69,20 @@ export function CustomerSection(props: CustomerSectionProps) {
   return <CustomerFinder {...props} />;
 }
 
-function CustomerFinder({ api, organizationId, canCreate, disabled, guard, onSelect }: CustomerSectionProps) {
+export const CustomerSection = memo(CustomerSectionView);
+
+function CustomerFinder({ api, organizationId, canCreate, disabled, guard, onSelect, onDialogChange }: CustomerSectionProps) {
   const [text, setText] = useState("");
   const [results, setResults] = useState<SaleCustomer[]>([]);
   const [creating, setCreating] = useState(false);
   const ticket = useRef(0);
+
+  useEffect(() => {
+    onDialogChange?.(creating);
+  }, [creating, onDialogChange]);
+  const closeReport = useRef(onDialogChange);
+  closeReport.current = onDialogChange;
+  useEffect(() => () => closeReport.current?.(false), []);
 
   useEffect(() => {
     const mine = ++ticket.current;

@@ -3,7 +3,9 @@ import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import type { PosLookupQuery } from "../../core/api/counter";
-import type { SaleInput } from "../../core/records/counter";
+import type { PosLookupItem, SaleInput } from "../../core/records/counter";
+import type { HardwareDevice } from "../../core/records/devices";
+import type { HardwareBridge } from "../devices/hardware";
 import { parseCurrentCash } from "../../core/records/cash";
 import type { PriceList, Register, Warehouse } from "../../core/records/masterData";
 import type { ShellApiClient } from "../../shell/moduleScreens";
@@ -30,6 +32,8 @@ const soda = row();
 const bread = row({ variantId: variantB, productName: "Pan", variantName: "Bolillo", code: "200" });
 
 interface FakeOptions {
+  rows?: PosLookupItem[];
+  devices?: HardwareDevice[];
   priceLists?: PriceList[];
   cashOpen?: boolean;
   /** Variants missing from the other warehouse. */
@@ -39,7 +43,7 @@ interface FakeOptions {
 function fakeClient(options: FakeOptions = {}) {
   const lookupPos = vi.fn(async (_org: string, query: PosLookupQuery) => {
     if (query.favorites) return { data: [] };
-    const rows = [soda, bread];
+    const rows = options.rows ?? [soda, bread];
     const missing = query.warehouseId === otherWarehouse ? (options.missingElsewhere ?? []) : [];
     return { data: rows.filter((entry) => !missing.includes(entry.variantId)) };
   });
@@ -51,7 +55,7 @@ function fakeClient(options: FakeOptions = {}) {
     listRegisters: vi.fn(async () => registers),
     listPriceLists: vi.fn(async () => options.priceLists ?? priceLists),
     getCurrentCash: vi.fn(async () => (options.cashOpen === false ? null : parseCurrentCash(cashSession()))),
-    listHardwareDevices: vi.fn(async () => []),
+    listHardwareDevices: vi.fn(async () => options.devices ?? []),
     lookupPos,
     previewPricing,
     lookupCustomers: vi.fn(async () => [customer()]),
@@ -231,5 +235,56 @@ describe("SaleScreen", () => {
     expect(cart().getByText("Venta vacía")).toBeTruthy();
     confirm.mockRestore();
     await act(async () => undefined);
+  });
+
+  it("a refused click says why in the status line and the line keeps its quantity", async () => {
+    show(fakeClient({ rows: [row({ availableQuantity: "1.0000" })] }));
+    await addByClick(/Refresco/);
+    await addByClick(/Refresco/);
+    expect(await screen.findByText("Refresco · Lata 355 ml: Solo hay 1 pieza disponible.")).toBeTruthy();
+    expect(cart().getByRole("textbox", { name: "Cantidad" })).toHaveProperty("value", "1");
+    expect(cart().getByRole("button", { name: "Aumentar" })).toHaveProperty("disabled", true);
+  });
+
+  it("reads the scale into the last line sold in fractions", async () => {
+    const scale: HardwareDevice = {
+      id: "9c0d1e2f-3a4b-4c9d-8e0f-1a2b3c4d5e70",
+      branchId: ids.branch,
+      registerId: null,
+      capability: "scale",
+      name: "Báscula",
+      driver: "simulator",
+      enabled: true,
+      isDefault: true,
+      configuration: {},
+    };
+    const readWeight = vi.fn<HardwareBridge["readWeight"]>().mockResolvedValueOnce("1.2500").mockRejectedValueOnce(new Error("La báscula devolvió un peso inválido."));
+    const bridge = { readWeight } as unknown as HardwareBridge;
+    const cheese = row({ productName: "Queso", allowFractionalQuantity: true, quantityPrecision: 3 });
+    show(fakeClient({ rows: [cheese], devices: [scale] }), { hardwareBridge: bridge });
+
+    await userEvent.click(await screen.findByRole("button", { name: "Leer báscula" }));
+    expect(screen.getByText("Agrega primero un producto que permita cantidad fraccional.")).toBeTruthy();
+    await addByClick(/Queso/);
+    await userEvent.click(screen.getByRole("button", { name: "Leer báscula" }));
+    await waitFor(() => expect(cart().getByRole("textbox", { name: "Cantidad" })).toHaveProperty("value", "1.25"));
+    await userEvent.click(screen.getByRole("button", { name: "Leer báscula" }));
+    expect(await screen.findByText("La báscula devolvió un peso inválido.")).toBeTruthy();
+  });
+
+  it("F2 focuses the search and F4 opens checkout once charging is allowed; leaving asks to confirm", async () => {
+    show(fakeClient());
+    await addByClick(/Refresco/);
+    await screen.findByRole("button", { name: "Cobrar · $18.00" });
+    await userEvent.click(screen.getByText("Carrito actual"));
+    await userEvent.keyboard("{F2}");
+    expect(document.activeElement).toBe(screen.getByRole("textbox", { name: "Buscar o escanear producto" }));
+
+    const leaving = new Event("beforeunload", { cancelable: true });
+    window.dispatchEvent(leaving);
+    expect(leaving.defaultPrevented).toBe(true);
+
+    await userEvent.keyboard("{F4}");
+    expect(await screen.findByRole("dialog", { name: "Cobrar venta" })).toBeTruthy();
   });
 });

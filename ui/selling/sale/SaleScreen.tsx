@@ -9,9 +9,7 @@ import type { Branch, Organization, SessionUser } from "../../core/records/sessi
 import { AlertLine, Badge, Button, EmptyState, formatMoneyText, Spinner } from "../../kit";
 import type { ShellApiClient } from "../../shell/moduleScreens";
 import type { WorkFlags } from "../../shell/shellState";
-import { CheckoutDialog } from "../checkout/CheckoutDialog";
-import { OfflineReceipt } from "../checkout/OfflineReceipt";
-import { SaleTicket } from "../checkout/SaleTicket";
+import { CheckoutViews } from "../checkout/CheckoutViews";
 import { useCheckout } from "../checkout/useCheckout";
 import { ProductSearch } from "../search/ProductSearch";
 import { chooseDevice, counterDevices, deviceReference, type HardwareBridge } from "../devices/hardware";
@@ -29,7 +27,7 @@ import {
 } from "./preparation";
 import { itemTitle, quantityProblem } from "./quantity";
 import { REVERIFY_FAILED, reverifyEachLine, reverifyLines, type LookupPos, type ReverifyScope } from "./reverify";
-import type { AddItem, CartLine, ProductSearchHandle, SaleForCheckout } from "./saleContracts";
+import type { AddItem, CartLine, ProductSearchHandle, SaleCustomer, SaleForCheckout } from "./saleContracts";
 import { buildSaleInput, saleKeyOf } from "./saleInput";
 import { SaleNoteDiscount } from "./SaleNoteDiscount";
 import { SaleOptions } from "./SaleOptions";
@@ -95,6 +93,7 @@ export function SaleScreen(props: SaleScreenProps) {
   const [cash, setCash] = useState<CashSession | null>(null);
   const [devices, setDevices] = useState<HardwareDevice[]>([]);
   const [inFlight, setInFlight] = useState(0);
+  const [customerDialog, setCustomerDialog] = useState(false);
   const guard = useActionGuard();
   const store = useSaleStore();
   const sale = store.state;
@@ -323,6 +322,8 @@ export function SaleScreen(props: SaleScreenProps) {
   const onNote = useCallback((value: string) => store.dispatch({ type: "note", value }), [store]);
   const onSaleDiscount = useCallback((value: string) => store.dispatch({ type: "saleDiscount", value }), [store]);
   const onSaleReason = useCallback((value: string) => store.dispatch({ type: "saleReason", value }), [store]);
+  const onCustomer = useCallback((customer: SaleCustomer | null) => store.dispatch({ type: "customer", customer }), [store]);
+  const onPoints = useCallback((value: string) => store.dispatch({ type: "points", value }), [store]);
 
   const locked = guard.busy || unconfirmed;
   const onNavigate = props.onNavigate;
@@ -478,7 +479,7 @@ export function SaleScreen(props: SaleScreenProps) {
               canCreateProduct={caps.createProduct}
               onCreateProduct={onCreateProduct}
               disabled={locked}
-              dialogOpen={checkout.dialog.open || checkout.ticket !== null || checkout.receipt !== null}
+              dialogOpen={customerDialog || checkout.dialog.open || checkout.ticket !== null || checkout.receipt !== null}
               active={active}
             />
           </div>
@@ -513,8 +514,9 @@ export function SaleScreen(props: SaleScreenProps) {
               canRedeem={caps.redeemPoints}
               disabled={locked}
               guard={guard}
-              onSelect={(customer) => store.dispatch({ type: "customer", customer })}
-              onPoints={(value) => store.dispatch({ type: "points", value })}
+              onSelect={onCustomer}
+              onPoints={onPoints}
+              onDialogChange={setCustomerDialog}
             />
           ) : null}
 
@@ -567,9 +569,7 @@ export function SaleScreen(props: SaleScreenProps) {
         </section>
       </div>
 
-      <CheckoutDialog {...checkout.dialog} />
-      {checkout.ticket ? <SaleTicket {...checkout.ticket} /> : null}
-      {checkout.receipt ? <OfflineReceipt {...checkout.receipt} /> : null}
+      <CheckoutViews checkout={checkout} />
     </div>
   );
 }
