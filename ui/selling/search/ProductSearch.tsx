@@ -83,7 +83,8 @@ export const ProductSearch = forwardRef<ProductSearchHandle, ProductSearchProps>
         setText("");
       },
       claimResults: () => runner.claimResults(),
-      setMessages,
+      // Unchanged messages keep their state, so a scan renders only when the text changes.
+      setMessages: (next) => setMessages((current) => (current.feedback === next.feedback && current.error === next.error ? current : next)),
       inFlightChanged: (count) => latest.current.onInFlightChange(count),
       finished: focusField,
     });

@@ -38,7 +38,7 @@ export async function createFrameReader(scope: object = globalThis): Promise<Fra
 
 // Frames are scaled down to this width: labels stay readable and each
 // inspection stays well inside the 200 ms between frames.
-const MAX_FRAME_WIDTH = 960;
+const MAX_FRAME_WIDTH = 800;
 
 export function canvasFrameReader(read: LuminanceReader): FrameReader {
   let canvas: HTMLCanvasElement | null = null;

@@ -28,10 +28,10 @@ const READ_FORMATS = [
 export type LuminanceReader = (luminance: Uint8ClampedArray, width: number, height: number) => string[];
 
 export function createZxingReader(): LuminanceReader {
-  const hints = new Map<DecodeHintType, unknown>([
-    [DecodeHintType.POSSIBLE_FORMATS, READ_FORMATS],
-    [DecodeHintType.TRY_HARDER, true],
-  ]);
+  // No "try harder": it reads every row and the rotated frame, over half a
+  // second per frame on a modest counter PC, while a label held to the camera is
+  // found in the regular pass a few frames later anyway.
+  const hints = new Map<DecodeHintType, unknown>([[DecodeHintType.POSSIBLE_FORMATS, READ_FORMATS]]);
   const reader = new MultiFormatOneDReader(hints);
   return (luminance, width, height) => {
     const bitmap = new BinaryBitmap(new HybridBinarizer(new RGBLuminanceSource(luminance, width, height)));
