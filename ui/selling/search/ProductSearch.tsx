@@ -131,7 +131,7 @@ export const ProductSearch = forwardRef<ProductSearchHandle, ProductSearchProps>
 
   const pick = (item: PosLookupItem) => {
     latest.current.onAdd(item, "click");
-    changeText("");
+    if (textRef.current !== "") changeText("");
     focusField();
   };
 
