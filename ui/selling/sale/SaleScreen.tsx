@@ -1,7 +1,7 @@
 // The counter: sale options, product search, the cart with its verified
 // total, the customer and the way to checkout. The screen stays mounted while
 // other modules are shown, so the cart survives module changes.
-import { ShoppingCart, Trash2, Wallet } from "lucide-react";
+import { History, PauseCircle, ShoppingCart, Trash2, Wallet } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import type { CashSession } from "../../core/records/cash";
 import type { HardwareDevice } from "../../core/records/devices";
@@ -11,6 +11,8 @@ import type { ShellApiClient } from "../../shell/moduleScreens";
 import type { WorkFlags } from "../../shell/shellState";
 import { CheckoutViews } from "../checkout/CheckoutViews";
 import { useCheckout } from "../checkout/useCheckout";
+import { HeldSalesDialog } from "../held/HeldSalesDialog";
+import { useHeldSales } from "../held/useHeldSales";
 import { ProductSearch } from "../search/ProductSearch";
 import { chooseDevice, counterDevices, deviceReference, type HardwareBridge } from "../devices/hardware";
 import { CartLineRow } from "./CartLineRow";
@@ -217,11 +219,16 @@ export function SaleScreen(props: SaleScreenProps) {
     discountsOk &&
     quote !== null;
 
-  const checkoutRef = useRef<{ resetIds: () => void } | null>(null);
+  // Checkout and held sales keep the operation ids; a new sale draws new ones.
+  const idKeepers = useRef<{ checkout: { resetIds: () => void } | null; held: { resetIds: () => void; reload: () => Promise<void> } | null }>({
+    checkout: null,
+    held: null,
+  });
   const resetSale = useCallback(() => {
     store.dispatch({ type: "reset" });
     pricing.reset();
-    checkoutRef.current?.resetIds();
+    idKeepers.current.checkout?.resetIds();
+    idKeepers.current.held?.resetIds();
   }, [store, pricing]);
 
   const refreshAfterConflict = useCallback(async () => {
@@ -256,12 +263,16 @@ export function SaleScreen(props: SaleScreenProps) {
     devices,
     hardwareBridge,
     onStatus: setStatus,
-    refreshers: [loadCash, () => searchRef.current?.refresh() ?? Promise.resolve()],
+    refreshers: [
+      () => idKeepers.current.held?.reload() ?? Promise.resolve(),
+      loadCash,
+      () => searchRef.current?.refresh() ?? Promise.resolve(),
+    ],
     currency,
     organizationName: organization.displayName,
     userName: user.displayName,
   });
-  checkoutRef.current = checkout;
+  idKeepers.current.checkout = checkout;
   const unconfirmed = checkout.unconfirmed;
   useEffect(() => setUnconfirmedSeen(unconfirmed), [unconfirmed]);
 
@@ -279,8 +290,21 @@ export function SaleScreen(props: SaleScreenProps) {
       reverifyLines(lookup, scopeFor(warehouseId, priceListId), toVerify),
     [lookup, scopeFor],
   );
-  void applyResumed;
-  void reverifyForResume;
+  const heldSales = useHeldSales({
+    client: api,
+    organizationId,
+    branchId,
+    permissions,
+    sale: saleForCheckout,
+    guard,
+    unconfirmed,
+    reverifyLines: reverifyForResume,
+    applyResumed,
+    onShowSale: checkout.showTicket,
+    onStatus: setStatus,
+    onError: setAlert,
+  });
+  idKeepers.current.held = heldSales;
 
   // ---- focus and keyboard ----------------------------------------------------
   const focusSearch = useCallback(() => {
@@ -434,7 +458,11 @@ export function SaleScreen(props: SaleScreenProps) {
               Abrir caja
             </Button>
           ) : null}
-          {/* Held sales and history ("En espera / historial") are placed here. */}
+          {heldSales.canView ? (
+            <Button size="sm" icon={<History />} disabled={locked} onClick={heldSales.openList}>
+              En espera / historial
+            </Button>
+          ) : null}
         </div>
       </header>
 
@@ -479,7 +507,9 @@ export function SaleScreen(props: SaleScreenProps) {
               canCreateProduct={caps.createProduct}
               onCreateProduct={onCreateProduct}
               disabled={locked}
-              dialogOpen={customerDialog || checkout.dialog.open || checkout.ticket !== null || checkout.receipt !== null}
+              dialogOpen={
+                customerDialog || heldSales.dialog.open || checkout.dialog.open || checkout.ticket !== null || checkout.receipt !== null
+              }
               active={active}
             />
           </div>
@@ -556,6 +586,16 @@ export function SaleScreen(props: SaleScreenProps) {
           <TotalsBlock totals={totals} quote={quote} currency={currency} />
           {pricingLine}
 
+          {heldSales.canView ? (
+            <Button
+              icon={<PauseCircle />}
+              block
+              disabled={lines.length === 0 || locked || !quantitiesValid}
+              onClick={heldSales.hold}
+            >
+              {sale.heldSaleId ? "Actualizar espera" : "Poner en espera"}
+            </Button>
+          ) : null}
           <Button
             variant="primary"
             size="counter"
@@ -570,6 +610,7 @@ export function SaleScreen(props: SaleScreenProps) {
       </div>
 
       <CheckoutViews checkout={checkout} />
+      <HeldSalesDialog {...heldSales.dialog} currency={currency} />
     </div>
   );
 }
