@@ -9,7 +9,8 @@ import type { HardwareBridge } from "../devices/hardware";
 import { parseCurrentCash } from "../../core/records/cash";
 import type { PriceList, Register, Warehouse } from "../../core/records/masterData";
 import type { ShellApiClient } from "../../shell/moduleScreens";
-import { cashSession, ids } from "../../test/recordFixtures";
+import { parseSale } from "../../core/records/sales";
+import { at, cashSession, ids, sale } from "../../test/recordFixtures";
 import { customer, quote, row, variantB } from "./saleFixtures";
 import { SaleScreen, type SaleCapabilities, type SaleScreenProps } from "./SaleScreen";
 
@@ -286,5 +287,61 @@ describe("SaleScreen", () => {
 
     await userEvent.keyboard("{F4}");
     expect(await screen.findByRole("dialog", { name: "Cobrar venta" })).toBeTruthy();
+  });
+
+  it("resuming a held sale takes its warehouse and register and shows its re-verified lines as En espera", async () => {
+    const api = fakeClient();
+    const summary = { id: ids.sale, folio: "A-1", status: "held", branchName: "Centro", registerName: null, cashierName: "Luis", customerName: null, total: "36.0000", createdAt: at, completedAt: null };
+    const saleLine = {
+      id: "0d1e2f3a-4b5c-4d0e-9f1a-2b3c4d5e6f7b",
+      variantId: soda.variantId,
+      quantity: "2.0000",
+      baseQuantity: "2.0000",
+      unitPrice: "18.0000",
+      grossAmount: "36.0000",
+      wholesaleApplied: false,
+      discountAmount: "0.0000",
+      promotionDiscountAmount: "0.0000",
+      netAmount: "36.0000",
+      taxAmount: "0.0000",
+      taxRate: "0.000000",
+      taxTreatment: "exempt",
+      taxIncluded: true,
+      taxableBaseAmount: "36.0000",
+      totalAmount: "36.0000",
+      discountReason: null,
+      note: null,
+      productName: soda.productName,
+      variantName: soda.variantName,
+      unitName: "Pieza",
+      code: soda.code,
+      brandName: null,
+      trackInventory: true,
+      catalogKind: "stocked_product",
+      presentationId: null,
+      presentationName: null,
+      conversionFactor: "1.0000",
+      components: [],
+      promotions: [],
+    };
+    const held = parseSale(sale({ warehouseId: otherWarehouse, registerId: null, registerName: null, lines: [saleLine] }));
+    const client = {
+      ...api,
+      listSales: vi.fn(async () => ({ data: [summary], nextCursor: null })),
+      getSale: vi.fn(async () => held),
+    };
+    show(client, { permissions: ["sales.create", "sales.view"], capabilities: { ...allCapabilities, viewSales: true } });
+
+    await userEvent.click(await screen.findByRole("button", { name: "En espera / historial" }));
+    const list = await screen.findByRole("list", { name: "Ventas en espera" });
+    await userEvent.click(within(list).getByRole("button", { name: /En espera/ }));
+
+    expect(await screen.findByRole("heading", { name: "En espera" })).toBeTruthy();
+    expect(screen.getByRole("combobox", { name: "Almacén" })).toHaveProperty("value", otherWarehouse);
+    expect(screen.getByRole("combobox", { name: "Caja" })).toHaveProperty("value", "");
+    expect(cart().getByRole("textbox", { name: "Cantidad" })).toHaveProperty("value", "2");
+    expect(cart().getByText("Existencia: 10")).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Actualizar espera" })).toBeTruthy();
+    expect(client.lookupPos).toHaveBeenCalledWith(ids.org, expect.objectContaining({ warehouseId: otherWarehouse, limit: 50, query: soda.code }));
   });
 });
