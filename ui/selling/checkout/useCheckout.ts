@@ -220,7 +220,12 @@ export function useCheckout(options: UseCheckoutOptions) {
     /** Draws a new completion id; the sale screen calls it when it resets the sale. */
     resetIds,
     /** Shows the ticket of a sale fetched from the history. */
-    showTicket: (shown: Sale) => setTicket({ sale: shown, error: null }),
+    showTicket: (shown: Sale) => {
+      setReceipt(null);
+      setTicket({ sale: shown, error: null });
+    },
+    /** The open ticket's error line (the fiscal actions report there too). */
+    setTicketError: (message: string | null) => setTicket((shown) => (shown ? { ...shown, error: message } : shown)),
     dialog: {
       open,
       total,
