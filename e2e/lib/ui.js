@@ -146,3 +146,14 @@ export async function chooseOption(driver, label, optionText) {
     optionText,
   );
 }
+
+/** Presses a button of the open dialog (its labels may repeat the screen's own). */
+export async function pressDialogButton(driver, text) {
+  const xpath = `//*[@role='dialog' or @role='alertdialog']//button[normalize-space(.)=${JSON.stringify(text)}]`;
+  await waitFor(driver, `return !!document.evaluate(${JSON.stringify(xpath)}, document, null, 9, null).singleNodeValue`);
+  await (await driver.findElement(By.xpath(xpath))).click();
+}
+
+/** The open dialog's text, or null without one. */
+export const dialogText = (driver) =>
+  driver.executeScript("return document.querySelector('[role=dialog], [role=alertdialog]')?.innerText ?? null");
