@@ -9,6 +9,7 @@ import type { BusinessProfile, BusinessProfileInput } from "../core/records/busi
 import { cashModuleScreen } from "../selling/cash/cashModule";
 import { DeviceRegistry } from "../selling/devices/DeviceRegistry";
 import type { HardwareBridge } from "../selling/devices/hardware";
+import { posModuleScreen } from "../selling/sale/posModule";
 import type { KnownModule, ShellModules } from "./navigation/modules";
 import type { DesktopReleaseChecker } from "./release/desktopRelease";
 import { SettingsScreen } from "./settings/SettingsScreen";
@@ -53,6 +54,7 @@ export type ModuleScreen = (context: ModuleScreenContext) => ReactNode;
 
 export const moduleScreens: Partial<Record<KnownModule, ModuleScreen>> = {
   cash: cashModuleScreen,
+  pos: posModuleScreen,
   settings: (context) => (
     <SettingsScreen
       apiClient={context.apiClient}
