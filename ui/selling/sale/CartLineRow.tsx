@@ -137,9 +137,6 @@ function CartLineRowView({ line, quoteLine, problem, currency, canDiscount, disa
         </div>
       ) : null}
 
-      {item.trackInventory && item.availableQuantity !== null ? (
-        <span className="vk-sale-line__stock">Existencia: {compactQuantity(item.availableQuantity)}</span>
-      ) : null}
 
       {promotionSaving ? (
         <div className="vk-sale-line__promo">
@@ -157,15 +154,22 @@ function CartLineRowView({ line, quoteLine, problem, currency, canDiscount, disa
         </div>
       ) : null}
 
-      <Button
-        size="sm"
-        variant="ghost"
-        icon={<NotebookPen />}
-        aria-expanded={detailsOpen}
-        onClick={() => setDetailsOpen((open) => !open)}
-      >
-        {canDiscount ? "Nota y descuento" : "Nota"}
-      </Button>
+      <div className="vk-sale-line__foot">
+        {item.trackInventory && item.availableQuantity !== null ? (
+          <span className="vk-sale-line__stock">Existencia: {compactQuantity(item.availableQuantity)}</span>
+        ) : (
+          <span />
+        )}
+        <Button
+          size="sm"
+          variant="ghost"
+          icon={<NotebookPen />}
+          aria-expanded={detailsOpen}
+          onClick={() => setDetailsOpen((open) => !open)}
+        >
+          {canDiscount ? "Nota y descuento" : "Nota"}
+        </Button>
+      </div>
       {detailsOpen ? (
         <div className="vk-sale-line__details">
           <Field

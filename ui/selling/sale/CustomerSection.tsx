@@ -116,6 +116,7 @@ function CustomerFinder({ api, organizationId, canCreate, disabled, guard, onSel
       </div>
       <Field
         label="Buscar cliente"
+        labelHidden
         placeholder="Nombre, teléfono, email o código…"
         prefix={<Search />}
         value={text}

@@ -532,80 +532,84 @@ export function SaleScreen(props: SaleScreenProps) {
             </Button>
           </header>
 
-          {caps.viewCustomers ? (
-            <CustomerSection
-              key={sale.generation}
-              api={api}
-              organizationId={organizationId}
-              currency={currency}
-              customer={sale.customer}
-              points={sale.points}
-              canCreate={caps.createCustomers}
-              canRedeem={caps.redeemPoints}
+          <div className="vk-sale-cart__scroll">
+            {caps.viewCustomers ? (
+              <CustomerSection
+                key={sale.generation}
+                api={api}
+                organizationId={organizationId}
+                currency={currency}
+                customer={sale.customer}
+                points={sale.points}
+                canCreate={caps.createCustomers}
+                canRedeem={caps.redeemPoints}
+                disabled={locked}
+                guard={guard}
+                onSelect={onCustomer}
+                onPoints={onPoints}
+                onDialogChange={setCustomerDialog}
+              />
+            ) : null}
+
+            {lines.length === 0 ? (
+              <EmptyState icon={<ShoppingCart />} title="Venta vacía" headingLevel={3}>
+                Agrega un producto desde la búsqueda o favoritos.
+              </EmptyState>
+            ) : (
+              <ul className="vk-sale-cart__lines">
+                {lines.map((line, index) => (
+                  <CartLineRow
+                    key={line.item.variantId}
+                    line={line}
+                    quoteLine={quoteLines.get(line.item.variantId)}
+                    problem={problems[index] ?? null}
+                    currency={currency}
+                    canDiscount={caps.discounts}
+                    disabled={locked}
+                    onChange={changeLine}
+                    onRemove={removeLine}
+                  />
+                ))}
+              </ul>
+            )}
+
+            <SaleNoteDiscount
+              note={sale.note}
+              discount={sale.saleDiscount}
+              reason={sale.saleDiscountReason}
+              canDiscount={caps.discounts}
               disabled={locked}
-              guard={guard}
-              onSelect={onCustomer}
-              onPoints={onPoints}
-              onDialogChange={setCustomerDialog}
+              onNote={onNote}
+              onDiscount={onSaleDiscount}
+              onReason={onSaleReason}
             />
-          ) : null}
-
-          {lines.length === 0 ? (
-            <EmptyState icon={<ShoppingCart />} title="Venta vacía" headingLevel={3}>
-              Agrega un producto desde la búsqueda o favoritos.
-            </EmptyState>
-          ) : (
-            <ul className="vk-sale-cart__lines">
-              {lines.map((line, index) => (
-                <CartLineRow
-                  key={line.item.variantId}
-                  line={line}
-                  quoteLine={quoteLines.get(line.item.variantId)}
-                  problem={problems[index] ?? null}
-                  currency={currency}
-                  canDiscount={caps.discounts}
-                  disabled={locked}
-                  onChange={changeLine}
-                  onRemove={removeLine}
-                />
-              ))}
-            </ul>
-          )}
-
-          <SaleNoteDiscount
-            note={sale.note}
-            discount={sale.saleDiscount}
-            reason={sale.saleDiscountReason}
-            canDiscount={caps.discounts}
-            disabled={locked}
-            onNote={onNote}
-            onDiscount={onSaleDiscount}
-            onReason={onSaleReason}
-          />
+          </div>
 
           <TotalsBlock totals={totals} quote={quote} currency={currency} />
           {pricingLine}
 
-          {heldSales.canView ? (
+          <div className="vk-sale-cart__actions">
+            {heldSales.canView ? (
+              <Button
+                icon={<PauseCircle />}
+                block
+                disabled={lines.length === 0 || locked || !quantitiesValid}
+                onClick={heldSales.hold}
+              >
+                {sale.heldSaleId ? "Actualizar espera" : "Poner en espera"}
+              </Button>
+            ) : null}
             <Button
-              icon={<PauseCircle />}
+              variant="primary"
+              size="counter"
               block
-              disabled={lines.length === 0 || locked || !quantitiesValid}
-              onClick={heldSales.hold}
+              className="vk-sale-cart__charge"
+              disabled={!chargeAllowed}
+              onClick={openCheckout}
             >
-              {sale.heldSaleId ? "Actualizar espera" : "Poner en espera"}
+              {quote ? `Cobrar · ${formatMoneyText(quote.total, currency)}` : "Actualizar precio para cobrar"}
             </Button>
-          ) : null}
-          <Button
-            variant="primary"
-            size="counter"
-            block
-            className="vk-sale-cart__charge"
-            disabled={!chargeAllowed}
-            onClick={openCheckout}
-          >
-            {quote ? `Cobrar · ${formatMoneyText(quote.total, currency)}` : "Actualizar precio para cobrar"}
-          </Button>
+          </div>
         </section>
       </div>
 
