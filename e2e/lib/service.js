@@ -2,6 +2,9 @@
 // check behind the window's back: an open shift, the sales the service holds,
 // its fault switch. The window never sees these calls.
 import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { writeFileSync } from "node:fs";
+import path from "node:path";
 
 const base = () => {
   const url = process.env.VESKAR_SANDBOX_URL;
@@ -65,6 +68,14 @@ export async function serviceSession(email, password, branchName = "Centro") {
       const current = await call("GET", `/cash/current?registerId=${register.id}`);
       if (current) await call("POST", `/cash/sessions/${current.id}/close`, { operationId: crypto.randomUUID(), countedCash: counted });
     },
+    /** The code of the first product whose name starts with `name`, as a scanner would read it. */
+    async codeOf(name) {
+      const query = new URLSearchParams({ branchId: branch.id, query: name, limit: "10" });
+      const rows = (await call("GET", `/pos/lookup?${query}`)).data;
+      const row = rows.find((r) => r.productName.startsWith(name) && r.code);
+      assert.ok(row, `no product "${name}" with a code`);
+      return row.code;
+    },
     /** Completed and held sales of the branch, newest first (first page). */
     async sales(status) {
       const query = new URLSearchParams({ branchId: branch.id, limit: "100", ...(status ? { status } : {}) });
@@ -83,3 +94,38 @@ export function ean13(body) {
   const sum = [...body].reduce((acc, d, i) => acc + Number(d) * (i % 2 === 0 ? 1 : 3), 0);
   return body + String((10 - (sum % 10)) % 10);
 }
+
+export async function serviceUp() {
+  try {
+    return (await fetch(`${process.env.VESKAR_SANDBOX_URL}/health`)).ok;
+  } catch {
+    return false;
+  }
+}
+
+async function until(predicate, timeoutMs, what) {
+  const deadline = Date.now() + timeoutMs;
+  while (!(await predicate())) {
+    if (Date.now() > deadline) throw new Error(`timed out: ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+export async function stopService() {
+  process.kill(Number(process.env.VESKAR_SANDBOX_PID), "SIGTERM");
+  await until(async () => !(await serviceUp()), 10000, "the service to stop");
+}
+
+// Brings the service back for the scenarios that follow, on the same data.
+export async function startService() {
+  const child = spawn(
+    process.env.VESKAR_SANDBOX_BIN,
+    ["--port", "3002", "--db", process.env.VESKAR_SANDBOX_DB, "--faults", "--quiet"],
+    { stdio: "ignore", detached: true },
+  );
+  child.unref();
+  writeFileSync(path.join(process.env.HOME, "sandbox.pid"), String(child.pid));
+  process.env.VESKAR_SANDBOX_PID = String(child.pid);
+  await until(serviceUp, 15000, "the service to start again");
+}
+

@@ -2,49 +2,13 @@
 // reaches the same workspace and business profile from the offline cache;
 // after signing out, an offline start no longer opens it.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { writeFileSync } from "node:fs";
-import path from "node:path";
 import { after, describe, it } from "node:test";
 import { openWindow, saveScreenshot, waitFor } from "../lib/session.js";
+import { serviceUp, startService, stopService } from "../lib/service.js";
 import { chooseUserMenuItem, heading, settle, signIn } from "../lib/ui.js";
 
 const sandboxUrl = process.env.VESKAR_SANDBOX_URL;
 const shellReady = "return !!document.querySelector('.vk-shell__header')";
-
-async function serviceUp() {
-  try {
-    return (await fetch(`${sandboxUrl}/health`)).ok;
-  } catch {
-    return false;
-  }
-}
-
-async function until(predicate, timeoutMs, what) {
-  const deadline = Date.now() + timeoutMs;
-  while (!(await predicate())) {
-    if (Date.now() > deadline) throw new Error(`timed out: ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
-
-async function stopService() {
-  process.kill(Number(process.env.VESKAR_SANDBOX_PID), "SIGTERM");
-  await until(async () => !(await serviceUp()), 10000, "the service to stop");
-}
-
-// Brings the service back for the scenarios that follow, on the same data.
-async function startService() {
-  const child = spawn(
-    process.env.VESKAR_SANDBOX_BIN,
-    ["--port", "3002", "--db", process.env.VESKAR_SANDBOX_DB, "--faults", "--quiet"],
-    { stdio: "ignore", detached: true },
-  );
-  child.unref();
-  writeFileSync(path.join(process.env.HOME, "sandbox.pid"), String(child.pid));
-  process.env.VESKAR_SANDBOX_PID = String(child.pid);
-  await until(serviceUp, 15000, "the service to start again");
-}
 
 async function workspaceSeen(driver) {
   return driver.executeScript(`return {
