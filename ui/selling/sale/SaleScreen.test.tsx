@@ -207,6 +207,29 @@ describe("SaleScreen", () => {
     expect(screen.getByRole("button", { name: "Actualizar precio para cobrar" })).toBeTruthy();
     expect(await screen.findByRole("button", { name: "Cobrar · $18.00" })).toBeTruthy();
     expect(api.previewPricing.mock.calls.length).toBe(before + 1);
+    expect(api.getCurrentCash).toHaveBeenCalledTimes(2);
+  });
+
+  it("a scanned code still being resolved locks navigation and charging", async () => {
+    const api = fakeClient();
+    let answer: () => void = () => undefined;
+    const gate = new Promise<void>((resolve) => (answer = resolve));
+    const { props } = show(api);
+    await addByClick(/Refresco/);
+    await screen.findByRole("button", { name: "Cobrar · $18.00" });
+    // Every lookup of the scanned code waits until the test lets it answer.
+    api.lookupPos.mockImplementation(async (_org, query) => {
+      if (query.query !== soda.code) return { data: query.favorites ? [] : [soda] };
+      await gate;
+      return { data: [{ ...soda, exactCodeMatch: true }] };
+    });
+    await userEvent.type(screen.getByRole("textbox", { name: "Buscar o escanear producto" }), "7501000000001{Enter}");
+    await waitFor(() => expect(props.reportWork).toHaveBeenLastCalledWith({ pending: true, locked: true }));
+    expect(screen.getByRole("button", { name: "Cobrar · $18.00" })).toHaveProperty("disabled", true);
+
+    await act(async () => answer());
+    await waitFor(() => expect(props.reportWork).toHaveBeenLastCalledWith({ pending: true, locked: false }));
+    expect(cart().getByRole("textbox", { name: "Cantidad" })).toHaveProperty("value", "2");
   });
 
   it("finds a customer, selects the only result with Enter and removes it", async () => {
