@@ -1,7 +1,8 @@
 import { describe, expect, it, vi } from "vitest";
 import type { PosLookupQuery } from "../../core/api/counter";
 import { ids } from "../../test/recordFixtures";
-import { prepared } from "./preparation";
+import { RecordValidationError } from "../../core/records/common";
+import { failureText, prepared } from "./preparation";
 import { reverifyEachLine, reverifyLines } from "./reverify";
 import { box, line, row, variantB } from "./saleFixtures";
 
@@ -46,5 +47,16 @@ describe("preparing the counter", () => {
   ])("selects %s", (_case, warehouses, priceLists, warehouseId, priceListId) => {
     const result = prepared(ids.branch, warehouses, [], priceLists);
     expect([result.warehouseId, result.priceListId, result.registerId]).toEqual([warehouseId, priceListId, null]);
+  });
+});
+
+describe("failure texts", () => {
+  it.each([
+    [new Error("Sin conexión con el servicio."), "Sin conexión con el servicio."],
+    [new Error(""), "Respaldo."],
+    ["texto", "Respaldo."],
+    [new RecordValidationError("input", [{ path: "phone", message: "El teléfono debe tener entre 3 y 40 caracteres." }]), "El teléfono debe tener entre 3 y 40 caracteres."],
+  ])("%o reads %j", (reason, expected) => {
+    expect(failureText(reason, "Respaldo.")).toBe(expected);
   });
 });
