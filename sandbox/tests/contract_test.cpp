@@ -147,3 +147,18 @@ TEST_F(Contract, PagingWalksEveryRowOnce) {
 
 }  // namespace
 }  // namespace veskar::testing
+
+// A second stand-in on a busy port must fail to start, not quietly take half of the connections.
+TEST(SandboxStart, RefusesAPortAnotherInstanceListensOn) {
+  veskar::testing::Sandbox first;
+  auto dir = std::filesystem::temp_directory_path() / ("veskar-sandbox-port-" + veskar::crypto::uuid4());
+  std::filesystem::create_directories(dir);
+  veskar::Options o;
+  o.port = first.port();
+  o.dbPath = (dir / "sandbox.sqlite3").string();
+  o.quiet = true;
+  veskar::App second(o);
+  EXPECT_THROW(second.bind(), std::runtime_error);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}

@@ -89,6 +89,13 @@ int App::bind() {
   server_->set_payload_max_length(kMaxRequestBytes);
   server_->set_keep_alive_max_count(1000);
   server_->set_tcp_nodelay(true);
+  // The library's default shares the port with any other listener (SO_REUSEPORT): a second
+  // stand-in started on a busy port would then take half the connections, and each would
+  // refuse the other's sessions. Only quick rebinding after a restart is wanted.
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   auto handle = [this](const std::string& method) {
     return [this, method](const httplib::Request& req, httplib::Response& res) { dispatch(method, req, res); };
   };
