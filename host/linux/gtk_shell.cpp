@@ -9,6 +9,7 @@
 #include "app/identity.h"
 #include "app/paths.h"
 #include "link_opener_script.h"
+#include "print_page_setup.h"
 #include "window_icon.h"
 
 namespace veskar::linux_shell {
@@ -119,6 +120,10 @@ GtkWidget* onCreateCb(WebKitWebView*, WebKitNavigationAction* action, gpointer s
 
 void onViewCloseCb(WebKitWebView*, gpointer self) { static_cast<GtkShell*>(self)->destroy(); }
 
+gboolean onPrintCb(WebKitWebView*, WebKitPrintOperation* operation, gpointer self) {
+  return static_cast<GtkShell*>(self)->onPrint(operation) ? TRUE : FALSE;
+}
+
 WebKitWebView* onAutomationCreateViewCb(WebKitAutomationSession*, gpointer self) {
   return static_cast<GtkShell*>(self)->view();
 }
@@ -187,6 +192,7 @@ void GtkShell::createWindow() {
   g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicyCb), this);
   g_signal_connect(view_, "create", G_CALLBACK(onCreateCb), this);
   g_signal_connect(view_, "close", G_CALLBACK(onViewCloseCb), this);
+  g_signal_connect(view_, "print", G_CALLBACK(onPrintCb), this);
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_set_name(window_, w.label.c_str());
@@ -276,6 +282,34 @@ void GtkShell::onPageCommitted() { platform_.pageReloaded(); }
 void GtkShell::onWebProcessGone() {
   // A crashed page can no longer answer the close request.
   platform_.pageReloaded();
+}
+
+bool GtkShell::onPrint(WebKitPrintOperation* operation) {
+  startPrint(operation, platform_.takePrintPreparation(), nullptr);
+  return true;
+}
+
+void GtkShell::printPage(std::optional<print::PrintPreparation> preparation, std::function<void(const Outcome&)> done) {
+  if (!view_) {
+    done(Outcome::failure("La ventana ya no está disponible."));
+    return;
+  }
+  // Under automation WebKit ignores the page's window.print(), so the page
+  // asks the host, which prints the view itself; the same path serves the
+  // dialog otherwise.
+  GPtr<WebKitPrintOperation> operation(webkit_print_operation_new(view_));
+  startPrint(operation.get(), preparation, std::move(done));
+}
+
+void GtkShell::startPrint(WebKitPrintOperation* operation, const std::optional<print::PrintPreparation>& preparation,
+                          std::function<void(const Outcome&)> done) {
+  GPtr<GtkPageSetup> setup(newPageSetup(print::choosePaper(preparation)));
+  webkit_print_operation_set_page_setup(operation, setup.get());
+  if (options_.automation) {
+    printToPdf(operation, std::move(done));
+  } else {
+    printWithDialog(operation, window_ ? GTK_WINDOW(window_) : nullptr, std::move(done));
+  }
 }
 
 void GtkShell::setTheme(std::optional<std::string> theme) {

@@ -32,6 +32,8 @@ class GtkShell final : public WindowPort {
   void destroy() override;
   std::optional<Json> query(std::string_view what) override;
   bool openExternal(const std::string& url) override;
+  void printPage(std::optional<print::PrintPreparation> preparation,
+                 std::function<void(const Outcome&)> done) override;
 
   // Signal entry points (public for the C callbacks).
   void onScriptMessage(JSCValue* value, WebKitScriptMessageReply* reply);
@@ -39,12 +41,18 @@ class GtkShell final : public WindowPort {
   bool onDeleteEvent();
   void onPageCommitted();
   void onWebProcessGone();
+  // window.print(): the paper the page announced, then the print dialog, or
+  // a PDF file without a dialog under automation.
+  bool onPrint(WebKitPrintOperation* operation);
   WebKitWebView* view() const { return view_; }
   const ShellOptions& options() const { return options_; }
 
  private:
   WebKitWebContext* createContext();
   void createWindow();
+  // Sets the paper and prints: a PDF file under automation, else the dialog.
+  void startPrint(WebKitPrintOperation* operation, const std::optional<print::PrintPreparation>& preparation,
+                  std::function<void(const Outcome&)> done);
 
   const AppContext& context_;
   ShellOptions options_;

@@ -26,6 +26,8 @@ constexpr std::array kAllowed = {
     "plugin:webview|webview_position", "plugin:webview|webview_size", "plugin:webview|internal_toggle_devtools",
     // links the page opens in a new window go to the default browser
     "plugin:opener|open_url",
+    // the paper for the next page print, and printing the page
+    "plugin:print|prepare", "plugin:print|print",
 };
 }  // namespace
 

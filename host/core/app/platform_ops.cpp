@@ -42,6 +42,10 @@ void PlatformOps::handle(std::string_view name, const Json& args, std::function<
       return reply(handleWindow(op, args));
     } else if (area == "opener") {
       return reply(handleOpener(args));
+    } else if (area == "print") {
+      // The page keeps its print layout until the printout is finished.
+      if (op == "print") return window_.printPage(pendingPrint_.take(), reply);
+      return reply(handlePrint(op, args));
     }
     reply(Outcome::failure("Command " + std::string(name) + " not found"));
   } catch (const std::exception& e) {
@@ -105,6 +109,14 @@ Outcome PlatformOps::handleOpener(const Json& args) {
   const std::string url = args.is_object() ? args.value("url", std::string()) : std::string();
   if (!isOpenableExternalUrl(url)) return Outcome::failure("Solo se pueden abrir enlaces web, de correo o de teléfono.");
   if (!window_.openExternal(url)) return Outcome::failure("No fue posible abrir el navegador predeterminado.");
+  return Outcome::success(nullptr);
+}
+
+Outcome PlatformOps::handlePrint(std::string_view op, const Json& args) {
+  if (op != "prepare") return Outcome::failure("Command plugin:print|" + std::string(op) + " not found");
+  auto decoded = print::decodePreparation(args);
+  if (auto* error = std::get_if<std::string>(&decoded)) return Outcome::failure(*error);
+  pendingPrint_.set(std::get<print::PrintPreparation>(std::move(decoded)));
   return Outcome::success(nullptr);
 }
 

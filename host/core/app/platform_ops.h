@@ -1,7 +1,7 @@
 #pragma once
 // Answers the page's platform operations after checking the access list:
 // HTTP requests, application and window queries, the window theme and close,
-// the close-request event and the opener.
+// the close-request event, the opener and the paper of the next page print.
 #include <functional>
 #include <memory>
 #include <set>
@@ -10,6 +10,7 @@
 #include "app/window_port.h"
 #include "bridge/dispatcher.h"
 #include "http/http_service.h"
+#include "print/page_setup.h"
 
 namespace veskar {
 
@@ -25,20 +26,28 @@ class PlatformOps {
   // Whether the page listens for the close request (the window then waits
   // for the page to call destroy).
   bool pageListensForClose() const { return !closeListeners_.empty(); }
-  // A new page forgets the listeners of the old one.
-  void pageReloaded() { closeListeners_.clear(); }
+  // What the page announced for the print that is starting, once: a print
+  // it did not announce gets the default paper.
+  std::optional<print::PrintPreparation> takePrintPreparation() { return pendingPrint_.take(); }
+  // A new page forgets the listeners and the print announcement of the old one.
+  void pageReloaded() {
+    closeListeners_.clear();
+    pendingPrint_.clear();
+  }
 
  private:
   Outcome handleEvent(std::string_view op, const Json& args);
   Outcome handleApp(std::string_view op);
   Outcome handleWindow(std::string_view op, const Json& args);
   Outcome handleOpener(const Json& args);
+  Outcome handlePrint(std::string_view op, const Json& args);
 
   WindowPort& window_;
   EventThread& events_;
   std::unique_ptr<HttpService> http_;
   std::set<std::int64_t> closeListeners_;
   std::int64_t nextListener_ = 1;
+  print::PendingPrint pendingPrint_;
 };
 
 // Only web and contact links leave the product for the default handler.

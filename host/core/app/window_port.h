@@ -1,11 +1,13 @@
 #pragma once
 // What the portable core asks of the platform window. The GTK shell and a
 // future Windows shell implement it.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "bridge/outcome.h"
+#include "print/page_setup.h"
 
 namespace veskar {
 
@@ -22,6 +24,10 @@ class WindowPort {
   virtual std::optional<Json> query(std::string_view what) = 0;
   // Hands a URL to the system's default browser or mail/phone handler.
   virtual bool openExternal(const std::string& url) = 0;
+  // Prints the page on the paper `preparation` calls for (nullopt: the
+  // default paper); `done` runs once, on the event thread, when the printout
+  // is finished, cancelled or failed.
+  virtual void printPage(std::optional<print::PrintPreparation> preparation, std::function<void(const Outcome&)> done) = 0;
 };
 
 }  // namespace veskar
