@@ -24,6 +24,8 @@ export const printer = {
   /** Announces the next window.print(): its print target (or null) and its size in millimetres. */
   prepare: (target: string | null, widthMm: number, heightMm: number) =>
     invoke<null>("plugin:print|prepare", { target, widthMm, heightMm }),
+  /** Prints the page on the announced paper (dialog, or a file under automation); settles when the printout ends. */
+  print: () => invoke<null>("plugin:print|print"),
 };
 
 export const CLOSE_REQUESTED_EVENT = "veskar:close-requested";

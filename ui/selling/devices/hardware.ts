@@ -107,8 +107,7 @@ export type HardwareCommands = Pick<
 
 /**
  * Opens the page's print dialog; `target` names the print layout when one is
- * needed. In the desktop host it first tells the host the paper, so it may
- * finish after a short wait.
+ * needed. In the desktop host it settles once the host has printed.
  */
 export type PagePrint = (target?: string) => void | Promise<void>;
 

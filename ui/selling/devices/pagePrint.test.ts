@@ -16,12 +16,16 @@ interface Seen {
   attributeDuringPrint: string | null;
 }
 
-function watch(hostAnswer: () => Promise<unknown> = async () => null): Seen {
+function watch(answers: Partial<Record<string, () => Promise<unknown>>> = {}): Seen {
   const seen: Seen = { calls: [], prepared: null, attributeDuringPrint: null };
   setHostTransport(async (cmd, args) => {
     seen.calls.push(cmd);
     if (cmd === "plugin:print|prepare") seen.prepared = args;
-    return hostAnswer();
+    if (cmd === "plugin:print|print") {
+      await Promise.resolve();
+      seen.attributeDuringPrint = document.body.getAttribute("data-print-target");
+    }
+    return (answers[cmd] ?? (async () => null))();
   });
   vi.spyOn(window, "print").mockImplementation(() => {
     seen.calls.push("window.print");
@@ -51,11 +55,11 @@ describe("printPage in the desktop host", () => {
     ["the cash cut", '<div id="cash-cut-print">Corte</div>', "cash-cut", { target: "cash-cut", widthMm: 105.83, heightMm: 264.32 }, "cash-cut"],
     ["a customer card", '<div id="customer-card">Tarjeta</div>', "customer-card", { target: "customer-card", widthMm: 105.83, heightMm: 264.32 }, "customer-card"],
     ["a page without a print element", "<main>Inicio</main>", undefined, { target: null, widthMm: 215.9, heightMm: 279.4 }, null],
-  ] as const)("announces %s to the host before the dialog opens", async (_case, markup, target, prepared, attribute) => {
+  ] as const)("announces %s to the host before the host prints it", async (_case, markup, target, prepared, attribute) => {
     add(markup);
     const seen = watch();
     await printPage(target);
-    expect(seen.calls).toEqual(["plugin:print|prepare", "window.print"]);
+    expect(seen.calls).toEqual(["plugin:print|prepare", "plugin:print|print"]);
     expect(seen.prepared).toEqual(prepared);
     expect(seen.attributeDuringPrint).toBe(attribute);
     expect(document.body.hasAttribute("data-print-target")).toBe(false);
@@ -69,12 +73,19 @@ describe("printPage in the desktop host", () => {
     expect(seen.prepared).toEqual({ target: "label-sheet", widthMm: 10, heightMm: 2000 });
   });
 
-  it("still opens the dialog when the host refuses the paper", async () => {
+  it("still prints when the host refuses the paper", async () => {
     add('<div id="customer-statement">Estado</div>');
-    const seen = watch(async () => Promise.reject("Command plugin:print|prepare not allowed by ACL"));
+    const seen = watch({ "plugin:print|prepare": async () => Promise.reject("invalid args `target` for command `prepare`") });
     await expect(printPage("customer-statement")).resolves.toBeUndefined();
-    expect(seen.calls).toEqual(["plugin:print|prepare", "window.print"]);
+    expect(seen.calls).toEqual(["plugin:print|prepare", "plugin:print|print"]);
     expect(seen.attributeDuringPrint).toBe("customer-statement");
+    expect(document.body.hasAttribute("data-print-target")).toBe(false);
+  });
+
+  it("reports a failed print and clears the print target", async () => {
+    add('<div id="customer-card">Tarjeta</div>');
+    watch({ "plugin:print|print": async () => Promise.reject("Printer not found") });
+    await expect(printPage("customer-card")).rejects.toThrow("Printer not found");
     expect(document.body.hasAttribute("data-print-target")).toBe(false);
   });
 });
@@ -85,10 +96,14 @@ describe("printPage in a browser", () => {
     document.body.innerHTML = "";
   });
 
-  it("opens the dialog at once, without the host", () => {
-    add('<div id="sale-ticket">Ticket</div>');
-    const print = vi.spyOn(window, "print").mockImplementation(() => undefined);
-    void printPage();
-    expect(print).toHaveBeenCalledTimes(1);
+  it("opens the dialog at once, the print target set only while it is open", () => {
+    add('<div id="customer-card">Tarjeta</div>');
+    const seen: (string | null)[] = [];
+    vi.spyOn(window, "print").mockImplementation(() => {
+      seen.push(document.body.getAttribute("data-print-target"));
+    });
+    void printPage("customer-card");
+    expect(seen).toEqual(["customer-card"]);
+    expect(document.body.hasAttribute("data-print-target")).toBe(false);
   });
 });

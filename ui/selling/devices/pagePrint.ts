@@ -1,8 +1,10 @@
 // Printing through the page's own print dialog. In the desktop host the
 // paper cannot come from the style sheet (the web view ignores `@page` sizes),
-// so before opening the dialog the page tells the host what it prints and how
-// big it is: the host then presets an 80 mm roll as long as the ticket, the
-// label's size for labels, or Letter.
+// so the page first tells the host what it prints and how big it is (the host
+// then presets an 80 mm roll as long as the ticket, the label's size for
+// labels, or Letter) and then asks the host to print the page: the host shows
+// the dialog, or writes a PDF file under automation, where the web view
+// ignores window.print().
 import { isDesktopHost } from "../../core/host";
 import { printer } from "../../core/platform";
 
@@ -136,32 +138,45 @@ export function printSizeMm(target: PrintTarget, options: PrintPageOptions = {})
   return { widthMm: clampMm(options.widthMm ?? size.widthMm), heightMm: clampMm(options.heightMm ?? size.heightMm) };
 }
 
-function openDialog(doc: Document, target: PrintTarget): void {
+/** Runs `print` with the body's print target set for attribute targets, and removes it after. */
+function withTarget<T>(doc: Document, target: PrintTarget, print: () => T): T {
   const body = doc.body;
-  const attribute = target.byAttribute && target.name !== null;
-  if (attribute && target.name) body.setAttribute(PRINT_TARGET_ATTRIBUTE, target.name);
+  const name = target.byAttribute ? target.name : null;
+  if (name) body.setAttribute(PRINT_TARGET_ATTRIBUTE, name);
+  let result: T;
   try {
-    (doc.defaultView ?? window).print();
-  } finally {
-    if (attribute) body.removeAttribute(PRINT_TARGET_ATTRIBUTE);
+    result = print();
+  } catch (error) {
+    if (name) body.removeAttribute(PRINT_TARGET_ATTRIBUTE);
+    throw error;
   }
+  if (result instanceof Promise) {
+    return result.finally(() => {
+      if (name) body.removeAttribute(PRINT_TARGET_ATTRIBUTE);
+    }) as T;
+  }
+  if (name) body.removeAttribute(PRINT_TARGET_ATTRIBUTE);
+  return result;
 }
 
 /**
  * Prints `target` (or the page's print element when none is named) through the
- * page's print dialog. In the desktop host the paper is announced first; if the
- * host cannot take it the dialog still opens, on its default paper. Outside the
- * host the dialog opens at once, as in any browser.
+ * print dialog. In the desktop host the paper is announced first (if the host
+ * cannot take it the printout still goes ahead, on the default paper) and the
+ * print layout stays until the host has printed; a failed print rejects.
+ * Outside the host the browser's dialog opens at once.
  */
 export async function printPage(target?: string | null, options: PrintPageOptions = {}, doc: Document = document): Promise<void> {
   const resolved = resolvePrintTarget(doc, target);
-  if (isDesktopHost()) {
-    const { widthMm, heightMm } = printSizeMm(resolved, options);
-    try {
-      await printer.prepare(resolved.name, widthMm, heightMm);
-    } catch {
-      // The printout is still wanted; only its paper is left to the dialog.
-    }
+  if (!isDesktopHost()) {
+    withTarget(doc, resolved, () => (doc.defaultView ?? window).print());
+    return;
   }
-  openDialog(doc, resolved);
+  const { widthMm, heightMm } = printSizeMm(resolved, options);
+  try {
+    await printer.prepare(resolved.name, widthMm, heightMm);
+  } catch {
+    // Only the paper is lost; the printout is still wanted.
+  }
+  await withTarget(doc, resolved, () => printer.print());
 }
