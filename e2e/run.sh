@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the end-to-end suites against the real window under a virtual display,
 # with a private D-Bus session, an unlocked keyring and a temporary home.
+# Arguments, when given, name the test files to run (paths under e2e/);
+# without them every suite in tests/ runs.
 set -uo pipefail
 E2E="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 ROOT="$(cd "$E2E/.." && pwd)"
@@ -33,12 +35,15 @@ if [ -x "$BUILD/veskar-sandbox" ]; then
     VESKAR_SANDBOX_BIN="$BUILD/veskar-sandbox"
 fi
 
+# The window prints to PDF files there under automation.
+export VESKAR_PRINT_DIR="$TMP_HOME/prints"
 export HOME="$TMP_HOME" XDG_DATA_HOME="$TMP_HOME/data" XDG_CACHE_HOME="$TMP_HOME/cache" \
   XDG_CONFIG_HOME="$TMP_HOME/config" NO_AT_BRIDGE=1 VESKAR_HOST_BIN="$BUILD/veskar-pos" VESKAR_BUILD_DIR="$BUILD"
 cd "$E2E"
+[ $# -gt 0 ] || set -- tests/
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash -c '
   eval "$(printf "\n" | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" >/dev/null
   export GNOME_KEYRING_CONTROL
   node --test --test-concurrency=1 --test-reporter=spec --test-reporter-destination=stdout \
-       --test-reporter=tap --test-reporter-destination="$VESKAR_E2E_OUT/results.tap" tests/
-'
+       --test-reporter=tap --test-reporter-destination="$VESKAR_E2E_OUT/results.tap" "$@"
+' veskar-e2e "$@"

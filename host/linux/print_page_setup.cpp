@@ -76,7 +76,7 @@ void onPrintFinished(WebKitPrintOperation*, gpointer data) {
   }
   job->answer(Outcome::success(nullptr));
   // The signal's emission holds the operation until it returns.
-  g_object_unref(std::exchange(job->operation, nullptr));
+  if (auto* operation = std::exchange(job->operation, nullptr)) g_object_unref(operation);
 }
 
 void onPrintFailed(WebKitPrintOperation*, GError* error, gpointer data) {
@@ -138,7 +138,7 @@ void printWithDialog(WebKitPrintOperation* operation, GtkWindow* parent, PrintDo
   PrintJob* job = watch(operation, std::move(done));
   if (webkit_print_operation_run_dialog(operation, parent) != WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
     job->answer(Outcome::success(nullptr));
-    g_object_unref(std::exchange(job->operation, nullptr));
+    if (auto* own = std::exchange(job->operation, nullptr)) g_object_unref(own);
   }
 }
 

@@ -63,7 +63,7 @@ TEST(PaperChoice, TicketsRollAtTheirLengthLabelsAtTheirSizeEverythingElseLetter)
     auto paper = choosePaper(PrintPreparation{ticket, 72, 143.5});
     EXPECT_EQ(paper.kind, PaperKind::TicketRoll) << ticket;
     EXPECT_DOUBLE_EQ(paper.widthMm, 80);
-    EXPECT_DOUBLE_EQ(paper.heightMm, 149.5);
+    EXPECT_NEAR(paper.heightMm, 143.5 * 1.08 + 6, 1e-9);
     EXPECT_DOUBLE_EQ(paper.margins.top + paper.margins.bottom + paper.margins.left + paper.margins.right, 0);
   }
   auto label = choosePaper(PrintPreparation{"label-sheet", 50, 30});

@@ -65,7 +65,8 @@ std::variant<PrintPreparation, std::string> decodePreparation(const Json& args) 
 
 PaperChoice choosePaper(const std::optional<PrintPreparation>& preparation) {
   const std::string target = preparation && preparation->target ? *preparation->target : std::string();
-  if (isTicket(target)) return {PaperKind::TicketRoll, kTicketRollWidthMm, preparation->heightMm + kTicketSlackMm, {}};
+  if (isTicket(target))
+    return {PaperKind::TicketRoll, kTicketRollWidthMm, preparation->heightMm * kTicketStretch + kTicketSlackMm, {}};
   if (isLabel(target)) return {PaperKind::Label, preparation->widthMm, preparation->heightMm, {}};
   const double m = kLetterMarginMm;
   return {PaperKind::Letter, kLetterWidthMm, kLetterHeightMm, {m, m, m, m}};

@@ -41,9 +41,11 @@ struct PaperChoice {
 };
 
 inline constexpr double kTicketRollWidthMm = 80;
-// The measured ticket is a little shorter than its printout (rounding, the
-// renderer's own line boxes); the slack keeps the last line on the page.
+// The measured ticket is a little shorter than its printout: the web view
+// prints CSS millimetres a few percent larger than paper millimetres, and
+// rounds line boxes. The slack keeps the last line on the one page.
 inline constexpr double kTicketSlackMm = 6;
+inline constexpr double kTicketStretch = 1.08;
 inline constexpr double kLetterWidthMm = 215.9;
 inline constexpr double kLetterHeightMm = 279.4;
 inline constexpr double kLetterMarginMm = 6.35;
