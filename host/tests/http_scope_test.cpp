@@ -144,6 +144,12 @@ TEST_F(HttpServiceTest, SendsHeadersAndBodyAndReadsTheReplyInPieces) {
   ASSERT_TRUE(reply.ok()) << reply.error();
   EXPECT_EQ(reply.value()["status"], 201);
   EXPECT_EQ(readAll(reply.value()["rid"].get<std::int64_t>()), binary);
+
+  // A bodiless write reaches a server that insists on a length.
+  auto bare = service_->create(Json{{"clientConfig", {{"method", "POST"}, {"url", base() + "/echo"}}}});
+  auto bareReply = sendAndWait(bare.value().get<std::int64_t>());
+  ASSERT_TRUE(bareReply.ok()) << bareReply.error();
+  EXPECT_EQ(bareReply.value()["status"], 201);
 }
 
 TEST_F(HttpServiceTest, FollowsRedirectsOnlyInsideTheScope) {

@@ -148,9 +148,12 @@ std::optional<Reply> perform(const HttpService::Request& req, const std::string&
   } else {
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
   }
-  if (body) {
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
+  // A write without a body still says "Content-Length: 0", as a browser's fetch does; without
+  // it some servers refuse the request as malformed (no length, no chunked encoding).
+  static const char kNoBody[] = "";
+  if (body || method == "POST" || method == "PUT" || method == "PATCH") {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body ? body->size() : 0));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body ? body->data() : kNoBody);
     if (method != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
   }
   if (list) curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
