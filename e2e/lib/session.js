@@ -91,7 +91,11 @@ export async function waitFor(driver, script, timeoutMs = 10000) {
       if (Date.now() > deadline) throw error;
     }
     if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for: ${script}`);
+    if (Date.now() > deadline) {
+      // What the window showed when the wait gave up, for whoever reads the failure.
+      const shot = await saveScreenshot(driver, `timeout-${Date.now()}`).catch(() => null);
+      throw new Error(`timed out waiting for: ${script}${shot ? ` (window: ${shot})` : ""}`);
+    }
     await new Promise((r) => setTimeout(r, 100));
   }
 }

@@ -14,8 +14,18 @@ export async function button(driver, text) {
   return found[0];
 }
 
+/**
+ * Presses the button reading `text`: the open dialog's when a dialog is open (the
+ * screen behind it is not reachable), scrolled into view first, since the
+ * driver does not scroll nested scroll areas itself.
+ */
 export async function pressButton(driver, text) {
-  await (await button(driver, text)).click();
+  const inDialog = await driver.findElements(
+    By.xpath(`//*[@role='dialog' or @role='alertdialog']//button[normalize-space(.)=${JSON.stringify(text)}]`),
+  );
+  const target = inDialog.length > 0 ? inDialog[inDialog.length - 1] : await button(driver, text);
+  await driver.executeScript("arguments[0].scrollIntoView({ block: 'center', inline: 'nearest' })", target);
+  await target.click();
 }
 
 /** Lets entry animations finish and the window draw the current state before a screenshot. */
@@ -85,16 +95,24 @@ export async function settingsTabs(driver) {
 }
 
 export async function openSettingsTab(driver, label) {
-  const tabs = await driver.findElements(By.css(".vk-settings__tabs [role=tab]"));
-  for (const tab of tabs) {
-    if ((await tab.getText()).trim() === label) {
-      if ((await tab.getAttribute("aria-selected")) !== "true") await tab.click();
-      await waitFor(driver, `return [...document.querySelectorAll('.vk-settings__tabs [role=tab]')]
-        .some((t) => t.textContent.trim() === ${JSON.stringify(label)} && t.getAttribute('aria-selected') === 'true')`);
-      return;
-    }
-  }
-  assert.fail(`no settings tab "${label}"`);
+  await waitFor(driver, "return document.querySelectorAll('.vk-settings__tabs [role=tab]').length > 0", 15000);
+  // The tab strip's tabs select on pointer down, and WebKit's driver refuses to
+  // act on some of them as elements; the choice is made the way a pointer makes it.
+  const found = await driver.executeScript(
+    `const tab = [...document.querySelectorAll('.vk-settings__tabs [role=tab]')].find((t) => t.textContent.trim() === arguments[0]);
+     if (!tab) return false;
+     if (tab.getAttribute('aria-selected') !== 'true') {
+       tab.focus();
+       tab.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, button: 0, pointerType: 'mouse' }));
+       tab.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, button: 0 }));
+       tab.click();
+     }
+     return true;`,
+    label,
+  );
+  assert.ok(found, `no settings tab "${label}"`);
+  await waitFor(driver, `return [...document.querySelectorAll('.vk-settings__tabs [role=tab]')]
+    .some((t) => t.textContent.trim() === ${JSON.stringify(label)} && t.getAttribute('aria-selected') === 'true')`);
 }
 
 export async function signInToShell(driver, email, password) {
@@ -128,8 +146,14 @@ export async function fieldByLabel(driver, label) {
 /** Replaces a field's text the way typing does. */
 export async function typeInto(driver, label, text) {
   const field = await fieldByLabel(driver, label);
+  await replaceFieldText(field, text);
+}
+
+/** Selects all of a field's text and types over it. WebKit's driver drops keys typed in the same call after a chord. */
+export async function replaceFieldText(field, text) {
   await field.click();
-  await field.sendKeys("\uE009a", "\uE000", "\uE017", text);
+  await field.sendKeys("\uE009a\uE000");
+  await field.sendKeys(text);
 }
 
 /** Picks an option of a native select by its visible text, the way a user's choice arrives. */

@@ -29,9 +29,20 @@ const OWNER = ["dueno@demo.veskar.mx", "Esperanza2026"];
 async function testDevice(driver, name) {
   const xpath = `//li[.//*[normalize-space(.)=${JSON.stringify(name)}]]//button[normalize-space(.)='Probar equipo']`;
   await waitFor(driver, `return !!document.evaluate(${JSON.stringify(xpath)}, document, null, 9, null).singleNodeValue`, 15000);
-  await (await driver.findElement(By.xpath(xpath))).click();
-  await waitFor(driver, "return !!document.querySelector('.vk-devices .vk-alert')", 15000);
-  return driver.executeScript("return document.querySelector('.vk-devices .vk-alert').innerText");
+  const button = await driver.findElement(By.xpath(xpath));
+  await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", button);
+  await button.click();
+  const status = "return [...document.querySelectorAll('.vk-devices [role=status], .vk-devices [role=alert]')].map((e) => e.innerText.trim()).find((t) => t && !t.startsWith('Cargando')) ?? null";
+  return waitFor(driver, status, 15000);
+}
+
+/** Registers a simulator device for the whole branch; answers its name. */
+async function addSimulator(driver, capability, name) {
+  await chooseOption(driver, "Dispositivo", capability);
+  await chooseOption(driver, "Conexión", "Simulador");
+  await typeInto(driver, "Nombre", name);
+  await pressButton(driver, "Guardar configuración");
+  return name;
 }
 
 describe("devices and a cash shift", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" }, () => {
@@ -47,19 +58,18 @@ describe("devices and a cash shift", { skip: sandbox ? false : "VESKAR_SANDBOX_U
   });
   after(async () => session?.close());
 
-  it("registers a simulator receipt printer and tests it and the register's drawer", async () => {
+  it("registers a simulator receipt printer and drawer and tests both", async () => {
     const { driver } = session;
     await openModule(driver, "Configuración");
     await openSettingsTab(driver, "Dispositivos");
     await waitFor(driver, hasText("Añadir nuevo equipo (Avanzado)"), 15000);
-    const name = `Ticket simulador ${Date.now() % 100000}`;
-    await chooseOption(driver, "Dispositivo", "Impresora de tickets");
-    await chooseOption(driver, "Conexión", "Simulador");
-    await typeInto(driver, "Nombre", name);
-    await pressButton(driver, "Guardar configuración");
-    assert.match(await testDevice(driver, name), /Simulador/);
-    await pressButton(driver, "Cerrar");
-    assert.match(await testDevice(driver, "Cajón Caja 1"), /\S/);
+    const stamp = Date.now() % 100000;
+    const printer = await addSimulator(driver, "Impresora de tickets", `Ticket simulador ${stamp}`);
+    assert.match(await testDevice(driver, printer), /simulad/i);
+    await (await driver.findElement(By.css(".vk-devices button[aria-label='Cerrar']"))).click();
+    await waitFor(driver, "return !document.querySelector('.vk-devices button[aria-label=\"Cerrar\"]')");
+    const drawer = await addSimulator(driver, "Cajón de dinero", `Cajón simulador ${stamp}`);
+    assert.match(await testDevice(driver, drawer), /\S/);
     await settle(driver);
     await saveScreenshot(driver, "cash-devices");
   });
@@ -96,6 +106,8 @@ describe("devices and a cash shift", { skip: sandbox ? false : "VESKAR_SANDBOX_U
     await saveScreenshot(driver, "cash-close-result");
     await pressDialogButton(driver, "Terminar");
     await waitFor(driver, hasText("Imprimir corte"), 15000);
+    await settle(driver);
+    await saveScreenshot(driver, "cash-session-detail");
 
     if (!printDir) return;
     const before = pdfs();

@@ -4,15 +4,15 @@
 // print helper asks the host to print instead.)
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { copyFileSync, existsSync, readdirSync } from "node:fs";
+import { copyFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { callHost, openWindow, screenshotDir, waitFor } from "../lib/session.js";
-import { chooseOption, hasText, openModule, pressButton, signInToShell, signOut } from "../lib/ui.js";
+import { nextPdf, pdfPages, pdfs, printDir } from "../lib/pdf.js";
+import { chooseOption, hasText, openModule, openSettingsTab, pressButton, signInToShell, signOut } from "../lib/ui.js";
 
 const sandbox = process.env.VESKAR_SANDBOX_URL;
-const printDir = process.env.VESKAR_PRINT_DIR;
 
 // A short counter sale, as the sale screen's ticket element holds it.
 const TICKET = `
@@ -30,38 +30,13 @@ const TICKET = `
   </table>
   <p style="margin:2mm 0 0;text-align:center">¡Gracias por su compra!</p>`;
 
-function pdfs() {
-  if (!existsSync(printDir)) return [];
-  return readdirSync(printDir).filter((name) => /^print-\d+\.pdf$/.test(name));
-}
 
 async function pressTest(driver, button) {
   await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", button);
   await button.click();
 }
 
-async function nextPdf(before, driver) {
-  const deadline = Date.now() + 20000;
-  for (;;) {
-    const fresh = pdfs().filter((name) => !before.includes(name));
-    if (fresh.length > 0) return path.join(printDir, fresh[0]);
-    if (Date.now() > deadline) {
-      const shown = driver ? await driver.executeScript("return document.querySelector('.vk-devices')?.innerText.slice(0, 400) ?? ''") : "";
-      throw new Error(`no new PDF in ${printDir}; the screen shows: ${shown}`);
-    }
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
 
-/** Page count and the first page's size in millimetres, from pdfinfo. */
-function pdfPages(file) {
-  const info = execFileSync("pdfinfo", [file], { encoding: "utf8" });
-  const size = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info);
-  const pages = /Pages:\s+(\d+)/.exec(info);
-  assert.ok(size && pages, info);
-  const mm = (pts) => (Number(pts) * 25.4) / 72;
-  return { pages: Number(pages[1]), widthMm: mm(size[1]), heightMm: mm(size[2]) };
-}
 
 async function injectTicket(driver) {
   await driver.executeScript(
@@ -152,22 +127,11 @@ describe("page printing", { skip: sandbox && printDir ? false : "VESKAR_SANDBOX_
     await driver.executeScript("document.getElementById('sale-ticket').remove()");
   });
 
-  // Both device tests go through the service's test authorization, which the
-  // stand-in service currently refuses (400); they run, but do not count yet.
-  const deviceTest = { todo: "the stand-in service answers test-authorize with 400" };
-
-  it("prints a browser-print receipt test as an 80 mm ticket as long as the ticket", deviceTest, async () => {
+  it("prints a browser-print receipt test as an 80 mm ticket as long as the ticket", async () => {
     const { driver } = session;
     await signInToShell(driver, "dueno@demo.veskar.mx", "Esperanza2026");
     await openModule(driver, "Configuración");
-    // The tab strip's tabs select on pointer down; WebDriver's click does not reach this one.
-    await driver.executeScript(
-      `const tab = [...document.querySelectorAll('[role=tab]')].find((t) => t.textContent.trim() === 'Dispositivos');
-       tab.focus();
-       tab.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, button: 0, pointerType: 'mouse' }));
-       tab.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, button: 0 }));
-       tab.click();`,
-    );
+    await openSettingsTab(driver, "Dispositivos");
     await waitFor(driver, hasText("Añadir nuevo equipo (Avanzado)"), 15000);
 
     const testButton = await addBrowserPrintDevice(driver, "Impresora de tickets", "Ticket e2e");
@@ -179,14 +143,14 @@ describe("page printing", { skip: sandbox && printDir ? false : "VESKAR_SANDBOX_
 
     const before = pdfs();
     await pressTest(driver, testButton);
-    const file = await nextPdf(before, driver);
+    const file = await nextPdf(before);
     await waitFor(driver, hasText("Diálogo de impresión abierto."), 15000);
 
     checkTicketPdf(file, measuredMm, "printing-device-test-ticket");
     await driver.executeScript("document.getElementById('sale-ticket').remove()");
   });
 
-  it("prints a browser-print label test one label per page at the label's size", deviceTest, async () => {
+  it("prints a browser-print label test one label per page at the label's size", async () => {
     const { driver } = session;
     const testButton = await addBrowserPrintDevice(driver, "Impresora de etiquetas", "Etiquetas e2e");
     // Two 50 × 30 mm labels, as the labels screen lays out its sheet.
@@ -205,7 +169,7 @@ describe("page printing", { skip: sandbox && printDir ? false : "VESKAR_SANDBOX_
     );
     const before = pdfs();
     await pressTest(driver, testButton);
-    const file = await nextPdf(before, driver);
+    const file = await nextPdf(before);
     const { pages, widthMm, heightMm } = pdfPages(file);
     assert.equal(pages, 2, `one page per label (${file})`);
     assert.ok(Math.abs(widthMm - 50) < 0.5 && Math.abs(heightMm - 30) < 0.5, `${widthMm} × ${heightMm} mm`);

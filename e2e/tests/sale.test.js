@@ -7,7 +7,7 @@ import { after, before, describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { openWindow, saveScreenshot, waitFor, buildDir } from "../lib/session.js";
 import { armFault, serviceSession, serviceUp, startService, stopService } from "../lib/service.js";
-import { hasText, openModule, pressButton, pressDialogButton, settle, signInToShell, signOut } from "../lib/ui.js";
+import { hasText, openModule, pressButton, pressDialogButton, replaceFieldText, settle, signInToShell, signOut } from "../lib/ui.js";
 import { execFileSync } from "node:child_process";
 import path from "node:path";
 
@@ -38,11 +38,6 @@ async function waitForLines(driver, count) {
 /** The amount field of payment row `n` (from 1), or its received-cash field. */
 async function paymentField(driver, n, label) {
   return driver.findElement(By.css(`.vk-checkout__row:nth-child(${n}) input[aria-label=${JSON.stringify(label)}]`));
-}
-
-async function replaceText(field, text) {
-  await field.click();
-  await field.sendKeys("\uE009a", "\uE000", "\uE017", text);
 }
 
 /** Opens checkout with the charge button once the price is verified. */
@@ -108,13 +103,13 @@ describe("selling at the counter", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     assert.match(lines[0].quantity, /^2(\.0+)?$/, "the same code twice is one line of two");
 
     const rice = await driver.findElement(By.css(".vk-sale-line:nth-child(2) input[aria-label=Cantidad], .vk-sale-line:nth-child(2) .vk-sale-line__quantity input"));
-    await replaceText(rice, "3");
+    await replaceFieldText(rice, "3");
     await waitFor(driver, CHARGE_READY, 15000);
     await settle(driver);
     await saveScreenshot(driver, "sale-cart");
 
     await openCheckout(driver);
-    await replaceText(await paymentField(driver, 1, "Efectivo recibido"), "500");
+    await replaceFieldText(await paymentField(driver, 1, "Efectivo recibido"), "500");
     await waitFor(driver, hasText("Cambio"));
     await settle(driver);
     await saveScreenshot(driver, "sale-checkout-cash");
@@ -136,8 +131,8 @@ describe("selling at the counter", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     await waitForLines(driver, 1);
     await openCheckout(driver);
     const total = await (await paymentField(driver, 1, "Importe aplicado")).getAttribute("value");
-    await replaceText(await paymentField(driver, 1, "Importe aplicado"), "10");
-    await replaceText(await paymentField(driver, 1, "Efectivo recibido"), "10");
+    await replaceFieldText(await paymentField(driver, 1, "Importe aplicado"), "10");
+    await replaceFieldText(await paymentField(driver, 1, "Efectivo recibido"), "10");
     await pressDialogButton(driver, "Agregar método de pago");
     const card = await paymentField(driver, 2, "Importe aplicado");
     assert.equal(Number(await card.getAttribute("value")), Number(total) - 10, "the card row takes what remains");
