@@ -3,7 +3,7 @@
 // completed, a completion whose reply is lost and retried, the close refused
 // while a sale is unconfirmed, and a cash sale made offline and replayed once.
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
+import { after, before, beforeEach, describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { openWindow, saveScreenshot, waitFor, buildDir } from "../lib/session.js";
 import { armFault, serviceSession, serviceUp, startService, stopService } from "../lib/service.js";
@@ -58,8 +58,19 @@ async function completeAndSeeTicket(driver) {
   return { folio: folio[1], ticket };
 }
 
+/** Starts a story with an empty cart, whatever an earlier one left behind. */
+async function emptyCart(driver) {
+  await waitFor(driver, "return !document.querySelector('[role=dialog]')", 10000);
+  if ((await driver.findElements(By.css(".vk-sale-line"))).length === 0) return;
+  await pressButton(driver, "Vaciar carrito");
+  const question = await driver.wait(() => driver.switchTo().alert().catch(() => null), 10000);
+  await question.accept();
+  await waitFor(driver, "return document.querySelectorAll('.vk-sale-line').length === 0", 10000);
+}
+
 async function closeTicket(driver) {
-  await driver.actions().sendKeys("\uE00C").perform();
+  await waitFor(driver, "return !!document.querySelector('[role=dialog] button[aria-label=\"Cerrar\"]')");
+  await (await driver.findElement(By.css("[role=dialog] button[aria-label='Cerrar']"))).click();
   await waitFor(driver, "return !document.getElementById('sale-ticket') && !document.querySelector('[role=dialog]')", 10000);
 }
 
@@ -86,6 +97,7 @@ describe("selling at the counter", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     await waitFor(driver, `return !!document.querySelector(${JSON.stringify(SEARCH)})`, 20000);
     await waitFor(driver, hasText("Caja abierta"), 15000);
   });
+  beforeEach(async () => emptyCart(session.driver));
   after(async () => {
     await session?.close();
     if (!(await serviceUp())) await startService();
@@ -98,6 +110,8 @@ describe("selling at the counter", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     await scan(driver, codes.rice);
     await scan(driver, codes.milk);
     await waitForLines(driver, 2);
+    // The third scan resolves after the second line appeared.
+    await waitFor(driver, "return /^2(\\.0+)?$/.test(document.querySelector('.vk-sale-line input[aria-label=Cantidad], .vk-sale-line .vk-sale-line__quantity input').value)", 10000);
     let lines = await cartLines(driver);
     assert.equal(lines.length, 2);
     assert.match(lines[0].quantity, /^2(\.0+)?$/, "the same code twice is one line of two");
@@ -168,12 +182,20 @@ describe("selling at the counter", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     assert.equal((await service.sales("held")).length, heldBefore);
   });
 
-  it("keeps a completion whose reply was lost, refuses to close meanwhile, and retries the same sale", async () => {
+  it("keeps a card completion whose reply was lost, refuses to close meanwhile, and retries the same sale", async () => {
     const { driver } = session;
     const before = await completedCount();
     await scan(driver, codes.milk);
     await waitForLines(driver, 1);
     await openCheckout(driver);
+    // By card: a sale this machine cannot keep offline stays unconfirmed.
+    await driver.executeScript(
+      `const select = document.querySelector('.vk-checkout__row select');
+       const setter = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set;
+       setter.call(select, 'card');
+       select.dispatchEvent(new Event('change', { bubbles: true }));`,
+    );
+    await waitFor(driver, "return !document.querySelector('.vk-checkout__row input[aria-label=\"Efectivo recibido\"]')");
     // The service commits the sale and the reply never arrives.
     await armFault("drop_reply", "POST", service.path("/sales/complete"));
     await pressDialogButton(driver, "Completar venta");

@@ -492,6 +492,28 @@ describe("start", () => {
     expect(engine.state).toBe("updated");
   });
 
+  it("asks a service that went away again, less and less often, and replays once it answers", async () => {
+    mocked("health").mockRejectedValue(networkDown());
+    await engine.start();
+    expect(engine.state).toBe("offline");
+    await vi.advanceTimersByTimeAsync(1000);
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(online.health).toHaveBeenCalledTimes(3);
+    await vi.advanceTimersByTimeAsync(3999);
+    expect(online.health).toHaveBeenCalledTimes(3);
+
+    // The service is back, with a sale kept while it was away.
+    host.seed({ id: ids.operation, payload: stored(request()) });
+    mocked("health").mockResolvedValue({ status: "ok", service: "veskar-api" });
+    await vi.advanceTimersByTimeAsync(1);
+    await drain();
+    expect(host.operations.get(ids.operation)?.state).toBe("synced");
+    expect(engine.state).toBe("updated");
+    // Nothing asks again while the service answers.
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(online.health).toHaveBeenCalledTimes(4);
+  });
+
   it.each(["offline_initialize", "offline_requeue_syncing", "offline_queue_summary"])(
     "ends quietly when %s fails: no probe, no listeners, status untouched",
     async (command) => {

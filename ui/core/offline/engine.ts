@@ -67,6 +67,9 @@ export class OfflineSync {
   private readonly listeners = new Set<() => void>();
   private initialized = false;
   private flushing = false;
+  private started = false;
+  private probeTimer: ReturnType<typeof setTimeout> | null = null;
+  private failedProbes = 0;
   private readonly connectivity: EventTarget;
 
   constructor(online: ApiClient, tokenStore: TokenStore, options: OfflineSyncOptions = {}) {
@@ -96,6 +99,19 @@ export class OfflineSync {
     this.currentState = state;
     this.currentDetail = detail;
     for (const listener of [...this.listeners]) listener();
+    // The browser's "online" event only reports the machine's own network; a
+    // service that went away and came back says nothing, so while the service
+    // is out of reach it is asked again, less and less often.
+    if (state === "offline") this.scheduleProbe();
+  }
+
+  private scheduleProbe(): void {
+    if (!this.started || this.probeTimer !== null) return;
+    this.probeTimer = setTimeout(() => {
+      this.probeTimer = null;
+      void this.probeAndFlush();
+    }, retryDelay(this.failedProbes));
+    this.failedProbes += 1;
   }
 
   /** Makes sure the host store exists; a failure leaves it to the next call to try again. */
@@ -122,6 +138,7 @@ export class OfflineSync {
     } catch {
       return;
     }
+    this.started = true;
     this.connectivity.addEventListener("offline", () => this.setStatus("offline", STATUS.browserOffline));
     this.connectivity.addEventListener("online", () => void this.probeAndFlush());
     await this.probeAndFlush();
@@ -166,6 +183,7 @@ export class OfflineSync {
   async probeAndFlush(): Promise<void> {
     try {
       await this.online.health();
+      this.failedProbes = 0;
       this.setStatus("updated");
       await this.flush();
     } catch {
