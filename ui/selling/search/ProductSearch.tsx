@@ -2,7 +2,7 @@
 // scanner types into and submits with Enter), the camera dialog, the results
 // and the favorites.
 import { Camera, PackageSearch, Search, X } from "lucide-react";
-import { forwardRef, useCallback, useEffect, useImperativeHandle, useRef, useState, type KeyboardEvent } from "react";
+import { forwardRef, startTransition, useCallback, useEffect, useImperativeHandle, useRef, useState, type KeyboardEvent } from "react";
 import type { ApiClient } from "../../core/api";
 import type { PosLookupItem } from "../../core/records/counter";
 import { AlertLine, Button, EmptyState, Field, IconButton } from "../../kit";
@@ -74,7 +74,12 @@ export const ProductSearch = forwardRef<ProductSearchHandle, ProductSearchProps>
       });
       return reply.data;
     };
-    const runner = new SearchRunner({ lookup, showResults: setResults, showFavorites: setFavorites });
+    // The lists render after anything more urgent: a scanned line reaches the cart first.
+    const runner = new SearchRunner({
+      lookup,
+      showResults: (rows) => startTransition(() => setResults(rows)),
+      showFavorites: (rows) => startTransition(() => setFavorites(rows)),
+    });
     const chain = new ScanChain({
       lookup: (code) => lookup(code, false),
       add: (item, how) => latest.current.onAdd(item, how),
