@@ -182,7 +182,7 @@ export function CashScreen({ apiClient, organization, branchId, permissions, pag
       const fresh = await apiClient.getCashSession(organizationId, sessionId);
       setDetail(fresh);
       flushSync(() => setPrintCopy(fresh));
-      pagePrint(CASH_CUT_TARGET);
+      await pagePrint(CASH_CUT_TARGET);
     });
 
   const loadMore = () =>

@@ -61,6 +61,9 @@ describe("printing the ticket", () => {
     expect(await printTicket("<div></div>", [device("receipt_printer", { enabled: false })], hardware, pagePrint)).toBeNull();
     expect(pagePrint).toHaveBeenCalledWith();
     expect(hardware.printReceipt).not.toHaveBeenCalled();
+    // The desktop host answers the page print later; a print it could not finish is reported.
+    pagePrint.mockRejectedValueOnce(new Error("la impresión falló"));
+    expect(await printTicket("<div></div>", [], hardware, pagePrint)).toBe(AFTER_SALE_TEXT.printFailed);
   });
 
   it("the receipt printer gets the ticket's markup at 80 mm; its refusals and failures are shown", async () => {

@@ -53,7 +53,7 @@ export async function printTicket(
   try {
     const printer = chooseDevice(devices, "receipt_printer");
     if (!printer || !bridge) {
-      pagePrint();
+      await pagePrint();
       return null;
     }
     const result = await bridge.printReceipt(deviceReference(printer), { html, widthMm: 80 });

@@ -205,7 +205,7 @@ export function useCheckout(options: UseCheckoutOptions) {
   const printReceipt = () => {
     const current = latest.current;
     void current.guard.run(async () => {
-      const message = printLocalReceipt(current.pagePrint ?? browserPagePrint);
+      const message = await printLocalReceipt(current.pagePrint ?? browserPagePrint);
       setReceipt((shown) => (shown ? { ...shown, error: message } : shown));
     });
   };
@@ -269,9 +269,10 @@ export function useCheckout(options: UseCheckoutOptions) {
   };
 }
 
-function printLocalReceipt(pagePrint: PagePrint): string | null {
+/** The page print may answer later (the desktop host prints asynchronously); its failure is awaited too. */
+async function printLocalReceipt(pagePrint: PagePrint): Promise<string | null> {
   try {
-    pagePrint();
+    await pagePrint();
     return null;
   } catch {
     return AFTER_SALE_TEXT.printFailed;
