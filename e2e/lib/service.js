@@ -3,7 +3,7 @@
 // its fault switch. The window never sees these calls.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { writeFileSync } from "node:fs";
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 
 const base = () => {
@@ -112,7 +112,10 @@ async function until(predicate, timeoutMs, what) {
 }
 
 export async function stopService() {
-  process.kill(Number(process.env.VESKAR_SANDBOX_PID), "SIGTERM");
+  // A suite that restarted the service recorded the new process beside the home folder.
+  const pidFile = path.join(process.env.HOME, "sandbox.pid");
+  const pid = existsSync(pidFile) ? readFileSync(pidFile, "utf8").trim() : process.env.VESKAR_SANDBOX_PID;
+  process.kill(Number(pid), "SIGTERM");
   await until(async () => !(await serviceUp()), 10000, "the service to stop");
 }
 

@@ -24,8 +24,27 @@ export async function pressButton(driver, text) {
     By.xpath(`//*[@role='dialog' or @role='alertdialog']//button[normalize-space(.)=${JSON.stringify(text)}]`),
   );
   const target = inDialog.length > 0 ? inDialog[inDialog.length - 1] : await button(driver, text);
-  await driver.executeScript("arguments[0].scrollIntoView({ block: 'center', inline: 'nearest' })", target);
-  await target.click();
+  await clickElement(driver, target);
+}
+
+/** Closes the notices the bell announced, as a person would when one covers what they need. */
+export async function dismissNotices(driver) {
+  await driver.executeScript(
+    "document.querySelectorAll('.vk-news-toast button[aria-label^=\"Cerrar aviso\"]').forEach((b) => b.click())",
+  );
+  await waitFor(driver, "return !document.querySelector('.vk-news-toast')");
+}
+
+/** Clicks an element scrolled into view; a notice lying over it is closed first. */
+export async function clickElement(driver, element) {
+  await driver.executeScript("arguments[0].scrollIntoView({ block: 'center', inline: 'nearest' })", element);
+  try {
+    await element.click();
+  } catch (error) {
+    if (error?.name !== "ElementClickInterceptedError") throw error;
+    await dismissNotices(driver);
+    await element.click();
+  }
 }
 
 /** Lets entry animations finish and the window draw the current state before a screenshot. */

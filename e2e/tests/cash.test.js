@@ -10,6 +10,7 @@ import { nextPdf, pdfImage, pdfPages, pdfs, pdfText, printDir } from "../lib/pdf
 import { serviceSession } from "../lib/service.js";
 import {
   chooseOption,
+  clickElement,
   dialogText,
   hasText,
   openModule,
@@ -29,9 +30,7 @@ const OWNER = ["dueno@demo.veskar.mx", "Esperanza2026"];
 async function testDevice(driver, name) {
   const xpath = `//li[.//*[normalize-space(.)=${JSON.stringify(name)}]]//button[normalize-space(.)='Probar equipo']`;
   await waitFor(driver, `return !!document.evaluate(${JSON.stringify(xpath)}, document, null, 9, null).singleNodeValue`, 15000);
-  const button = await driver.findElement(By.xpath(xpath));
-  await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", button);
-  await button.click();
+  await clickElement(driver, await driver.findElement(By.xpath(xpath)));
   const status = "return [...document.querySelectorAll('.vk-devices [role=status], .vk-devices [role=alert]')].map((e) => e.innerText.trim()).find((t) => t && !t.startsWith('Cargando')) ?? null";
   return waitFor(driver, status, 15000);
 }
@@ -56,7 +55,11 @@ describe("devices and a cash shift", { skip: sandbox ? false : "VESKAR_SANDBOX_U
     if (await driver.executeScript("return !!document.querySelector('button.vk-user')")) await signOut(driver);
     await signInToShell(driver, ...OWNER);
   });
-  after(async () => session?.close());
+  after(async () => {
+    // The suites that follow start from the sign-in screen with an empty vault.
+    if (session) await signOut(session.driver).catch(() => undefined);
+    await session?.close();
+  });
 
   it("registers a simulator receipt printer and drawer and tests both", async () => {
     const { driver } = session;
@@ -66,7 +69,7 @@ describe("devices and a cash shift", { skip: sandbox ? false : "VESKAR_SANDBOX_U
     const stamp = Date.now() % 100000;
     const printer = await addSimulator(driver, "Impresora de tickets", `Ticket simulador ${stamp}`);
     assert.match(await testDevice(driver, printer), /simulad/i);
-    await (await driver.findElement(By.css(".vk-devices button[aria-label='Cerrar']"))).click();
+    await clickElement(driver, await driver.findElement(By.css(".vk-devices button[aria-label='Cerrar']")));
     await waitFor(driver, "return !document.querySelector('.vk-devices button[aria-label=\"Cerrar\"]')");
     const drawer = await addSimulator(driver, "Cajón de dinero", `Cajón simulador ${stamp}`);
     assert.match(await testDevice(driver, drawer), /\S/);

@@ -92,6 +92,8 @@ describe("the desktop window", () => {
 
   it("keeps the session token in the Secret Service and answers the hardware simulator", async () => {
     const { driver } = session;
+    // Whatever an earlier suite left in the vault goes first; a missing credential reads as null.
+    assert.deepEqual(await callHost(driver, "secure_session_delete"), { ok: true, value: null });
     assert.deepEqual(await callHost(driver, "secure_session_get"), { ok: true, value: null });
     const token = "tok-ñ-😀-" + "x".repeat(40);
     assert.deepEqual(await callHost(driver, "secure_session_set", { token }), { ok: true, value: null });

@@ -28,6 +28,11 @@ describe("offline start with a cached session", {
 
   it("reopens the same workspace without the service, and not after signing out", async () => {
     session = await openWindow();
+    // An earlier suite may have left a session behind; start from the sign-in screen.
+    await waitFor(session.driver, "return document.querySelector('input[name=email]') || document.querySelector('button.vk-user')", 20000);
+    if (await session.driver.executeScript("return !!document.querySelector('button.vk-user')")) {
+      await chooseUserMenuItem(session.driver, "Cerrar sesión");
+    }
     await waitFor(session.driver, heading("Iniciar sesión"), 20000);
     await signIn(session.driver, "cajero@demo.veskar.mx", "Cajero2026");
     await waitFor(session.driver, shellReady, 20000);

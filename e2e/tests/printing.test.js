@@ -99,7 +99,11 @@ describe("page printing", { skip: sandbox && printDir ? false : "VESKAR_SANDBOX_
     await waitFor(driver, `return document.querySelector('input[name=email]') || document.querySelector('button.vk-user')`, 20000);
     if (await driver.executeScript("return !!document.querySelector('button.vk-user')")) await signOut(driver);
   });
-  after(async () => session?.close());
+  after(async () => {
+    // The suites that follow start from the sign-in screen with an empty vault.
+    if (session) await signOut(session.driver).catch(() => undefined);
+    await session?.close();
+  });
 
   it("refuses a print announcement with an unsafe target or size", async () => {
     const { driver } = session;

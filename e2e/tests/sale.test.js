@@ -99,8 +99,10 @@ describe("selling at the counter", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
   });
   beforeEach(async () => emptyCart(session.driver));
   after(async () => {
-    await session?.close();
     if (!(await serviceUp())) await startService();
+    // The suites that follow start from the sign-in screen with an empty vault.
+    if (session) await signOut(session.driver).catch(() => undefined);
+    await session?.close();
   });
 
   it("scans two codes, changes a quantity and takes cash with change; the service holds one sale", async () => {
