@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, beforeEach, describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { openWindow, saveScreenshot, waitFor, buildDir } from "../lib/session.js";
+import { nextPdf, pdfImage, pdfPages, pdfs, pdfText, printDir } from "../lib/pdf.js";
 import { armFault, serviceSession, serviceUp, startService, stopService } from "../lib/service.js";
 import { hasText, openModule, pressButton, pressDialogButton, replaceFieldText, settle, signInToShell, signOut } from "../lib/ui.js";
 import { execFileSync } from "node:child_process";
@@ -134,6 +135,19 @@ describe("selling at the counter", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     assert.match(ticket, /Cambio/);
     await settle(driver);
     await saveScreenshot(driver, "sale-ticket");
+    if (printDir) {
+      // The branch's receipt printer prints through the page: an 80 mm strip with the ticket alone.
+      const before = pdfs();
+      await pressDialogButton(driver, "Imprimir ticket");
+      const file = await nextPdf(before);
+      const { pages, widthMm } = pdfPages(file);
+      assert.equal(pages, 1);
+      assert.ok(widthMm > 70 && widthMm < 81, `width ${widthMm} mm`);
+      const text = pdfText(file);
+      assert.match(text, new RegExp(`Folio ${folio}`));
+      assert.doesNotMatch(text, /Carrito actual|Favoritos/, "only the ticket is printed");
+      pdfImage(file, "sale-ticket-print");
+    }
     await closeTicket(driver);
 
     assert.equal(await completedCount(), before + 1);
