@@ -252,7 +252,10 @@ describe("selling at the counter", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     await closeTicket(driver);
 
     await startService();
-    await waitFor(driver, "return document.querySelector('.vk-sync')?.textContent.includes('Actualizado')", 60000);
+    await waitFor(driver, "return document.querySelector('.vk-sync')?.textContent.includes('Actualizado')", 90000).catch(async (error) => {
+      const badge = await driver.executeScript("return document.querySelector('.vk-sync')?.getAttribute('aria-label')");
+      throw new Error(`${error.message}\nsync badge: ${badge}`);
+    });
     const deadline = Date.now() + 20000;
     while ((await completedCount()) !== before + 1 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 500));
     assert.equal(await completedCount(), before + 1, "the offline sale reached the service exactly once");

@@ -7,7 +7,7 @@ import { setHostTransport, type JsonValue, type OfflineScope } from "../host";
 import { RecordValidationError } from "../records/common";
 import type { Sale } from "../records/sales";
 import type { CompleteSaleInput } from "./eligibility";
-import { OfflineSync, retryDelay, type OfflineClient } from "./engine";
+import { OfflineSync, PROBE_TIMEOUT_MS, retryDelay, type OfflineClient } from "./engine";
 import { fakeOfflineHost, type FakeOfflineHost } from "./fakeOfflineHost";
 import { HELD_SALE_NEEDS_CONNECTION, NO_CACHE, REFUSAL, REPLAY_INTERRUPTED, STATUS } from "./messages";
 
@@ -512,6 +512,19 @@ describe("start", () => {
     // Nothing asks again while the service answers.
     await vi.advanceTimersByTimeAsync(60_000);
     expect(online.health).toHaveBeenCalledTimes(4);
+  });
+
+  it("counts a probe that never answers as failed and asks again", async () => {
+    mocked("health").mockReturnValueOnce(new Promise(() => undefined));
+    await vi.advanceTimersByTimeAsync(0);
+    const starting = engine.start();
+    await vi.advanceTimersByTimeAsync(PROBE_TIMEOUT_MS);
+    await starting;
+    expect(engine.state).toBe("offline");
+    await vi.advanceTimersByTimeAsync(1000);
+    await drain();
+    expect(online.health).toHaveBeenCalledTimes(2);
+    expect(engine.state).toBe("updated");
   });
 
   it.each(["offline_initialize", "offline_requeue_syncing", "offline_queue_summary"])(

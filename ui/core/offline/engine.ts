@@ -57,6 +57,17 @@ const asJson = (value: unknown): JsonValue => value as JsonValue;
 
 const ignore = (): undefined => undefined;
 
+/** A health probe that has not answered by then counts as failed; a hung one must not stop the re-probing. */
+export const PROBE_TIMEOUT_MS = 10_000;
+
+function withinProbeTime<T>(pending: Promise<T>): Promise<T> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const expired = new Promise<never>((_, reject) => {
+    timer = setTimeout(() => reject(new Error("probe timed out")), PROBE_TIMEOUT_MS);
+  });
+  return Promise.race([pending, expired]).finally(() => clearTimeout(timer));
+}
+
 export class OfflineSync {
   readonly online: ApiClient;
   readonly tokenStore: TokenStore;
@@ -182,7 +193,7 @@ export class OfflineSync {
   /** Asks the service for its health and, when it answers, replays the queue. Never rejects. */
   async probeAndFlush(): Promise<void> {
     try {
-      await this.online.health();
+      await withinProbeTime(this.online.health());
       this.failedProbes = 0;
       this.setStatus("updated");
       await this.flush();
