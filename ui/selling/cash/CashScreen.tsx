@@ -4,6 +4,7 @@ import { RefreshCw } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { createPortal, flushSync } from "react-dom";
 import { OperationIdKeeper } from "../../core/operationIds";
+import { useActionGuard } from "../useActionGuard";
 import type { CashSession, CashSessionDetail } from "../../core/records/cash";
 import type { Organization } from "../../core/records/session";
 import { AlertLine, Button, Drawer, EmptyState, Select, Spinner } from "../../kit";
@@ -51,7 +52,6 @@ export function CashScreen({ apiClient, organization, branchId, permissions, pag
   const [view, setView] = useState<CashView | null>(null);
   const [loadError, setLoadError] = useState<string | null>(null);
   const [refreshing, setRefreshing] = useState(false);
-  const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [fieldErrors, setFieldErrors] = useState<FieldErrors>({});
   const [dialog, setDialog] = useState<CashDialog | null>(null);
@@ -64,7 +64,8 @@ export function CashScreen({ apiClient, organization, branchId, permissions, pag
 
   // One keeper per kind of write, for the life of the screen.
   const [keepers] = useState(() => ({ open: new OperationIdKeeper(), movement: new OperationIdKeeper(), close: new OperationIdKeeper() }));
-  const busyRef = useRef(false);
+  const guard = useActionGuard();
+  const busy = guard.busy;
   const latestLoad = useRef(0);
 
   // Only the latest load is applied, so a slow reply for another register never wins.
@@ -99,22 +100,17 @@ export function CashScreen({ apiClient, organization, branchId, permissions, pag
   };
 
   // Writes and detail reads run one at a time; the error shows in the open dialog and the alert line.
-  const runAction = async (work: () => Promise<void>) => {
-    if (busyRef.current) return;
-    busyRef.current = true;
-    setBusy(true);
-    setError(null);
-    setFieldErrors({});
-    try {
-      await work();
-    } catch (reason) {
-      setError(actionErrorText(reason));
-      setFieldErrors(fieldErrorsOf(reason));
-    } finally {
-      busyRef.current = false;
-      setBusy(false);
-    }
-  };
+  const runAction = (work: () => Promise<void>) =>
+    guard.run(async () => {
+      setError(null);
+      setFieldErrors({});
+      try {
+        await work();
+      } catch (reason) {
+        setError(actionErrorText(reason));
+        setFieldErrors(fieldErrorsOf(reason));
+      }
+    });
 
   const showDialog = (next: CashDialog) => {
     setError(null);

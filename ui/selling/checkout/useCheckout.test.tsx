@@ -1,18 +1,19 @@
 import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { useRef, useState } from "react";
+import { useState } from "react";
 import { describe, expect, it, vi } from "vitest";
 import { ApiClientError } from "../../core/api/errors";
 import type { PricingQuote, SaleInput } from "../../core/records/counter";
 import type { HardwareDevice } from "../../core/records/devices";
 import { ids, saleInput } from "../../test/recordFixtures";
 import type { HardwareBridge } from "../devices/hardware";
-import type { ActionGuard, SaleForCheckout } from "../sale/saleContracts";
+import type { SaleForCheckout } from "../sale/saleContracts";
 import { AFTER_SALE_TEXT } from "./afterSale";
 import { completedSale, fakeClient, networkDown, otherFingerprint, quote } from "./checkoutFakes";
 import { CheckoutViews } from "./CheckoutViews";
 import { COMPLETION_TEXT } from "./completion";
 import { useCheckout } from "./useCheckout";
+import { useActionGuard } from "../useActionGuard";
 
 interface SaleState {
   saleKey: string;
@@ -67,27 +68,12 @@ function setup(options: { devices?: HardwareDevice[]; refreshers?: (() => Promis
   function Harness() {
     const [state, setState] = useState<SaleState>({ saleKey: "key-1", quote: quote("100.0000") });
     control.set = setState;
-    const [busy, setBusy] = useState(false);
-    const running = useRef(false);
-    const guard: ActionGuard = {
-      busy,
-      run: async (action) => {
-        if (running.current) return undefined;
-        running.current = true;
-        setBusy(true);
-        try {
-          return await action();
-        } finally {
-          running.current = false;
-          setBusy(false);
-        }
-      },
-    };
+    const guard = useActionGuard();
     const sale: SaleForCheckout = {
       saleKey: state.saleKey,
       buildSaleInput: () => input,
       quote: state.quote,
-      chargeAllowed: state.quote !== null && !busy,
+      chargeAllowed: state.quote !== null && !guard.busy,
       pricingError: null,
       retryPricing: () => {
         spies.retryPricing();

@@ -4,7 +4,7 @@ import type { SalesFilter } from "../../core/api/counter";
 import { amountInputDisplay, parseTenThousandths } from "../../core/decimal";
 import type { PosLookupItem } from "../../core/records/counter";
 import type { Sale, SaleLine, SaleStatus, SaleSummary } from "../../core/records/sales";
-import type { CartLine, SaleCustomer } from "../sale/saleContracts";
+import type { CartLine, ResumedSale, SaleCustomer } from "../sale/saleContracts";
 
 export const HELD_TEXT = {
   holdFailed: "No fue posible poner la venta en espera.",
@@ -31,20 +31,6 @@ export const STATUS_FILTERS: readonly { value: "" | SaleStatus; label: string }[
   { value: "held", label: "En espera" },
   { value: "cancelled", label: "Canceladas" },
 ];
-
-/** A held sale loaded back into the cart, its lines already verified again. */
-export interface ResumedHeldSale {
-  warehouseId: string;
-  registerId: string | null;
-  priceListId: string;
-  heldSaleId: string;
-  lines: CartLine[];
-  saleDiscount: string;
-  saleDiscountReason: string;
-  note: string;
-  customer: SaleCustomer | null;
-  points: string;
-}
 
 /**
  * A stand-in lookup row made from a sale line. It only serves to look the
@@ -98,7 +84,7 @@ export function linesFromSale(sale: Sale): CartLine[] {
 }
 
 /** The held sale's own settings, with the verified lines and its customer. */
-export function resumedSale(sale: Sale, lines: CartLine[], customer: SaleCustomer | null): ResumedHeldSale {
+export function resumedSale(sale: Sale, lines: CartLine[], customer: SaleCustomer | null): ResumedSale {
   const discount = parseTenThousandths(sale.saleDiscountAmount) > 0n ? amountInputDisplay(sale.saleDiscountAmount) : "0";
   return {
     warehouseId: sale.warehouseId,

@@ -4,7 +4,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import type { OfflineClient } from "../../core/offline/engine";
 import { OperationIdKeeper } from "../../core/operationIds";
 import type { Sale, SaleSummary } from "../../core/records/sales";
-import type { ActionGuard, CartLine, SaleForCheckout } from "../sale/saleContracts";
+import type { ActionGuard, CartLine, ResumedSale, SaleForCheckout } from "../sale/saleContracts";
 import {
   EMPTY_FILTERS,
   HELD_LIMIT,
@@ -14,7 +14,6 @@ import {
   RECENT_LIMIT,
   resumedSale,
   type HistoryFilters,
-  type ResumedHeldSale,
 } from "./heldSales";
 
 export type HeldSalesClient = Pick<OfflineClient, "listSales" | "getSale" | "holdSale" | "updateHeldSale" | "cancelHeldSale" | "getCustomer">;
@@ -31,7 +30,7 @@ export interface UseHeldSalesOptions {
   /** Looks the lines up again in the sale's warehouse and price list; rejects when any has no row. */
   reverifyLines: (lines: CartLine[], warehouseId: string, priceListId: string) => Promise<CartLine[]>;
   /** Puts the resumed sale on screen. */
-  applyResumed: (resumed: ResumedHeldSale) => void;
+  applyResumed: (resumed: ResumedSale) => void;
   /** Opens the ticket of a sale picked from the history. */
   onShowSale: (sale: Sale) => void;
   onStatus: (message: string) => void;

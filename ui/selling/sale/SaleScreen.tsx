@@ -29,14 +29,14 @@ import {
 } from "./preparation";
 import { itemTitle, quantityProblem } from "./quantity";
 import { REVERIFY_FAILED, reverifyEachLine, reverifyLines, type LookupPos, type ReverifyScope } from "./reverify";
-import type { AddItem, CartLine, ProductSearchHandle, SaleCustomer, SaleForCheckout } from "./saleContracts";
+import type { AddItem, CartLine, ProductSearchHandle, ResumedSale, SaleCustomer, SaleForCheckout } from "./saleContracts";
 import { buildSaleInput, saleKeyOf } from "./saleInput";
 import { SaleNoteDiscount } from "./SaleNoteDiscount";
 import { SaleOptions } from "./SaleOptions";
-import { scaleLine, type LineChange, type ResumedSale } from "./saleState";
+import { scaleLine, type LineChange } from "./saleState";
 import { productCount, quoteLinesByVariant, totalsView } from "./totals";
 import { TotalsBlock } from "./TotalsBlock";
-import { useActionGuard } from "./useActionGuard";
+import { useActionGuard } from "../useActionGuard";
 import { usePricing } from "./usePricing";
 import { dialogOpen, KEYBOARD_HINT, useSaleKeyboard } from "./useSaleKeyboard";
 import { useSaleStore } from "./useSaleStore";

@@ -68,3 +68,17 @@ export interface SaleForCheckout {
   lines: readonly CartLine[];
   customer: SaleCustomer | null;
 }
+
+/** A held sale loaded back into the cart, its lines already verified again. */
+export interface ResumedSale {
+  warehouseId: string;
+  registerId: string | null;
+  priceListId: string;
+  heldSaleId: string;
+  lines: CartLine[];
+  saleDiscount: string;
+  saleDiscountReason: string;
+  note: string;
+  customer: SaleCustomer | null;
+  points: string;
+}

@@ -3,7 +3,7 @@
 // state at hand so an add can answer its validation message at once.
 import type { PosLookupItem } from "../../core/records/counter";
 import { addItem, choosePresentation, decrease, increase, setPriceMode, withUnknownStock, withVerifiedItems } from "./cart";
-import type { CartLine, PriceMode, SaleCustomer } from "./saleContracts";
+import type { CartLine, PriceMode, ResumedSale, SaleCustomer } from "./saleContracts";
 
 export interface SaleState {
   lines: CartLine[];
@@ -30,20 +30,6 @@ export const emptySale: SaleState = {
   generation: 0,
   lastAddProblem: null,
 };
-
-/** A held sale loaded back into the cart. */
-export interface ResumedSale {
-  warehouseId: string;
-  registerId: string | null;
-  priceListId: string;
-  heldSaleId: string;
-  lines: CartLine[];
-  saleDiscount: string;
-  saleDiscountReason: string;
-  note: string;
-  customer: SaleCustomer | null;
-  points: string;
-}
 
 export type LineChange =
   | { kind: "quantity"; value: string }

@@ -1,6 +1,6 @@
 // One action at a time: a second action does not start while the first runs.
 import { useCallback, useMemo, useRef, useState } from "react";
-import type { ActionGuard } from "./saleContracts";
+import type { ActionGuard } from "./sale/saleContracts";
 
 export function useActionGuard(): ActionGuard {
   const running = useRef(false);
