@@ -11,6 +11,7 @@ APT_PACKAGES=(
   nlohmann-json3-dev libcpp-httplib-dev libcurl4-openssl-dev libbrotli-dev
   libsqlite3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils brotli x11-utils imagemagick
+  clang-format clang-tidy mingw-w64
 )
 
 missing=()
