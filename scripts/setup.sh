@@ -4,6 +4,23 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# First, before anything is installed: the interface's build tools need a newer
+# Node.js than Debian 12 ships (18), and apt cannot provide one here.
+NODE_MIN_MAJOR=20 NODE_MIN_MINOR=19
+node_version="$(node -p 'process.versions.node' 2>/dev/null || true)"
+IFS=. read -r node_major node_minor _ <<<"${node_version:-0.0.0}"
+if ! command -v npm >/dev/null || ((node_major < NODE_MIN_MAJOR || (node_major == NODE_MIN_MAJOR && node_minor < NODE_MIN_MINOR))); then
+  cat >&2 <<MESSAGE
+setup: Node.js $NODE_MIN_MAJOR.$NODE_MIN_MINOR or newer is needed, with npm; found: ${node_version:-none}.
+  Debian 12 ships Node.js 18, which cannot build the interface (vite 8).
+  Install a current Node.js, for example:
+    - the NodeSource packages for Node.js 20 or 22 (https://github.com/nodesource/distributions), or
+    - nvm (https://github.com/nvm-sh/nvm): nvm install 22
+  then run this again. This script does not download Node.js itself.
+MESSAGE
+  exit 1
+fi
+
 APT_PACKAGES=(
   build-essential cmake pkg-config
   libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth
