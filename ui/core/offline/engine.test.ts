@@ -3,13 +3,22 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { memoryTokenStore } from "../../test/apiFakes";
 import { fingerprint, ids, longToken, sale, saleInput, sessionInfo } from "../../test/recordFixtures";
 import { ApiClientError, createApiClient, type ApiClient } from "../api";
-import { setHostTransport, type JsonValue, type OfflineScope } from "../host";
+import { setHostTransport, type JsonValue, type OfflineScope, type OperationState } from "../host";
 import { RecordValidationError } from "../records/common";
 import type { Sale } from "../records/sales";
 import type { CompleteSaleInput } from "./eligibility";
-import { OfflineSync, PROBE_TIMEOUT_MS, retryDelay, type OfflineClient } from "./engine";
+import { OfflineSync, PROBE_TIMEOUT_MS, retryDelay, type OfflineClient, type SyncState } from "./engine";
 import { fakeOfflineHost, type FakeOfflineHost } from "./fakeOfflineHost";
-import { HELD_SALE_NEEDS_CONNECTION, NO_CACHE, REFUSAL, REPLAY_INTERRUPTED, STATUS } from "./messages";
+import {
+  HELD_SALE_NEEDS_CONNECTION,
+  NO_CACHE,
+  REFUSAL,
+  REPLAY_INTERRUPTED,
+  REPLAY_REFUSED_INPUT,
+  REPLAY_UNREADABLE_REPLY,
+  STATUS,
+} from "./messages";
+import { REPLAY_TIMEOUT_MS } from "./replayFailure";
 
 const networkDown = () => new TypeError("Failed to fetch");
 const CATALOG: OfflineScope = { organizationId: ids.org, branchId: "catalog", registerId: "catalog" };
@@ -442,6 +451,125 @@ describe("replay", () => {
     fail();
     await engine.probeAndFlush();
     expect([engine.state, engine.detail]).toEqual(["offline", STATUS.probeFailed]);
+  });
+
+  describe("a failed send of the first of two sales", () => {
+    interface Case {
+      name: string;
+      /** What the first send of A does; "hang" never answers. */
+      failure: Error | "hang";
+      state: OperationState;
+      lastError: string;
+      conflictJson?: JsonValue;
+      /** B is sent in the same replay. */
+      goesOn: boolean;
+      status: [SyncState, string];
+      /** When A is sent again, counted from its failure; null: never. */
+      resendAfter: number | null;
+    }
+    const lost = { state: "failed", lastError: REPLAY_INTERRUPTED, goesOn: false, status: ["offline", STATUS.connectionDropped], resendAfter: 1000 } as const;
+    const ownBackOff = { state: "failed", goesOn: true, status: ["error", STATUS.retryArmed], resendAfter: 1000 } as const;
+    const conflict = (status: number): Case => ({
+      name: `answered ${status}`,
+      failure: new ApiClientError(status, "quote_stale", "El precio cambió."),
+      state: "conflict",
+      lastError: "El precio cambió.",
+      conflictJson: { status, code: "quote_stale" },
+      goesOn: true,
+      status: ["error", STATUS.conflict],
+      resendAfter: null,
+    });
+    const cases: Case[] = [
+      { name: "a network error", failure: networkDown(), ...lost, status: [...lost.status] },
+      { name: "no answer within the replay time-out", failure: "hang", ...lost, status: [...lost.status] },
+      { name: "answered 503", failure: new ApiClientError(503, "unavailable", "Servicio no disponible."), ...ownBackOff, lastError: "Servicio no disponible.", status: [...ownBackOff.status] },
+      conflict(409),
+      conflict(403),
+      conflict(422),
+      { name: "an unreadable reply", failure: new SyntaxError("Unexpected token '<'"), ...ownBackOff, lastError: REPLAY_UNREADABLE_REPLY, status: [...ownBackOff.status] },
+      {
+        name: "a reply that fails validation",
+        failure: new RecordValidationError("reply", [{ path: "id", message: "Requerido" }]),
+        ...ownBackOff,
+        lastError: REPLAY_UNREADABLE_REPLY,
+        status: [...ownBackOff.status],
+      },
+      {
+        name: "a stored sale that no longer validates",
+        failure: new RecordValidationError("input", [{ path: "payments", message: "Una venta admite máximo 10 pagos." }]),
+        ...ownBackOff,
+        lastError: `${REPLAY_REFUSED_INPUT} payments: Una venta admite máximo 10 pagos.`,
+        status: [...ownBackOff.status],
+      },
+    ];
+
+    it.each(cases)("$name", async ({ failure, state, lastError, conflictJson, goesOn, status, resendAfter }) => {
+      host.seed({ id: A, payload: payloadOf(A) });
+      host.seed({ id: B, payload: payloadOf(B), createdAt: "2026-01-31T11:00:00.000Z" });
+      mocked("completeSale").mockImplementationOnce(() => (failure === "hang" ? new Promise<Sale>(() => undefined) : Promise.reject(failure)));
+      const starting = engine.start();
+      if (failure === "hang") await vi.advanceTimersByTimeAsync(REPLAY_TIMEOUT_MS);
+      await starting;
+
+      expect(host.operations.get(A)).toMatchObject({ state, lastError, conflictJson: conflictJson ?? null, attemptCount: 1 });
+      expect(stateOf(B)).toBe(goesOn ? "synced" : "pending");
+      expect([engine.state, engine.detail]).toEqual(status);
+      const firstReplay = goesOn ? [A, B] : [A];
+      expect(sentIds()).toEqual(firstReplay);
+
+      if (resendAfter === null) {
+        await vi.advanceTimersByTimeAsync(60_000);
+        expect(sentIds()).toEqual(firstReplay);
+        return;
+      }
+      await vi.advanceTimersByTimeAsync(resendAfter - 1);
+      expect(sentIds()).toEqual(firstReplay);
+      await vi.advanceTimersByTimeAsync(1);
+      // After a lost connection the sale that lost it goes last, behind B.
+      expect(sentIds()).toEqual([A, B, A]);
+      expect([A, B].map(stateOf)).toEqual(["synced", "synced"]);
+      expect(engine.state).toBe("updated");
+    });
+  });
+
+  // The service's health answers while one sale's send fails every time: that
+  // sale must be sent again with back-off, not every second, and must not hold
+  // the next one back.
+  it.each([
+    ["an unreadable reply", () => new SyntaxError("Unexpected end of JSON input"), "error"],
+    ["a network error", networkDown, "offline"],
+  ] as const)("with %s on every send of one sale, it is sent 6 times in a minute and the other goes through", async (_, error, badge) => {
+    host.seed({ id: A, payload: payloadOf(A) });
+    host.seed({ id: B, payload: payloadOf(B), createdAt: "2026-01-31T11:00:00.000Z" });
+    vi.mocked(online.completeSale).mockImplementation(async (_organization, sent) => {
+      if (sent.operationId === A) throw error();
+      return completedSale;
+    });
+    const badges = new Set<SyncState>();
+    engine.subscribe(() => badges.add(engine.state));
+    await engine.start();
+    await vi.advanceTimersByTimeAsync(60_000);
+
+    // At 0, 1, 3, 7, 15 and 31 s; the next would be at 61 s.
+    expect(sentIds().filter((id) => id === A)).toHaveLength(6);
+    expect(online.health).toHaveBeenCalledTimes(6);
+    expect(stateOf(B)).toBe("synced");
+    expect(host.operations.get(A)).toMatchObject({ state: "failed", attemptCount: 6 });
+    expect(engine.state).toBe(badge);
+    // A service that answers is never shown as unreachable because one sale's reply cannot be read.
+    expect(badges.has("offline")).toBe(badge === "offline");
+  });
+
+  it("does not send a failed sale again before its own back-off, whatever starts the replay", async () => {
+    host.seed({ id: A, payload: payloadOf(A), state: "failed", attemptCount: 3, updatedAt: "2026-01-31T18:04:59.000Z" });
+    await engine.flush();
+    expect(online.completeSale).not.toHaveBeenCalled();
+    expect([engine.state, engine.detail]).toEqual(["error", STATUS.retryArmed]);
+    // Listed with three attempts, it waits 4 s from its last failure, one of which has passed.
+    await vi.advanceTimersByTimeAsync(2999);
+    expect(online.completeSale).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(stateOf(A)).toBe("synced");
   });
 
   it("waits 1 s after no earlier attempt and at most 30 s", () => {

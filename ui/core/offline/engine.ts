@@ -6,7 +6,11 @@
 //
 // A connection failure is every failure that is not an `ApiClientError`: a
 // network failure, a cancelled request, an unreadable or invalid reply, a
-// failing token store. An `ApiClientError` means the service answered.
+// failing token store. An `ApiClientError` means the service answered. The
+// replay is stricter (replayFailure.ts): a reply it cannot read, or a stored
+// sale that no longer passes the request rules, is that sale's own failure,
+// retried with its own back-off, and only a network failure or a time-out
+// counts as a lost connection.
 import type { ApiClient } from "../api";
 import { isApiClientError } from "../api";
 import { hostCommands, type JsonValue, type OfflineScope, type OperationRow } from "../host";
@@ -25,6 +29,7 @@ import {
   sessionKey,
 } from "./keys";
 import { HELD_SALE_NEEDS_CONNECTION, NO_CACHE, REPLAY_INTERRUPTED, STATUS } from "./messages";
+import { judgeReplayFailure, REPLAY_TIMEOUT_MS, ReplayTimeout } from "./replayFailure";
 
 export type SyncState = "updated" | "offline" | "syncing" | "error";
 
@@ -43,9 +48,6 @@ export interface OfflineSyncOptions {
   connectivity?: EventTarget;
 }
 
-/** Statuses under which the service refused a queued sale for good; a person must look at it. */
-const CONFLICT_STATUSES: ReadonlySet<number> = new Set([403, 409, 422]);
-
 /** Wait before retrying an operation the service failed: 1, 2, 4, 8, 16, then 30 seconds. */
 export function retryDelay(earlierAttempts: number): number {
   return Math.min(30_000, 1000 * 2 ** Math.min(earlierAttempts, 5));
@@ -60,12 +62,26 @@ const ignore = (): undefined => undefined;
 /** A health probe that has not answered by then counts as failed; a hung one must not stop the re-probing. */
 export const PROBE_TIMEOUT_MS = 10_000;
 
-function withinProbeTime<T>(pending: Promise<T>): Promise<T> {
+/** `pending`, or a rejection with `expiry()` once `ms` have passed without an answer. */
+function within<T>(pending: Promise<T>, ms: number, expiry: () => Error): Promise<T> {
   let timer: ReturnType<typeof setTimeout> | undefined;
   const expired = new Promise<never>((_, reject) => {
-    timer = setTimeout(() => reject(new Error("probe timed out")), PROBE_TIMEOUT_MS);
+    timer = setTimeout(() => reject(expiry()), ms);
   });
   return Promise.race([pending, expired]).finally(() => clearTimeout(timer));
+}
+
+/** How a replay ended: every ready sale was tried, the connection was lost, or another replay was running. */
+export type ReplayEnd = "done" | "connection lost" | "busy";
+
+/** Milliseconds until a failed operation has waited out its own back-off; 0 when it may be sent. */
+function waitBeforeResend(operation: OperationRow, now: number): number {
+  if (operation.state !== "failed" || operation.attemptCount === 0) return 0;
+  const backOff = retryDelay(operation.attemptCount - 1);
+  const since = now - Date.parse(operation.updatedAt);
+  // A clock set back must not hold the sale for longer than its back-off.
+  if (Number.isNaN(since) || since < 0) return backOff;
+  return Math.max(0, backOff - since);
 }
 
 export class OfflineSync {
@@ -80,7 +96,12 @@ export class OfflineSync {
   private flushing = false;
   private started = false;
   private probeTimer: ReturnType<typeof setTimeout> | null = null;
+  /** Probes since the last replay that ended without losing the connection; sets the probe's back-off. */
   private failedProbes = 0;
+  /** Each failed sale's own retry timer, by operation id. */
+  private readonly retryTimers = new Map<string, ReturnType<typeof setTimeout>>();
+  /** The sale whose send last ended a replay by losing the connection; the next replay sends it last. */
+  private interrupted: string | null = null;
   private readonly connectivity: EventTarget;
 
   constructor(online: ApiClient, tokenStore: TokenStore, options: OfflineSyncOptions = {}) {
@@ -190,50 +211,91 @@ export class OfflineSync {
     return reply;
   }
 
-  /** Asks the service for its health and, when it answers, replays the queue. Never rejects. */
+  /**
+   * Asks the service for its health and, when it answers, replays the queue. Never rejects.
+   * The probe's back-off starts over only when a replay ends without losing the
+   * connection: a service whose health answers while every send fails must not
+   * be asked again every second.
+   */
   async probeAndFlush(): Promise<void> {
     try {
-      await withinProbeTime(this.online.health());
-      this.failedProbes = 0;
+      await within(this.online.health(), PROBE_TIMEOUT_MS, () => new Error("probe timed out"));
       this.setStatus("updated");
-      await this.flush();
+      if ((await this.flush()) === "done") this.failedProbes = 0;
     } catch {
       this.setStatus("offline", STATUS.probeFailed);
     }
   }
 
+  /** Runs `probeAndFlush` once the operation has waited `delay`; a newer timer for it replaces the older. */
+  private armRetry(operationId: string, delay: number): void {
+    const earlier = this.retryTimers.get(operationId);
+    if (earlier !== undefined) clearTimeout(earlier);
+    this.retryTimers.set(
+      operationId,
+      setTimeout(() => {
+        this.retryTimers.delete(operationId);
+        void this.probeAndFlush();
+      }, delay),
+    );
+  }
+
+  /** The store's order, except that the sale that last lost the connection goes last, so it cannot hold the others back. */
+  private replayOrder(operations: OperationRow[]): OperationRow[] {
+    const last = operations.filter((operation) => operation.id === this.interrupted);
+    return [...operations.filter((operation) => operation.id !== this.interrupted), ...last];
+  }
+
   /**
    * Replays the ready operations in the store's order. One replay at a time;
-   * a call made while one runs returns at once. A host store failure ends the
-   * replay and rejects.
+   * a call made while one runs returns at once. A failed sale is sent again
+   * only once it has waited its own back-off; until then the replay moves on
+   * to the next one. A lost connection ends the replay. A host store failure
+   * ends the replay and rejects.
    */
-  async flush(): Promise<void> {
-    if (this.flushing) return;
+  async flush(): Promise<ReplayEnd> {
+    if (this.flushing) return "busy";
     this.flushing = true;
     try {
       let retryArmed = false;
-      const operations = await hostCommands.offlineListReadyAll();
+      let conflicts = false;
+      const operations = this.replayOrder(await hostCommands.offlineListReadyAll());
       for (const operation of operations) {
         if (operation.dependsOn.length > 0) continue;
+        const wait = waitBeforeResend(operation, Date.now());
+        if (wait > 0) {
+          this.armRetry(operation.id, wait);
+          retryArmed = true;
+          continue;
+        }
         const outcome = await this.send(operation);
+        if (outcome === "connection lost") {
+          this.interrupted = operation.id;
+          return "connection lost";
+        }
+        if (operation.id === this.interrupted) this.interrupted = null;
         if (outcome === "retry") retryArmed = true;
-        if (outcome === "connection lost") return;
+        if (outcome === "conflict") conflicts = true;
       }
       if (retryArmed) this.setStatus("error", STATUS.retryArmed);
+      // A later sale sent after a conflict must not hide it.
+      else if (conflicts) this.setStatus("error", STATUS.conflict);
       else if (this.currentState !== "error") this.setStatus("updated");
+      return "done";
     } finally {
       this.flushing = false;
     }
   }
 
   /** Sends one queued sale and records its outcome in the store. */
-  private async send(operation: OperationRow): Promise<"done" | "retry" | "connection lost"> {
+  private async send(operation: OperationRow): Promise<"done" | "conflict" | "retry" | "connection lost"> {
     this.setStatus("syncing", STATUS.syncing);
     await hostCommands.offlineTransition(operation.id, "syncing", null, null, nowIso());
     // Only the send itself is judged here; the store's own failures below end the replay.
     let failure: { error: unknown } | null = null;
     try {
-      await this.online.completeSale(operation.organizationId, operation.payload as unknown as CompleteSaleInput);
+      const sending = this.online.completeSale(operation.organizationId, operation.payload as unknown as CompleteSaleInput);
+      await within(sending, REPLAY_TIMEOUT_MS, () => new ReplayTimeout());
     } catch (error) {
       failure = { error };
     }
@@ -241,21 +303,21 @@ export class OfflineSync {
       await hostCommands.offlineTransition(operation.id, "synced", null, null, nowIso());
       return "done";
     }
-    const { error } = failure;
-    if (isApiClientError(error) && CONFLICT_STATUSES.has(error.status)) {
-      const conflict = { status: error.status, code: error.code ?? null };
-      await hostCommands.offlineTransition(operation.id, "conflict", error.message, conflict, nowIso());
-      this.setStatus("error", STATUS.conflict);
-      return "done";
+    const verdict = judgeReplayFailure(failure.error);
+    switch (verdict.kind) {
+      case "conflict":
+        await hostCommands.offlineTransition(operation.id, "conflict", verdict.message, { status: verdict.status, code: verdict.code }, nowIso());
+        this.setStatus("error", STATUS.conflict);
+        return "conflict";
+      case "retry":
+        await hostCommands.offlineTransition(operation.id, "failed", verdict.detail, null, nowIso());
+        this.armRetry(operation.id, retryDelay(operation.attemptCount));
+        return "retry";
+      case "connection lost":
+        await hostCommands.offlineTransition(operation.id, "failed", REPLAY_INTERRUPTED, null, nowIso());
+        this.setStatus("offline", STATUS.connectionDropped);
+        return "connection lost";
     }
-    if (isApiClientError(error)) {
-      await hostCommands.offlineTransition(operation.id, "failed", error.message, null, nowIso());
-      setTimeout(() => void this.probeAndFlush(), retryDelay(operation.attemptCount));
-      return "retry";
-    }
-    await hostCommands.offlineTransition(operation.id, "failed", REPLAY_INTERRUPTED, null, nowIso());
-    this.setStatus("offline", STATUS.connectionDropped);
-    return "connection lost";
   }
 
   /** Stores an eligible sale in the host queue; answers `{offlinePending: true}`. */

@@ -20,6 +20,12 @@ export const HELD_SALE_NEEDS_CONNECTION =
 /** Stored with a queued operation whose send lost the connection. */
 export const REPLAY_INTERRUPTED = "Conexión interrumpida; se reintentará al reconectar.";
 
+/** Stored, followed by the broken rules, with a queued sale that no longer passes the request rules. */
+export const REPLAY_REFUSED_INPUT = "La venta guardada no cumple las reglas de la solicitud; se reintentará.";
+
+/** Stored with a queued sale whose reply could not be read. */
+export const REPLAY_UNREADABLE_REPLY = "No pudimos leer la respuesta del servidor; se reintentará de forma segura.";
+
 export const REFUSAL = {
   noRegister: "Una venta offline requiere una caja registrada.",
   noQuote: "La venta offline requiere una cotización local vigente; reconecta para actualizar precios.",
