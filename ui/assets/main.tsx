@@ -8,7 +8,12 @@ import { CloseGuard, OfflineSync } from "../core/offline";
 import { app, appWindow } from "../core/platform";
 import { AuthProvider } from "../core/session/AuthProvider";
 import { createDesktopApiClient } from "../core/session/desktopClient";
-import { createHardwareBridge } from "../selling/devices/hardware";
+import { createHardwareBridge } from "../core/hardware/hardware";
+import { createModuleRegistry } from "../core/modules/registry";
+import { cashModule } from "../selling/cash/cashModule";
+import { devicesModule } from "../selling/devices/devicesModule";
+import { posModule } from "../selling/sale/posModule";
+import { settingsModule } from "../shell/settings/settingsModule";
 import { createDesktopRelease } from "../shell/release/desktopRelease";
 import { SessionGate } from "../shell/session";
 import { accessibleStorage, findRoot, startDesktop } from "../shell/startup/desktopStartup";
@@ -35,6 +40,9 @@ document.documentElement.setAttribute("data-runtime", "desktop");
 // One bridge to the host's hardware commands for the whole interface.
 const hardwareBridge = inHost ? createHardwareBridge() : null;
 
+// Every module of the interface, one line each: the shell opens what is registered here.
+const registry = createModuleRegistry([posModule, cashModule, devicesModule, settingsModule(desktopRelease)]);
+
 // The window's own frame follows the page's theme.
 const followTheme = (theme: EffectiveTheme) => {
   if (inHost) appWindow.setTheme(theme).catch(() => undefined);
@@ -57,6 +65,7 @@ createRoot(root).render(
               desktopRelease={desktopRelease}
               hardwareBridge={hardwareBridge}
               onWorkInProgressChange={onPendingSaleChange}
+              registry={registry}
             />
           )}
         />

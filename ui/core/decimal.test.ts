@@ -3,7 +3,6 @@ import {
   amountInputDisplay,
   compactQuantity,
   formatDecimal,
-  formatMoney,
   formatTenThousandths,
   lineAmount,
   multiplyTenThousandths,
@@ -76,13 +75,5 @@ describe("display", () => {
     ["N/A", 2, "N/A"],
   ])("decimal %s with %i decimals → %s", (text, min, shown) => {
     expect(formatDecimal(text, min)).toBe(shown);
-  });
-
-  it.each([
-    { amount: "1234.5000", currency: "MXN", options: {}, shown: "$1,234.50" },
-    { amount: "12345678901234.5678", currency: "MXN", options: { maximumFractionDigits: 4 }, shown: "$12,345,678,901,234.5678" },
-    { amount: "10", currency: "USD", options: {}, shown: "USD 10.00" },
-  ])("money $amount $currency", ({ amount, currency, options, shown }) => {
-    expect(formatMoney(amount, currency, options).replace(/\u00a0/g, " ")).toBe(shown);
   });
 });

@@ -57,16 +57,3 @@ export function formatDecimal(text: string, minDecimals: number): string {
   const digits = fraction.replace(/0+$/, "").padEnd(minDecimals, "0");
   return `${sign === "-" ? "−" : ""}${grouped}${digits ? `.${digits}` : ""}`;
 }
-
-export interface MoneyFormatOptions {
-  minimumFractionDigits?: number;
-  maximumFractionDigits?: number;
-}
-
-/** Money in the es-MX currency format of the organization's currency. Decimal text keeps its exact value. */
-export function formatMoney(amount: string | number, currency: string, options: MoneyFormatOptions = {}): string {
-  const formatter = new Intl.NumberFormat("es-MX", { style: "currency", currency, ...options });
-  if (typeof amount === "number") return formatter.format(amount);
-  const text = amount.trim();
-  return /^-?\d+(?:\.\d+)?$/.test(text) ? formatter.format(text as `${number}`) : formatter.format(Number(text));
-}

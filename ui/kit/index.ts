@@ -7,6 +7,7 @@ export { Card, type CardProps } from "./Card";
 export { Dialog, DialogClose, type DialogProps, type DialogSize } from "./Dialog";
 export { Drawer, type DrawerProps } from "./Drawer";
 export { EmptyState, type EmptyStateProps } from "./EmptyState";
+export { ErrorLine, type ErrorLineProps } from "./ErrorLine";
 export {
   Field,
   type FieldProps,
@@ -18,7 +19,8 @@ export {
 export { IconButton, type IconButtonProps } from "./IconButton";
 export { Menu, type MenuAction, type MenuEntry, type MenuProps } from "./Menu";
 export { Money, type MoneyProps } from "./Money";
-export { DEFAULT_CURRENCY, formatMoneyText, formatMoneyValue, toMinorUnits, type MoneyValue } from "./moneyFormat";
+export { DEFAULT_CURRENCY, formatMoneyText, formatMoneyValue, toMinorUnits, type MoneyFormatOptions, type MoneyValue } from "./moneyFormat";
+export { LoadMore, Pager, type LoadMoreProps, type PagerProps } from "./Pager";
 export { Select, type SelectOption, type SelectProps } from "./Select";
 export { Spinner, type SpinnerProps, type SpinnerSize } from "./Spinner";
 export { Table, type TableColumn, type TableDensity, type TableProps } from "./Table";

@@ -59,4 +59,13 @@ describe("toMinorUnits", () => {
     expect(formatMoneyValue("-0.0050")?.sign).toBe(-1);
     expect(formatMoneyValue("0.0001")?.sign).toBe(0);
   });
+
+  it.each([
+    { amount: "1234.5000", currency: "MXN", options: {}, shown: "$1,234.50" },
+    { amount: "12345678901234.5678", currency: "MXN", options: { maximumFractionDigits: 4 }, shown: "$12,345,678,901,234.5678" },
+    { amount: "12.3400", currency: "MXN", options: { maximumFractionDigits: 4 }, shown: "$12.34" },
+    { amount: "10", currency: "USD", options: {}, shown: "USD 10.00" },
+  ])("money $amount $currency with $options", ({ amount, currency, options, shown }) => {
+    expect(formatMoneyText(amount, currency, options).replace(/\u00a0/g, " ")).toBe(shown);
+  });
 });

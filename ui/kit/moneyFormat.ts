@@ -13,28 +13,40 @@ interface CurrencyFormat {
   digits: number;
 }
 
+export interface MoneyFormatOptions {
+  /**
+   * Fraction digits kept beyond the currency's own (cash counts show up to
+   * 4); trailing zeros past the currency's digits are not shown.
+   */
+  maximumFractionDigits?: number;
+}
+
 const formats = new Map<string, CurrencyFormat>();
 
-function makeFormat(code: string): CurrencyFormat {
+function makeFormat(code: string, shownCode: string, maxDigits: number | undefined): CurrencyFormat {
   try {
-    const formatter = new Intl.NumberFormat("es-MX", { style: "currency", currency: code });
-    return {
-      format: (text) => formatter.format(text as `${number}`),
-      digits: formatter.resolvedOptions().maximumFractionDigits ?? 2,
-    };
+    const base = new Intl.NumberFormat("es-MX", { style: "currency", currency: code });
+    const own = base.resolvedOptions().maximumFractionDigits ?? 2;
+    if (maxDigits === undefined || maxDigits <= own) {
+      return { format: (text) => base.format(text as `${number}`), digits: own };
+    }
+    const wide = new Intl.NumberFormat("es-MX", { style: "currency", currency: code, minimumFractionDigits: own, maximumFractionDigits: maxDigits });
+    return { format: (text) => wide.format(text as `${number}`), digits: maxDigits };
   } catch {
     // An unknown code still shows the amount, followed by the code.
-    const plain = new Intl.NumberFormat("es-MX", { minimumFractionDigits: 2, maximumFractionDigits: 2 });
-    return { format: (text) => `${plain.format(text as `${number}`)} ${code}`, digits: 2 };
+    const digits = Math.max(2, maxDigits ?? 2);
+    const plain = new Intl.NumberFormat("es-MX", { minimumFractionDigits: 2, maximumFractionDigits: digits });
+    return { format: (text) => `${plain.format(text as `${number}`)} ${shownCode}`, digits };
   }
 }
 
-function currencyFormat(currency: string): CurrencyFormat {
-  const code = currency.trim().toUpperCase();
-  let format = formats.get(code);
+function currencyFormat(currency: string, maxDigits: number | undefined): CurrencyFormat {
+  const shownCode = currency.trim();
+  const key = `${shownCode}:${maxDigits ?? ""}`;
+  let format = formats.get(key);
   if (!format) {
-    format = makeFormat(code);
-    formats.set(code, format);
+    format = makeFormat(shownCode.toUpperCase(), shownCode, maxDigits);
+    formats.set(key, format);
   }
   return format;
 }
@@ -73,8 +85,8 @@ export interface MoneyValue {
 }
 
 /** Formats decimal text as money, or returns null when the text is not a decimal number. */
-export function formatMoneyValue(amount: string, currency: string = DEFAULT_CURRENCY): MoneyValue | null {
-  const { format, digits } = currencyFormat(currency || DEFAULT_CURRENCY);
+export function formatMoneyValue(amount: string, currency: string = DEFAULT_CURRENCY, options: MoneyFormatOptions = {}): MoneyValue | null {
+  const { format, digits } = currencyFormat(currency || DEFAULT_CURRENCY, options.maximumFractionDigits);
   const units = toMinorUnits(amount, digits);
   if (units === null) return null;
   const sign = units === 0n ? 0 : units < 0n ? -1 : 1;
@@ -82,6 +94,6 @@ export function formatMoneyValue(amount: string, currency: string = DEFAULT_CURR
 }
 
 /** Formats decimal text as money; text that is not a number comes back as "—". */
-export function formatMoneyText(amount: string, currency: string = DEFAULT_CURRENCY): string {
-  return formatMoneyValue(amount, currency)?.text ?? "—";
+export function formatMoneyText(amount: string, currency: string = DEFAULT_CURRENCY, options: MoneyFormatOptions = {}): string {
+  return formatMoneyValue(amount, currency, options)?.text ?? "—";
 }

@@ -5,7 +5,9 @@ import { describe, expect, it, vi } from "vitest";
 import { parseBusinessProfile, type BusinessProfile, type BusinessType } from "../core/records/businessProfile";
 import { businessProfile, ids } from "../test/recordFixtures";
 import { AppShell, PENDING_SIGN_OUT_QUESTION, type AppShellProps } from "./AppShell";
-import type { ModuleScreenContext, ShellApiClient } from "./moduleScreens";
+import type { ModuleScreenContext, ShellApiClient } from "../core/modules/contract";
+import { createModuleRegistry } from "../core/modules/registry";
+import { settingsModule } from "./settings/settingsModule";
 import { ThemeProvider } from "./theme/ThemeProvider";
 
 const api = {
@@ -61,7 +63,10 @@ function mount(overrides: Partial<AppShellProps> = {}) {
     desktopRelease: null,
     onSignOut: vi.fn(),
     onWorkInProgressChange: vi.fn(),
-    screens: { pos: (context) => <FakeSale context={context} /> },
+    registry: createModuleRegistry([
+      { id: "sale", opens: ["pos"], keepMounted: true, screen: (context) => <FakeSale context={context} /> },
+      settingsModule(null),
+    ]),
     ...overrides,
   };
   const view = render(

@@ -18,10 +18,10 @@
  * - `googleLinking`        renders the expanded Google linking control; when given, the user menu offers
  *                          "Vincular cuenta de Google".
  * - `onSignOut`            the sign-out of the workspace gate (clear the workspace, then log out).
- * - `onWorkInProgressChange` receives the combined (pending, locked) flags of the sale and web-order
- *                          screens after every report, and (false, false) when the shell goes away
+ * - `onWorkInProgressChange` receives the combined (pending, locked) flags of the screens after
+ *                          every report, and (false, false) when the shell goes away
  *                          (the close guard's `onPendingSaleChange` on the desktop).
- * - `screens`              screens by module identifier, over the built-in ones (tests, previews).
+ * - `registry`             the modules' screens, settings tabs and assistant, assembled at the composition root.
  */
 import { Menu as MenuIcon, Sparkles } from "lucide-react";
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState, type ReactNode } from "react";
@@ -31,22 +31,23 @@ import type { BusinessProfile, BusinessProfileInput } from "../core/records/busi
 import type { Branch, Organization, SessionUser } from "../core/records/session";
 import { Button, Dialog, Drawer, IconButton } from "../kit";
 import { ComingSoon } from "./ComingSoon";
-import { assistantPanel, moduleScreens, type ModuleScreen, type ModuleScreenContext, type ShellApiClient } from "./moduleScreens";
+import type { HardwareBridge } from "../core/hardware/hardware";
+import { isDirectNavigationType } from "../core/modules/businessTypes";
+import type { ModuleScreenContext, Runtime, ShellApiClient, WorkFlags } from "../core/modules/contract";
+import { isKnownModule } from "../core/modules/moduleIds";
+import type { ModuleRegistry } from "../core/modules/registry";
 import { NavigationPanel } from "./navigation/NavigationPanel";
 import {
   activeModule,
   initialNavigation,
-  isDirectNavigationType,
-  isKnownModule,
   isModuleAvailable,
   navigationLayout,
   navigationReducer,
   shellModules,
 } from "./navigation/modules";
 import { NotificationBell } from "./notifications/NotificationBell";
-import type { HardwareBridge } from "../selling/devices/hardware";
 import type { DesktopReleaseChecker } from "./release/desktopRelease";
-import { combineWork, idleWork, type Runtime, type SyncStatusSource, type WorkBySource, type WorkFlags, type WorkSource } from "./shellState";
+import { combineWork, type SyncStatusSource, type WorkByModule } from "./shellState";
 import { SyncBadge } from "./SyncBadge";
 import { UserMenu } from "./UserMenu";
 import "./shell.css";
@@ -66,7 +67,7 @@ export interface AppShellProps {
   googleLinking?: () => ReactNode;
   onSignOut: () => void | Promise<void>;
   onWorkInProgressChange?: (pending: boolean, locked: boolean) => void;
-  screens?: Partial<Record<string, ModuleScreen>>;
+  registry: ModuleRegistry;
 }
 
 export const PENDING_SIGN_OUT_QUESTION = "Hay una venta en progreso. ¿Descartarla y cerrar sesión?";
@@ -107,13 +108,13 @@ export function AppShell(props: AppShellProps) {
   const [navigation, dispatch] = useReducer(navigationReducer, initialNavigation);
   const active = activeModule(navigation.chosen, modules);
 
-  // Work in progress of the sale and web-order screens; the ref answers at once, the state redraws.
-  const work = useRef<WorkBySource>(idleWork);
-  const [combined, setCombined] = useState<WorkFlags>(combineWork(idleWork));
+  // Work in progress of every screen that reports it; the ref answers at once, the state redraws.
+  const work = useRef<WorkByModule>({});
+  const [combined, setCombined] = useState<WorkFlags>(combineWork({}));
   const onWork = useRef(props.onWorkInProgressChange);
   onWork.current = props.onWorkInProgressChange;
-  const report = useCallback((source: WorkSource, flags: WorkFlags) => {
-    work.current = { ...work.current, [source]: { pending: flags.pending, locked: flags.locked } };
+  const report = useCallback((moduleId: string, flags: WorkFlags) => {
+    work.current = { ...work.current, [moduleId]: { pending: flags.pending, locked: flags.locked } };
     const next = combineWork(work.current);
     setCombined(next);
     onWork.current?.(next.pending, next.locked);
@@ -155,9 +156,17 @@ export function AppShell(props: AppShellProps) {
   const [assistantOpen, setAssistantOpen] = useState(false);
   const siteUrl = publicSiteBase(apiClient);
 
-  const screens = useMemo(() => ({ ...moduleScreens, ...props.screens }) as Partial<Record<string, ModuleScreen>>, [props.screens]);
-  const reportSale = useCallback((flags: WorkFlags) => report("sale", flags), [report]);
-  const reportOrders = useCallback((flags: WorkFlags) => report("orders", flags), [report]);
+  const registry = props.registry;
+  // One stable report function per module, so screens can depend on it.
+  const reporters = useRef(new Map<string, (flags: WorkFlags) => void>());
+  const reporterFor = (moduleId: string) => {
+    let reporter = reporters.current.get(moduleId);
+    if (!reporter) {
+      reporter = (flags: WorkFlags) => report(moduleId, flags);
+      reporters.current.set(moduleId, reporter);
+    }
+    return reporter;
+  };
   const createHandled = useCallback(() => dispatch({ type: "createHandled" }), []);
 
   const context = (moduleId: string): ModuleScreenContext => ({
@@ -172,19 +181,18 @@ export function AppShell(props: AppShellProps) {
     modules,
     runtime,
     hardwareBridge: props.hardwareBridge ?? null,
-    desktopRelease,
     siteUrl,
     saveBusinessProfile: props.saveBusinessProfile,
     onNavigate,
-    reportWork: moduleId === "pos" ? reportSale : moduleId === "shop_orders" ? reportOrders : () => undefined,
+    reportWork: reporterFor(moduleId),
     createProduct: moduleId === "products" && navigation.createProduct,
     onCreateProductHandled: createHandled,
+    settingsTabs: registry.settingsTabs,
   });
 
   const backToFirst = () => onNavigate(modules.list[0]?.id ?? "settings");
   const renderScreen = (moduleId: string): ReactNode => {
-    const key = moduleId === "physical-products" ? "physical-products" : moduleId;
-    const screen = screens[key] ?? (moduleId === "physical-products" ? screens.products : undefined);
+    const screen = registry.screen(moduleId) ?? (moduleId === "physical-products" ? registry.screen("products") : undefined);
     if (screen) return screen(context(moduleId));
     const known = isKnownModule(moduleId);
     const label =
@@ -193,7 +201,7 @@ export function AppShell(props: AppShellProps) {
     return <ComingSoon name={known && label ? label : "módulos"} onBack={backToFirst} />;
   };
 
-  const saleAlive = navigation.saleOpened && isModuleAvailable(modules, "pos") && screens.pos !== undefined;
+  const saleAlive = navigation.saleOpened && isModuleAvailable(modules, "pos") && registry.keepMounted("pos");
   const direct = isDirectNavigationType(profileKey);
   const panel = (label: string) => (
     <NavigationPanel
@@ -282,7 +290,7 @@ export function AppShell(props: AppShellProps) {
       ) : null}
 
       <Drawer side="right" size="md" title="VESKAR AI" open={assistantOpen} onOpenChange={setAssistantOpen}>
-        {assistantPanel ? assistantPanel({ ...context("assistant"), onClose: () => setAssistantOpen(false) }) : <ComingSoon name="VESKAR AI" />}
+        {registry.assistant ? registry.assistant({ ...context("assistant"), onClose: () => setAssistantOpen(false) }) : <ComingSoon name="VESKAR AI" />}
       </Drawer>
     </div>
   );

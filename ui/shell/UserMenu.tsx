@@ -3,7 +3,8 @@ import { ChevronDown, CircleHelp, Link as LinkIcon, LogOut, Monitor, Moon, Sun }
 import { Menu, type MenuEntry } from "../kit";
 import { THEME_OPTIONS, type ThemePreference } from "./theme/theme";
 import { useTheme } from "./theme/ThemeProvider";
-import { runtimeSubtitle, userInitials, type Runtime } from "./shellState";
+import type { Runtime } from "../core/modules/contract";
+import { runtimeSubtitle, userInitials } from "./shellState";
 
 const THEME_ICONS: Record<ThemePreference, typeof Sun> = { light: Sun, dark: Moon, system: Monitor };
 

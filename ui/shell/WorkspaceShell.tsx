@@ -1,11 +1,12 @@
 // The shell of the chosen workspace, as the session gate hands it over: the
 // workspace's own save of the business profile, and a new shell whenever the
 // organization, branch or user changes.
-import type { HardwareBridge } from "../selling/devices/hardware";
+import type { HardwareBridge } from "../core/hardware/hardware";
+import type { Runtime, ShellApiClient } from "../core/modules/contract";
+import type { ModuleRegistry } from "../core/modules/registry";
 import type { DesktopReleaseChecker } from "./release/desktopRelease";
 import type { ShellContext } from "./session/WorkspaceGate";
-import type { ShellApiClient } from "./moduleScreens";
-import type { Runtime, SyncStatusSource } from "./shellState";
+import type { SyncStatusSource } from "./shellState";
 import { useWorkspace } from "../core/session/WorkspaceProvider";
 import { AppShell } from "./AppShell";
 
@@ -17,6 +18,7 @@ export interface WorkspaceShellProps {
   desktopRelease?: DesktopReleaseChecker | null;
   hardwareBridge?: HardwareBridge | null;
   onWorkInProgressChange?: (pending: boolean, locked: boolean) => void;
+  registry: ModuleRegistry;
 }
 
 export function WorkspaceShell({ context, ...shared }: WorkspaceShellProps) {

@@ -1,34 +1,20 @@
 // Small pure pieces of the shell: work-in-progress flags, the sync badge, the
 // user's initials and the runtime subtitle.
+import type { Runtime, WorkFlags } from "../core/modules/contract";
+import type { SyncState } from "../core/offline/engine";
 import type { Tone } from "../kit";
 
 // ---- work in progress --------------------------------------------------------
 
-/** What a screen reports: work would be lost by leaving (pending); an outcome is awaited (locked). */
-export interface WorkFlags {
-  pending: boolean;
-  locked: boolean;
-}
+/** Work in progress by module identifier: each screen reports its own. */
+export type WorkByModule = Readonly<Record<string, WorkFlags>>;
 
-export const IDLE: WorkFlags = { pending: false, locked: false };
-
-/** The screens that report work in progress. */
-export type WorkSource = "sale" | "orders";
-
-export type WorkBySource = Record<WorkSource, WorkFlags>;
-
-export const idleWork: WorkBySource = { sale: IDLE, orders: IDLE };
-
-export function combineWork(work: WorkBySource): WorkFlags {
-  return {
-    pending: work.sale.pending || work.orders.pending,
-    locked: work.sale.locked || work.orders.locked,
-  };
+export function combineWork(work: WorkByModule): WorkFlags {
+  const all = Object.values(work);
+  return { pending: all.some((flags) => flags.pending), locked: all.some((flags) => flags.locked) };
 }
 
 // ---- sync status -------------------------------------------------------------
-
-export type SyncState = "updated" | "offline" | "syncing" | "error";
 
 /**
  * What the sync badge reads from the offline engine: the current state and
@@ -71,8 +57,6 @@ export function userInitials(displayName: string): string {
     .join("")
     .toLocaleUpperCase("es-MX");
 }
-
-export type Runtime = "desktop" | "web" | "mobile";
 
 export function runtimeSubtitle(runtime: Runtime): string {
   return runtime === "desktop" ? "Aplicación" : "Navegador";

@@ -3,9 +3,10 @@
 // service answered (success or a definite rejection), or the request itself
 // changed, the next attempt is a new operation and gets a new id — reusing it
 // would make the service replay the old outcome and silently drop the new one.
-import { isApiClientError } from "./api/errors";
-import { isRefusedInput } from "./records/common";
-import { newUuid } from "./ids";
+import { isApiClientError } from "../api/errors";
+import { isRefusedInput } from "../records/common";
+import { canonicalJson } from "../canonicalJson";
+import { newUuid } from "../ids";
 
 export class OperationIdKeeper {
   private id: string;
@@ -38,4 +39,21 @@ export class OperationIdKeeper {
 export function isDefiniteRejection(error: unknown): boolean {
   if (isRefusedInput(error)) return true;
   return isApiClientError(error) && error.status >= 400 && error.status <= 499;
+}
+
+/**
+ * Runs one write under the keeper: the id follows the request's content, a
+ * success or a definite rejection draws a new one, an unknown outcome keeps it
+ * for the retry.
+ */
+export async function writeOnce<T>(keeper: OperationIdKeeper, content: unknown, write: (operationId: string) => Promise<T>): Promise<T> {
+  const operationId = keeper.idFor(canonicalJson(content));
+  try {
+    const result = await write(operationId);
+    keeper.renew();
+    return result;
+  } catch (reason) {
+    keeper.settleFailure(reason);
+    throw reason;
+  }
 }

@@ -1,6 +1,12 @@
-// One action at a time: a second action does not start while the first runs.
+// One write at a time per screen: a second action does not start while the
+// first runs, and the busy flag disables the controls meanwhile.
 import { useCallback, useMemo, useRef, useState } from "react";
-import type { ActionGuard } from "./sale/saleContracts";
+
+export interface ActionGuard {
+  /** Runs the action unless another runs; answers undefined when refused. */
+  run<T>(action: () => Promise<T>): Promise<T | undefined>;
+  readonly busy: boolean;
+}
 
 export function useActionGuard(): ActionGuard {
   const running = useRef(false);

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import type { Capability, Driver, HardwareDevice } from "../../core/records/devices";
+import type { Capability, Driver, HardwareDevice } from "../records/devices";
 import {
   browserPagePrint,
   chooseDevice,

@@ -1,9 +1,9 @@
 // Counter devices on the interface side: which device serves a capability,
 // when the cash drawer opens, how a scale's weight is written, and the
 // `HardwareBridge` that turns a device into a host command.
-import { hostCommands, type HardwareResult } from "../../core/host";
-import { isDriverAllowed, type Capability, type Driver, type HardwareDevice } from "../../core/records/devices";
-import { printPage } from "./pagePrint";
+import { hostCommands, type HardwareResult } from "../host";
+import { isDriverAllowed, type Capability, type Driver, type HardwareDevice } from "../records/devices";
+import { printPage } from "../printing/pagePrint";
 
 export type { HardwareResult };
 

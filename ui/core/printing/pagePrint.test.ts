@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { setHostTransport } from "../../core/host";
+import { setHostTransport } from "../host";
 import { printPage } from "./pagePrint";
 
 // jsdom lays nothing out: a copy laid out at the ticket's print width is

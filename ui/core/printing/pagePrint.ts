@@ -5,8 +5,8 @@
 // labels, or Letter) and then asks the host to print the page: the host shows
 // the dialog, or writes a PDF file under automation, where the web view
 // ignores window.print().
-import { isDesktopHost } from "../../core/host";
-import { printer } from "../../core/platform";
+import { isDesktopHost } from "../host";
+import { printer } from "../platform";
 
 /**
  * Print targets and their elements. The sale tickets and the label sheet are

@@ -6,22 +6,7 @@ import { Badge, Button, Card, EmptyState, Table, type TableColumn } from "../../
 import { cashDateTime, cashMoney, statusLabel } from "./cashFormat";
 import { historyLine, shiftSummaryRows } from "./cashReport";
 import { CashRows } from "./CashCutReport";
-
-export interface CashCapabilities {
-  open: boolean;
-  move: boolean;
-  close: boolean;
-  viewExpected: boolean;
-}
-
-export function cashCapabilities(permissions: readonly string[]): CashCapabilities {
-  return {
-    open: permissions.includes("cash.open"),
-    move: permissions.includes("cash.move"),
-    close: permissions.includes("cash.close"),
-    viewExpected: permissions.includes("cash.view_expected"),
-  };
-}
+import type { CashCapabilities } from "./capabilities";
 
 export interface CashStatusCardProps {
   registerName: string;

@@ -3,12 +3,12 @@
 import { RefreshCw } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { createPortal, flushSync } from "react-dom";
-import { OperationIdKeeper } from "../../core/operationIds";
-import { useActionGuard } from "../useActionGuard";
+import { OperationIdKeeper } from "../../core/actions/operationIds";
+import { useActionGuard } from "../../core/actions/useActionGuard";
 import type { CashSession, CashSessionDetail } from "../../core/records/cash";
 import type { Organization } from "../../core/records/session";
 import { AlertLine, Button, Drawer, EmptyState, Select, Spinner } from "../../kit";
-import { browserPagePrint, type PagePrint } from "../devices/hardware";
+import { browserPagePrint, type PagePrint } from "../../core/hardware/hardware";
 import { CashCutReport } from "./CashCutReport";
 import { CloseCashDialog, MovementDialog, OpenCashDialog } from "./CashDialogs";
 import {
@@ -27,7 +27,8 @@ import {
   type OpenForm,
 } from "./cashForms";
 import { loadCashView, loadMoreHistory, type CashApi, type CashView } from "./cashLoad";
-import { CashHistory, CashStatusCard, cashCapabilities, ShiftSummaryCard } from "./CashPanels";
+import { cashCapabilities } from "./capabilities";
+import { CashHistory, CashStatusCard, ShiftSummaryCard } from "./CashPanels";
 import "./cash.css";
 
 export const CASH_CUT_TARGET = "cash-cut";
@@ -47,7 +48,7 @@ type LoadMode = "first" | "quiet" | "action";
 export function CashScreen({ apiClient, organization, branchId, permissions, pagePrint = browserPagePrint }: CashScreenProps) {
   const organizationId = organization.id;
   const currency = organization.currency;
-  const can = cashCapabilities(permissions);
+  const can = cashCapabilities({ permissions });
 
   const [view, setView] = useState<CashView | null>(null);
   const [loadError, setLoadError] = useState<string | null>(null);

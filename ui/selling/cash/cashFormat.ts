@@ -1,5 +1,5 @@
 // How the cash screen writes amounts, times, movements and differences.
-import { formatDecimal, formatMoney } from "../../core/decimal";
+import { formatMoneyText } from "../../kit/moneyFormat";
 import type { CashMovement, CashSession } from "../../core/records/cash";
 import type { Tone } from "../../kit";
 
@@ -7,18 +7,10 @@ export const HIDDEN_AMOUNT = "Oculto";
 export const NO_VALUE = "—";
 const MINUS = "\u2212";
 
-const MONEY_DIGITS = { minimumFractionDigits: 2, maximumFractionDigits: 4 } as const;
-
 /** Money in the organization's currency with 2 to 4 fraction digits; null (withheld) reads "Oculto". */
 export function cashMoney(amount: string | null, currency: string): string {
   if (amount === null) return HIDDEN_AMOUNT;
-  let text: string;
-  try {
-    text = formatMoney(amount, currency, MONEY_DIGITS);
-  } catch {
-    // An unknown currency code still shows the amount, followed by the code.
-    text = `${formatDecimal(amount, 2)} ${currency}`;
-  }
+  const text = formatMoneyText(amount, currency, { maximumFractionDigits: 4 });
   return text.replace(/^-/, MINUS);
 }
 

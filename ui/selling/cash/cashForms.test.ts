@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { ApiClientError } from "../../core/api/errors";
-import { OperationIdKeeper } from "../../core/operationIds";
+import { OperationIdKeeper } from "../../core/actions/operationIds";
 import { ids } from "../../test/recordFixtures";
 import {
   actionErrorText,

@@ -3,7 +3,7 @@
 // screen) and carries the operation id its keeper holds for exactly that
 // content, so a retry after a lost reply is harmless and a changed request is
 // never swallowed as a replay of the previous one.
-import type { OperationIdKeeper } from "../../core/operationIds";
+import type { OperationIdKeeper } from "../../core/actions/operationIds";
 import {
   validateCashMovementInput,
   validateCloseCashSessionInput,

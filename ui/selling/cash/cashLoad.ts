@@ -2,7 +2,7 @@
 // register's open session and its history.
 import type { CashSession } from "../../core/records/cash";
 import type { Register } from "../../core/records/masterData";
-import type { ShellApiClient } from "../../shell/moduleScreens";
+import type { ShellApiClient } from "../../core/modules/contract";
 
 export type CashApi = Pick<
   ShellApiClient,

@@ -1,14 +1,16 @@
-// The "cash" module as the shell opens it.
-import type { ModuleScreenContext } from "../../shell/moduleScreens";
+// The "cash" module: the register's session, movements and cut.
+import type { ModuleDescriptor } from "../../core/modules/contract";
 import { CashScreen } from "./CashScreen";
 
-export function cashModuleScreen(context: ModuleScreenContext) {
-  return (
+export const cashModule: ModuleDescriptor = {
+  id: "cash",
+  opens: ["cash"],
+  screen: (context) => (
     <CashScreen
       apiClient={context.apiClient}
       organization={context.organization}
       branchId={context.branch.id}
       permissions={context.permissions}
     />
-  );
-}
+  ),
+};

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import type { HardwareDevice } from "../../core/records/devices";
 import { ids } from "../../test/recordFixtures";
-import type { HardwareBridge } from "../devices/hardware";
+import type { HardwareBridge } from "../../core/hardware/hardware";
 import { AFTER_SALE_TEXT, openDrawerAfterSale, printTicket, refreshAll } from "./afterSale";
 
 function device(capability: HardwareDevice["capability"], overrides: Partial<HardwareDevice> = {}): HardwareDevice {

@@ -2,7 +2,7 @@
 // changed, and printing the ticket. None of it can undo the sale, so every
 // failure is worded as "the sale was kept".
 import type { HardwareDevice } from "../../core/records/devices";
-import { chooseDevice, deviceReference, drawerOpening, type HardwareBridge, type PagePrint } from "../devices/hardware";
+import { chooseDevice, deviceReference, drawerOpening, type HardwareBridge, type PagePrint } from "../../core/hardware/hardware";
 
 export const AFTER_SALE_TEXT = {
   drawerFailed: "La venta quedó guardada, pero el cajón no pudo abrirse.",

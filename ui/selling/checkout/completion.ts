@@ -6,7 +6,7 @@
 import type { z } from "zod";
 import { isApiClientError } from "../../core/api/errors";
 import type { OfflineClient } from "../../core/offline/engine";
-import { isDefiniteRejection } from "../../core/operationIds";
+import { isDefiniteRejection } from "../../core/actions/operationIds";
 import type { CompleteSaleRequest, PricingQuote, SaleInput } from "../../core/records/counter";
 import type { Sale } from "../../core/records/sales";
 import type { CartLine } from "../sale/saleContracts";

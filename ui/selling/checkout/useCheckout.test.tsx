@@ -6,14 +6,14 @@ import { ApiClientError } from "../../core/api/errors";
 import type { PricingQuote, SaleInput } from "../../core/records/counter";
 import type { HardwareDevice } from "../../core/records/devices";
 import { ids, saleInput } from "../../test/recordFixtures";
-import type { HardwareBridge } from "../devices/hardware";
+import type { HardwareBridge } from "../../core/hardware/hardware";
 import type { SaleForCheckout } from "../sale/saleContracts";
 import { AFTER_SALE_TEXT } from "./afterSale";
 import { completedSale, fakeClient, networkDown, otherFingerprint, quote } from "./checkoutFakes";
 import { CheckoutViews } from "./CheckoutViews";
 import { COMPLETION_TEXT } from "./completion";
 import { useCheckout } from "./useCheckout";
-import { useActionGuard } from "../useActionGuard";
+import { useActionGuard } from "../../core/actions/useActionGuard";
 
 interface SaleState {
   saleKey: string;

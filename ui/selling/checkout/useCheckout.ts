@@ -5,8 +5,9 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { newUuid } from "../../core/ids";
 import type { HardwareDevice } from "../../core/records/devices";
 import type { Sale } from "../../core/records/sales";
-import { browserPagePrint, type HardwareBridge, type PagePrint } from "../devices/hardware";
-import type { ActionGuard, SaleForCheckout } from "../sale/saleContracts";
+import { browserPagePrint, type HardwareBridge, type PagePrint } from "../../core/hardware/hardware";
+import type { ActionGuard } from "../../core/actions/useActionGuard";
+import type { SaleForCheckout } from "../sale/saleContracts";
 import { AFTER_SALE_TEXT, openDrawerAfterSale, printTicket, refreshAll } from "./afterSale";
 import {
   COMPLETION_TEXT,

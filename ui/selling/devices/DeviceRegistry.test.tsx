@@ -5,7 +5,7 @@ import type { HardwareDevice } from "../../core/records/devices";
 import type { Register } from "../../core/records/masterData";
 import { ids } from "../../test/recordFixtures";
 import { DeviceRegistry, type DeviceRegistryApi } from "./DeviceRegistry";
-import type { HardwareBridge } from "./hardware";
+import type { HardwareBridge } from "../../core/hardware/hardware";
 
 const printer: HardwareDevice = {
   id: "3c4d5e6f-7a8b-4c3d-8e4f-5a6b7c8d9e0f",

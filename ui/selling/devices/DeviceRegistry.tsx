@@ -1,12 +1,13 @@
 // "Dispositivos" in the settings: the branch's counter devices by capability,
 // their switches, a device test and the advanced form to add one.
 import { useCallback, useEffect, useState } from "react";
+import { errorText } from "../../core/actions/errorText";
+import { useActionGuard } from "../../core/actions/useActionGuard";
 import type { ApiClient } from "../../core/api";
 import { ALLOWED_DRIVERS, CAPABILITIES, type Capability, type Driver, type HardwareDevice } from "../../core/records/devices";
 import type { Register } from "../../core/records/masterData";
 import { AlertLine, Badge, Button, Card, EmptyState, Field, Select, Spinner } from "../../kit";
 import {
-  failureText,
   firstDriver,
   newDeviceInput,
   runDeviceTest,
@@ -15,8 +16,8 @@ import {
   toggledDeviceInput,
   type DeviceToggle,
   type NewDeviceForm,
-} from "./deviceRegistry";
-import { CAPABILITY_LABELS, DRIVER_LABELS, type HardwareBridge } from "./hardware";
+} from "./deviceRules";
+import { CAPABILITY_LABELS, DRIVER_LABELS, type HardwareBridge } from "../../core/hardware/hardware";
 import "./devices.css";
 
 export type DeviceRegistryApi = Pick<
@@ -43,7 +44,10 @@ export function DeviceRegistry({ apiClient, organizationId, branchId, permission
   const [loading, setLoading] = useState(true);
   const [failure, setFailure] = useState<string | null>(null);
   const [status, setStatus] = useState<string | null>(null);
-  const [busy, setBusy] = useState<string | null>(null);
+  // One write at a time; `working` tells which device's control shows the spinner.
+  const guard = useActionGuard();
+  const [working, setWorking] = useState<string | null>(null);
+  const busy = guard.busy ? working : null;
   const [form, setForm] = useState<NewDeviceForm>(emptyForm);
 
   const load = useCallback(async () => {
@@ -55,7 +59,7 @@ export function DeviceRegistry({ apiClient, organizationId, branchId, permission
       setDevices(listed);
       setRegisters(allRegisters.filter((register) => register.branchId === branchId && register.status === "active"));
     } catch (reason) {
-      setFailure(failureText(reason, "No fue posible cargar Hardware."));
+      setFailure(errorText(reason, "No fue posible cargar Hardware."));
     } finally {
       setLoading(false);
     }
@@ -65,47 +69,53 @@ export function DeviceRegistry({ apiClient, organizationId, branchId, permission
     void load();
   }, [load]);
 
-  const toggle = async (device: HardwareDevice, change: DeviceToggle) => {
-    setBusy(device.id);
-    try {
-      await apiClient.updateHardwareDevice(organizationId, device.id, toggledDeviceInput(device, change));
-      await load();
-    } catch (reason) {
-      setFailure(failureText(reason, "No fue posible actualizar el dispositivo."));
-    } finally {
-      setBusy(null);
-    }
-  };
+  const write = (target: string, action: () => Promise<void>, fallback: string) =>
+    guard.run(async () => {
+      setWorking(target);
+      try {
+        await action();
+      } catch (reason) {
+        setFailure(errorText(reason, fallback));
+      } finally {
+        setWorking(null);
+      }
+    });
 
-  const save = async () => {
-    setBusy("new");
-    try {
-      await apiClient.createHardwareDevice(organizationId, newDeviceInput(form, branchId, devices));
-      setForm((current) => ({ ...current, name: "" }));
-      await load();
-    } catch (reason) {
-      setFailure(failureText(reason, "No fue posible guardar el dispositivo."));
-    } finally {
-      setBusy(null);
-    }
-  };
+  const toggle = (device: HardwareDevice, change: DeviceToggle) =>
+    write(
+      device.id,
+      async () => {
+        await apiClient.updateHardwareDevice(organizationId, device.id, toggledDeviceInput(device, change));
+        await load();
+      },
+      "No fue posible actualizar el dispositivo.",
+    );
 
-  const test = async (device: HardwareDevice) => {
-    setBusy(device.id);
-    try {
-      if (!hardwareBridge) throw new Error(TEST_FAILED);
-      const result = await runDeviceTest(device, {
-        authorize: (id) => apiClient.authorizeHardwareTest(organizationId, id),
-        bridge: hardwareBridge,
-        permissions,
-      });
-      setStatus(result.message);
-    } catch (reason) {
-      setFailure(failureText(reason, TEST_FAILED));
-    } finally {
-      setBusy(null);
-    }
-  };
+  const save = () =>
+    write(
+      "new",
+      async () => {
+        await apiClient.createHardwareDevice(organizationId, newDeviceInput(form, branchId, devices));
+        setForm((current) => ({ ...current, name: "" }));
+        await load();
+      },
+      "No fue posible guardar el dispositivo.",
+    );
+
+  const test = (device: HardwareDevice) =>
+    write(
+      device.id,
+      async () => {
+        if (!hardwareBridge) throw new Error(TEST_FAILED);
+        const result = await runDeviceTest(device, {
+          authorize: (id) => apiClient.authorizeHardwareTest(organizationId, id),
+          bridge: hardwareBridge,
+          permissions,
+        });
+        setStatus(result.message);
+      },
+      TEST_FAILED,
+    );
 
   if (loading) {
     return (

@@ -10,8 +10,8 @@ import {
   TEST_TICKET_HTML,
   toggledDeviceInput,
   type DeviceToggle,
-} from "./deviceRegistry";
-import type { HardwareBridge } from "./hardware";
+} from "./deviceRules";
+import type { HardwareBridge } from "../../core/hardware/hardware";
 import { ids } from "../../test/recordFixtures";
 
 const register2 = "9f8e7d6c-5b4a-4c3d-9e2f-1a0b9c8d7e6f";

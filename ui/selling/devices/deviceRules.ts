@@ -2,7 +2,7 @@
 // the input a toggle sends, and the device test sequence.
 import type { HardwareDeviceInput } from "../../core/records/devices";
 import { ALLOWED_DRIVERS, type Capability, type DeviceConfiguration, type Driver, type HardwareDevice } from "../../core/records/devices";
-import { deviceReference, type HardwareBridge, type HardwareResult } from "./hardware";
+import { deviceReference, type HardwareBridge, type HardwareResult } from "../../core/hardware/hardware";
 
 export function scopeLabel(device: Pick<HardwareDevice, "branchId" | "registerId">): string {
   if (device.registerId) return "Caja específica";
@@ -104,8 +104,4 @@ export async function runDeviceTest(device: HardwareDevice, deps: DeviceTestDeps
     default:
       return diagnosis;
   }
-}
-
-export function failureText(reason: unknown, fallback: string): string {
-  return reason instanceof Error && reason.message ? reason.message : fallback;
 }

@@ -2,9 +2,11 @@
 // recent lists, resuming and cancelling a held sale, and the history search.
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { OfflineClient } from "../../core/offline/engine";
-import { OperationIdKeeper } from "../../core/operationIds";
+import { OperationIdKeeper } from "../../core/actions/operationIds";
 import type { Sale, SaleSummary } from "../../core/records/sales";
-import type { ActionGuard, CartLine, ResumedSale, SaleForCheckout } from "../sale/saleContracts";
+import { errorText } from "../../core/actions/errorText";
+import type { ActionGuard } from "../../core/actions/useActionGuard";
+import type { CartLine, ResumedSale, SaleForCheckout } from "../sale/saleContracts";
 import {
   EMPTY_FILTERS,
   HELD_LIMIT,
@@ -48,7 +50,6 @@ export interface HistoryState {
   loading: boolean;
 }
 
-const failureText = (error: unknown, fallback: string): string => (error instanceof Error && error.message ? error.message : fallback);
 
 export function useHeldSales(options: UseHeldSalesOptions) {
   const latest = useRef(options);
@@ -97,7 +98,7 @@ export function useHeldSales(options: UseHeldSalesOptions) {
         else await client.holdSale(organizationId, { operationId: keeper.idFor(JSON.stringify(input)), ...input });
       } catch (error) {
         keeper.settleFailure(error);
-        current.onError(failureText(error, HELD_TEXT.holdFailed));
+        current.onError(errorText(error, HELD_TEXT.holdFailed));
         return;
       }
       keeper.renew();
@@ -122,7 +123,7 @@ export function useHeldSales(options: UseHeldSalesOptions) {
         setListOpen(false);
         current.onStatus(HELD_TEXT.resumed);
       } catch (error) {
-        setListError(failureText(error, HELD_TEXT.resumeFailed));
+        setListError(errorText(error, HELD_TEXT.resumeFailed));
       }
     });
   };
@@ -137,7 +138,7 @@ export function useHeldSales(options: UseHeldSalesOptions) {
         if (latest.current.sale.heldSaleId === summary.id) latest.current.sale.resetSale();
         quietReload();
       } catch (error) {
-        setListError(failureText(error, HELD_TEXT.cancelFailed));
+        setListError(errorText(error, HELD_TEXT.cancelFailed));
       }
     });
   };
@@ -155,7 +156,7 @@ export function useHeldSales(options: UseHeldSalesOptions) {
       }));
     } catch (error) {
       setHistory((state) => ({ ...state, loading: false }));
-      setListError(failureText(error, "No pudimos cargar el historial."));
+      setListError(errorText(error, "No pudimos cargar el historial."));
     }
   };
 

@@ -3,9 +3,9 @@
 // "Puntos a redimir".
 import { Search, UserPlus, UserRound } from "lucide-react";
 import { memo, useEffect, useRef, useState } from "react";
-import type { ShellApiClient } from "../../shell/moduleScreens";
+import type { ShellApiClient } from "../../core/modules/contract";
 import { AlertLine, Button, Dialog, DialogClose, Field } from "../../kit";
-import { failureText } from "./preparation";
+import { errorText } from "../../core/actions/errorText";
 import {
   CREATE_CUSTOMER_FAILED,
   CUSTOMER_SEARCH_DELAY_MS,
@@ -17,7 +17,8 @@ import {
   quickCustomerInput,
   type QuickCustomerForm,
 } from "./customer";
-import type { ActionGuard, SaleCustomer } from "./saleContracts";
+import type { ActionGuard } from "../../core/actions/useActionGuard";
+import type { SaleCustomer } from "./saleContracts";
 
 export type CustomerApi = Pick<ShellApiClient, "lookupCustomers" | "createCustomer">;
 
@@ -182,7 +183,7 @@ function QuickCustomerDialog({ api, organizationId, guard, onClose, onCreated }:
         setForm(emptyQuickCustomer);
         onCreated(created);
       } catch (reason) {
-        setError(failureText(reason, CREATE_CUSTOMER_FAILED));
+        setError(errorText(reason, CREATE_CUSTOMER_FAILED));
       } finally {
         setWorking(false);
       }

@@ -5,14 +5,15 @@ import { describe, expect, it, vi } from "vitest";
 import type { PosLookupQuery } from "../../core/api/counter";
 import type { PosLookupItem, SaleInput } from "../../core/records/counter";
 import type { HardwareDevice } from "../../core/records/devices";
-import type { HardwareBridge } from "../devices/hardware";
+import type { HardwareBridge } from "../../core/hardware/hardware";
 import { parseCurrentCash } from "../../core/records/cash";
 import type { PriceList, Register, Warehouse } from "../../core/records/masterData";
-import type { ShellApiClient } from "../../shell/moduleScreens";
+import type { ShellApiClient } from "../../core/modules/contract";
 import { parseSale } from "../../core/records/sales";
 import { at, cashSession, ids, sale } from "../../test/recordFixtures";
 import { customer, quote, row, variantB } from "./saleFixtures";
-import { SaleScreen, type SaleCapabilities, type SaleScreenProps } from "./SaleScreen";
+import type { SaleCapabilities } from "./capabilities";
+import { SaleScreen, type SaleScreenProps } from "./SaleScreen";
 
 const otherWarehouse = "3c4d5e6f-7a8b-4c3d-ae4f-5a6b7c8d9e10";
 const otherBranch = "1a2b3c4d-5e6f-4a1b-8c2d-3e4f5a6b7c8e";
@@ -74,6 +75,9 @@ const allCapabilities: SaleCapabilities = {
   viewSales: false,
   openCashSession: true,
   createProduct: false,
+  issueFiscal: false,
+  cancelFiscal: false,
+  downloadFiscal: false,
 };
 
 function show(api: ReturnType<typeof fakeClient>, overrides: Partial<SaleScreenProps> = {}) {

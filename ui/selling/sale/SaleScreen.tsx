@@ -6,20 +6,20 @@ import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } fro
 import type { CashSession } from "../../core/records/cash";
 import type { HardwareDevice } from "../../core/records/devices";
 import type { Branch, Organization, SessionUser } from "../../core/records/session";
-import { AlertLine, Badge, Button, EmptyState, formatMoneyText, Spinner } from "../../kit";
-import type { ShellApiClient } from "../../shell/moduleScreens";
-import type { WorkFlags } from "../../shell/shellState";
+import type { SaleCapabilities } from "./capabilities";
+import { formatMoneyText } from "../../kit/moneyFormat";
+import { AlertLine, Badge, Button, EmptyState, Spinner } from "../../kit";
+import type { ShellApiClient, WorkFlags } from "../../core/modules/contract";
 import { CheckoutViews } from "../checkout/CheckoutViews";
 import { useCheckout } from "../checkout/useCheckout";
 import { HeldSalesDialog } from "../held/HeldSalesDialog";
 import { useHeldSales } from "../held/useHeldSales";
 import { ProductSearch } from "../search/ProductSearch";
-import { chooseDevice, counterDevices, deviceReference, type HardwareBridge } from "../devices/hardware";
+import { chooseDevice, counterDevices, deviceReference, type HardwareBridge } from "../../core/hardware/hardware";
 import { CartLineRow } from "./CartLineRow";
 import { CustomerSection } from "./CustomerSection";
 import { discountsValid, INVALID_DISCOUNTS } from "./discounts";
 import {
-  failureText,
   NEEDS_WAREHOUSE_AND_PRICES,
   POS_UNAVAILABLE,
   PREPARE_FAILED,
@@ -36,7 +36,8 @@ import { SaleOptions } from "./SaleOptions";
 import { scaleLine, type LineChange } from "./saleState";
 import { productCount, quoteLinesByVariant, totalsView } from "./totals";
 import { TotalsBlock } from "./TotalsBlock";
-import { useActionGuard } from "../useActionGuard";
+import { errorText } from "../../core/actions/errorText";
+import { useActionGuard } from "../../core/actions/useActionGuard";
 import { usePricing } from "./usePricing";
 import { dialogOpen, KEYBOARD_HINT, useSaleKeyboard } from "./useSaleKeyboard";
 import { useSaleStore } from "./useSaleStore";
@@ -48,18 +49,6 @@ export const NO_SCALE = "No hay una báscula habilitada para esta caja.";
 export const NO_FRACTIONAL_LINE = "Agrega primero un producto que permita cantidad fraccional.";
 export const SCALE_FAILED = "No fue posible leer la báscula.";
 export const CLEAR_CART_QUESTION = "¿Descartar esta venta y vaciar el carrito?";
-
-/** What the sale screen may do, from the permissions and the module list. */
-export interface SaleCapabilities {
-  createCustomers: boolean;
-  sellOnCredit: boolean;
-  discounts: boolean;
-  redeemPoints: boolean;
-  viewCustomers: boolean;
-  viewSales: boolean;
-  openCashSession: boolean;
-  createProduct: boolean;
-}
 
 export interface SaleScreenProps {
   apiClient: ShellApiClient;
@@ -121,7 +110,7 @@ export function SaleScreen(props: SaleScreenProps) {
       },
       (reason: unknown) => {
         if (!current) return;
-        setAlert(failureText(reason, PREPARE_FAILED));
+        setAlert(errorText(reason, PREPARE_FAILED));
         setPreparing(false);
       },
     );
@@ -147,7 +136,7 @@ export function SaleScreen(props: SaleScreenProps) {
     } catch (reason) {
       if (mine === cashTicket.current) {
         setCash(null);
-        setAlert(failureText(reason, CASH_FAILED));
+        setAlert(errorText(reason, CASH_FAILED));
       }
       throw reason;
     }
@@ -364,7 +353,7 @@ export function SaleScreen(props: SaleScreenProps) {
         const verified = await reverifyLines(lookup, scopeFor(warehouseId, priceListId), marked);
         store.dispatch({ type: "verified", lines: verified });
       } catch (reason) {
-        setAlert(failureText(reason, REVERIFY_FAILED));
+        setAlert(errorText(reason, REVERIFY_FAILED));
       }
     });
   };
@@ -385,7 +374,7 @@ export function SaleScreen(props: SaleScreenProps) {
         const weight = await hardwareBridge.readWeight(deviceReference(scale));
         store.dispatch({ type: "line", variantId: line.item.variantId, change: { kind: "quantity", value: weight } });
       } catch (reason) {
-        setAlert(failureText(reason, SCALE_FAILED));
+        setAlert(errorText(reason, SCALE_FAILED));
       }
     });
   };

@@ -1,6 +1,6 @@
 // The customer on the sale: how a customer reads on the counter, the quick
 // creation request and the points typed for redemption.
-import { formatMoney } from "../../core/decimal";
+import { formatMoneyText } from "../../kit/moneyFormat";
 import type { SaleCustomer } from "./saleContracts";
 
 export const CUSTOMER_SEARCH_DELAY_MS = 180;
@@ -13,7 +13,7 @@ export function customerContact(customer: Pick<SaleCustomer, "phone" | "email">)
 
 export function customerStanding(customer: SaleCustomer, currency: string): string {
   const credit = customer.creditEnabled
-    ? `Crédito disponible ${formatMoney(customer.availableCredit, currency)}`
+    ? `Crédito disponible ${formatMoneyText(customer.availableCredit, currency)}`
     : "Crédito deshabilitado";
   return `${customer.customerCode} · ${credit} · ${customer.currentPoints} puntos`;
 }

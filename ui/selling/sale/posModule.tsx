@@ -1,16 +1,15 @@
-// The `pos` module as the shell opens it. The screen is keyed by the
+// The `pos` module: the sale screen, kept mounted while another module is on
+// view so the cart and scans in flight survive. It is keyed by the
 // organization, branch and user: a change of any of them starts an empty sale.
-import type { ModuleScreenContext } from "../../shell/moduleScreens";
-import { saleScreenCapabilities } from "../../shell/capabilities";
+import type { ModuleDescriptor } from "../../core/modules/contract";
+import { saleScreenCapabilities } from "./capabilities";
 import { SaleScreen } from "./SaleScreen";
 
-export function posModuleScreen(context: ModuleScreenContext) {
-  const capabilities = saleScreenCapabilities({
-    permissions: context.permissions,
-    profile: context.profile,
-    modules: context.modules,
-  });
-  return (
+export const posModule: ModuleDescriptor = {
+  id: "sale",
+  opens: ["pos"],
+  keepMounted: true,
+  screen: (context) => (
     <SaleScreen
       key={`${context.organization.id}:${context.branch.id}:${context.user.id}`}
       apiClient={context.apiClient}
@@ -18,11 +17,11 @@ export function posModuleScreen(context: ModuleScreenContext) {
       branch={context.branch}
       user={context.user}
       permissions={context.permissions}
-      capabilities={capabilities}
+      capabilities={saleScreenCapabilities(context)}
       hardwareBridge={context.hardwareBridge}
       active={context.active}
       onNavigate={context.onNavigate}
       reportWork={context.reportWork}
     />
-  );
-}
+  ),
+};

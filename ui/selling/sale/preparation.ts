@@ -1,6 +1,5 @@
 // Preparing the counter: the branch's active warehouses and registers, the
 // active price lists, and the selections the sale starts with.
-import { RecordValidationError } from "../../core/records/common";
 import type { PriceList, Register, Warehouse } from "../../core/records/masterData";
 
 export const PREPARING = "Preparando catálogo, caja y almacén reales…";
@@ -47,10 +46,3 @@ export async function prepareCounter(api: PreparationApi, organizationId: string
   return prepared(branchId, warehouses, registers, priceLists);
 }
 
-/** The message of a failure, else the screen's fallback; a refused request shows the message of each broken rule. */
-export function failureText(reason: unknown, fallback: string): string {
-  if (reason instanceof RecordValidationError && reason.source === "input" && reason.issues.length > 0) {
-    return reason.issues.map((issue) => issue.message).join(" ");
-  }
-  return reason instanceof Error && reason.message ? reason.message : fallback;
-}

@@ -2,7 +2,8 @@ import { describe, expect, it, vi } from "vitest";
 import type { PosLookupQuery } from "../../core/api/counter";
 import { ids } from "../../test/recordFixtures";
 import { RecordValidationError } from "../../core/records/common";
-import { failureText, prepared } from "./preparation";
+import { errorText } from "../../core/actions/errorText";
+import { prepared } from "./preparation";
 import { reverifyEachLine, reverifyLines } from "./reverify";
 import { box, line, row, variantB } from "./saleFixtures";
 
@@ -57,6 +58,6 @@ describe("failure texts", () => {
     ["texto", "Respaldo."],
     [new RecordValidationError("input", [{ path: "phone", message: "El teléfono debe tener entre 3 y 40 caracteres." }]), "El teléfono debe tener entre 3 y 40 caracteres."],
   ])("%o reads %j", (reason, expected) => {
-    expect(failureText(reason, "Respaldo.")).toBe(expected);
+    expect(errorText(reason, "Respaldo.")).toBe(expected);
   });
 });

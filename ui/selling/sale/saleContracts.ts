@@ -33,13 +33,6 @@ export interface ProductSearchHandle {
   refresh(): Promise<void>;
 }
 
-/** One action at a time: holding, completing, resuming, creating a customer, printing. */
-export interface ActionGuard {
-  /** Runs the action unless another runs; answers undefined when refused. */
-  run<T>(action: () => Promise<T>): Promise<T | undefined>;
-  readonly busy: boolean;
-}
-
 /** The selected customer as checkout and the sale input need it. */
 export type SaleCustomer = CustomerSummary;
 

@@ -1,7 +1,7 @@
 // Work in progress told to the shell, and the page's confirmation before
 // unloading while a sale would be lost or is waiting for its outcome.
 import { useEffect, useRef } from "react";
-import type { WorkFlags } from "../../shell/shellState";
+import type { WorkFlags } from "../../core/modules/contract";
 
 export interface SaleWork {
   hasLines: boolean;

@@ -2,7 +2,9 @@
 import { ChevronDown } from "lucide-react";
 import { useId, useState } from "react";
 import { MODULE_ICONS } from "./moduleIcons";
-import { isKnownModule, type ModuleEntry, type NavigationLayout } from "./modules";
+import type { ModuleEntry } from "../../core/modules/contract";
+import { isKnownModule } from "../../core/modules/moduleIds";
+import type { NavigationLayout } from "./modules";
 
 export interface NavigationPanelProps {
   layout: NavigationLayout;

@@ -21,7 +21,7 @@ import {
   Warehouse,
   type LucideIcon,
 } from "lucide-react";
-import type { KnownModule } from "./modules";
+import type { KnownModule } from "../../core/modules/moduleIds";
 
 export const MODULE_ICONS: Record<KnownModule, LucideIcon> = {
   home: House,

@@ -1,64 +1,10 @@
 // Which modules exist for this organization and user, how the navigation
 // panel groups them, and which module is open. Pure functions over the
 // business profile and the membership's permission keys.
-import {
-  DIRECT_NAVIGATION_TYPES,
-  SERVICE_BUSINESS_TYPES,
-  type BusinessProfile,
-  type BusinessType,
-  type NavigationItem,
-} from "../../core/records/businessProfile";
-
-/** A module the shell can open: its identifier and the label it shows. */
-export interface ModuleEntry {
-  id: string;
-  label: string;
-}
-
-export interface ShellModules {
-  /** The profile's navigation the user may use, in profile order. */
-  list: NavigationItem[];
-  /** Extra modules that are available, in the order suppliers, queries, physical-products, settings, home, help. */
-  extras: ModuleEntry[];
-  /** The permission keys that made `queries` available (empty when it is not). */
-  queryPermissions: string[];
-}
-
-/** Module identifiers the shell has a screen (and an icon) for. */
-export const KNOWN_MODULES = [
-  "home",
-  "pos",
-  "shop_orders",
-  "products",
-  "physical-products",
-  "promotions",
-  "pricing_rules",
-  "inventory",
-  "customers",
-  "labels",
-  "purchases",
-  "suppliers",
-  "cash",
-  "appointments",
-  "layaways",
-  "reports",
-  "settings",
-  "queries",
-  "help",
-] as const;
-export type KnownModule = (typeof KNOWN_MODULES)[number];
-
-export function isKnownModule(id: string): id is KnownModule {
-  return (KNOWN_MODULES as readonly string[]).includes(id);
-}
-
-export function isServiceType(type: BusinessType): boolean {
-  return SERVICE_BUSINESS_TYPES.includes(type);
-}
-
-export function isDirectNavigationType(type: BusinessType): boolean {
-  return DIRECT_NAVIGATION_TYPES.includes(type);
-}
+import { isDirectNavigationType, isServiceType } from "../../core/modules/businessTypes";
+import type { ModuleEntry, ShellModules } from "../../core/modules/contract";
+import { isKnownModule } from "../../core/modules/moduleIds";
+import type { BusinessProfile, BusinessType, NavigationItem } from "../../core/records/businessProfile";
 
 const WEB_ORDERS: NavigationItem = {
   id: "shop_orders",

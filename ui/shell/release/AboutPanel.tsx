@@ -3,7 +3,7 @@
 import { Download, ExternalLink, RefreshCw } from "lucide-react";
 import { useCallback, useEffect, useReducer, useRef } from "react";
 import { Button, Card, Select, Spinner } from "../../kit";
-import { aboutReducer, initialAbout, integrityText, shownUpdate, siteLink, statusLine, versionLine } from "./aboutPanel";
+import { aboutReducer, initialAbout, integrityText, shownUpdate, siteLink, statusLine, versionLine } from "./aboutRelease";
 import type { DesktopReleaseChecker, ReleaseChannel } from "./desktopRelease";
 
 export interface AboutPanelProps {

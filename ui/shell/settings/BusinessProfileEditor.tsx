@@ -3,6 +3,9 @@
 // the workspace so the shell picks up the new profile at once.
 import { ImagePlus, RotateCcw, Save, Trash2 } from "lucide-react";
 import { useReducer, useRef, type ChangeEvent } from "react";
+import { errorText } from "../../core/actions/errorText";
+import { useActionGuard } from "../../core/actions/useActionGuard";
+import { acceptAttribute, pickedFileProblem, type FileRule } from "../../core/files/fileTransfer";
 import type { ApiClient } from "../../core/api";
 import { isRefusedInput } from "../../core/records/common";
 import type { BusinessProfile, BusinessProfileInput } from "../../core/records/businessProfile";
@@ -25,9 +28,12 @@ export interface BusinessProfileEditorProps {
   saveBusinessProfile: (input: BusinessProfileInput) => Promise<BusinessProfile>;
 }
 
-function errorMessage(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : "Intenta de nuevo.";
-}
+// Logos are small images; anything else is refused before it is sent.
+const LOGO_FILE: FileRule = {
+  extensions: [".png", ".jpg", ".jpeg", ".webp", ".svg"],
+  mimeTypes: ["image/png", "image/jpeg", "image/webp", "image/svg+xml"],
+  maxBytes: 5 * 1024 * 1024,
+};
 
 function uploadedUrl(reply: unknown): string | null {
   if (typeof reply === "object" && reply !== null && "url" in reply && typeof reply.url === "string") return reply.url;
@@ -37,43 +43,50 @@ function uploadedUrl(reply: unknown): string | null {
 export function BusinessProfileEditor({ apiClient, organizationId, profile, canManage, saveBusinessProfile }: BusinessProfileEditorProps) {
   const [state, dispatch] = useReducer(profileEditorReducer, profile, editorFromProfile);
   const fileInput = useRef<HTMLInputElement>(null);
-  const saving = useRef(false);
+  // Uploading the logo and saving never overlap.
+  const guard = useActionGuard();
   const preset = currentPreset(profile.presets, state.profileKey);
   const features = profile.featureRegistry.map(displayFeature);
   const upcoming = features.filter((feature) => !feature.implemented);
-  const locked = !canManage || state.saving;
+  const locked = !canManage || state.saving || guard.busy;
 
   const chooseType = (key: string) => {
     const next = profile.presets.find((candidate) => candidate.key === key);
     if (next) dispatch({ type: "businessType", preset: next });
   };
 
-  const uploadLogo = async (event: ChangeEvent<HTMLInputElement>) => {
+  const uploadLogo = (event: ChangeEvent<HTMLInputElement>) => {
     const file = event.target.files?.[0];
     event.target.value = "";
     if (!file) return;
-    try {
-      const url = uploadedUrl(await apiClient.uploadOrganizationLogo(organizationId, file));
-      if (url === null) throw new Error("La respuesta no incluyó la dirección del logo.");
-      dispatch({ type: "logoUploaded", url });
-    } catch (error) {
-      dispatch({ type: "logoFailed", message: errorMessage(error) });
+    const problem = pickedFileProblem(file, LOGO_FILE);
+    if (problem) {
+      dispatch({ type: "logoFailed", message: problem });
+      return;
     }
+    void guard.run(async () => {
+      try {
+        const url = uploadedUrl(await apiClient.uploadOrganizationLogo(organizationId, file));
+        if (url === null) throw new Error("La respuesta no incluyó la dirección del logo.");
+        dispatch({ type: "logoUploaded", url });
+      } catch (error) {
+        dispatch({ type: "logoFailed", message: errorText(error, "Intenta de nuevo.") });
+      }
+    });
   };
 
-  const save = async () => {
-    if (saving.current || !canManage) return;
-    saving.current = true;
-    dispatch({ type: "saving" });
-    try {
-      const saved = await saveBusinessProfile(profileSaveInput(state));
-      dispatch({ type: "saved", profile: saved });
-    } catch (error) {
-      const detail = isRefusedInput(error) ? error.issues.map((issue) => issue.message).join(" ") : undefined;
-      dispatch({ type: "saveFailed", detail });
-    } finally {
-      saving.current = false;
-    }
+  const save = () => {
+    if (!canManage) return;
+    void guard.run(async () => {
+      dispatch({ type: "saving" });
+      try {
+        const saved = await saveBusinessProfile(profileSaveInput(state));
+        dispatch({ type: "saved", profile: saved });
+      } catch (error) {
+        const detail = isRefusedInput(error) ? error.issues.map((issue) => issue.message).join(" ") : undefined;
+        dispatch({ type: "saveFailed", detail });
+      }
+    });
   };
 
   return (
@@ -96,11 +109,11 @@ export function BusinessProfileEditor({ apiClient, organizationId, profile, canM
                 <input
                   ref={fileInput}
                   type="file"
-                  accept="image/*"
+                  accept={acceptAttribute(LOGO_FILE)}
                   className="vk-visually-hidden"
                   tabIndex={-1}
                   aria-hidden="true"
-                  onChange={(event) => void uploadLogo(event)}
+                  onChange={uploadLogo}
                 />
                 <Button size="sm" icon={<ImagePlus />} disabled={locked} onClick={() => fileInput.current?.click()}>
                   Subir logo
@@ -193,7 +206,7 @@ export function BusinessProfileEditor({ apiClient, organizationId, profile, canM
             >
               Restablecer opciones recomendadas
             </Button>
-            <Button variant="primary" icon={<Save />} busy={state.saving} onClick={() => void save()}>
+            <Button variant="primary" icon={<Save />} busy={state.saving} onClick={save}>
               {state.saving ? "Guardando…" : "Guardar configuración"}
             </Button>
           </>

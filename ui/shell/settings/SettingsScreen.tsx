@@ -6,7 +6,7 @@ import type { ApiClient } from "../../core/api";
 import type { BusinessProfile, BusinessProfileInput } from "../../core/records/businessProfile";
 import { Tabs } from "../../kit";
 import { AboutPanel } from "../release/AboutPanel";
-import type { HardwareBridge } from "../../selling/devices/hardware";
+import type { ModuleScreen, ModuleScreenContext } from "../../core/modules/contract";
 import type { DesktopReleaseChecker } from "../release/desktopRelease";
 import { ComingSoon } from "../ComingSoon";
 import { BusinessProfileEditor } from "./BusinessProfileEditor";
@@ -21,9 +21,10 @@ export interface SettingsScreenProps {
   desktopRelease: DesktopReleaseChecker | null;
   /** Public site origin for the application panel's links. */
   siteUrl: string;
-  hardwareBridge?: HardwareBridge | null;
-  /** Screens of other areas for their tabs; a tab without one shows a placeholder. */
-  tabScreens?: Partial<Record<SettingsTabId, () => ReactNode>>;
+  /** Screens of other modules for their tabs; a tab without one shows a placeholder. */
+  tabScreens?: Partial<Record<SettingsTabId, ModuleScreen>>;
+  /** What the other modules' tab screens receive. */
+  context?: ModuleScreenContext;
 }
 
 export function SettingsScreen(props: SettingsScreenProps) {
@@ -46,7 +47,7 @@ export function SettingsScreen(props: SettingsScreenProps) {
     }
     if (id === "about" && desktopRelease) return <AboutPanel release={desktopRelease} siteUrl={props.siteUrl} />;
     const screen = props.tabScreens?.[id];
-    return screen ? screen() : <ComingSoon name={tabs.find((tab) => tab.id === id)?.label ?? "Configuración"} />;
+    return screen && props.context ? screen(props.context) : <ComingSoon name={tabs.find((tab) => tab.id === id)?.label ?? "Configuración"} />;
   };
 
   return (

@@ -1,6 +1,8 @@
 // The tabs of the settings screen and who sees them.
 
-export type SettingsTabId = "business" | "hardware" | "fiscal" | "site" | "shop" | "collections" | "integrations" | "about";
+import type { SettingsTabId } from "../../core/modules/moduleIds";
+
+export type { SettingsTabId };
 
 export interface SettingsTab {
   id: SettingsTabId;
