@@ -224,6 +224,7 @@ void App::registerRoutes() {
   routes::sales(router_, *this);
   routes::cash(router_, *this);
   routes::customers(router_, *this);
+  routes::layaways(router_, *this);
   routes::devices(router_, *this);
   routes::news(router_, *this);
   routes::site(router_, *this);

@@ -9,8 +9,8 @@ constexpr const char* kTables[] = {
     "categories", "brands", "products", "variants", "codes", "variant_prices", "presentations",
     "presentation_prices", "wholesale_tiers", "components", "stock", "inventory_movements", "promotions",
     "promotion_targets", "customers", "credit_movements", "points_movements", "loyalty_settings", "sales",
-    "sale_payments", "cash_sessions", "cash_movements", "idempotency", "devices", "news", "news_state",
-    "settings", "counters"};
+    "sale_payments", "layaways", "layaway_lines", "layaway_payments", "cash_sessions", "cash_movements",
+    "idempotency", "devices", "news", "news_state", "settings", "counters"};
 
 constexpr const char* kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS users(id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE COLLATE NOCASE,
@@ -75,6 +75,11 @@ CREATE TABLE IF NOT EXISTS stock(warehouse_id TEXT NOT NULL, variant_id TEXT NOT
 CREATE TABLE IF NOT EXISTS inventory_movements(id TEXT PRIMARY KEY, org_id TEXT NOT NULL, warehouse_id TEXT NOT NULL,
   variant_id TEXT NOT NULL, quantity_delta INTEGER NOT NULL, reference_type TEXT NOT NULL, reference_id TEXT,
   created_at TEXT NOT NULL);
+-- Goods held for layaways are movements of the same ledger (see domain/stock_ledger.h).
+CREATE INDEX IF NOT EXISTS inventory_reservations ON inventory_movements(warehouse_id, variant_id)
+  WHERE reference_type IN ('layaway_reserve', 'layaway_release');
+CREATE INDEX IF NOT EXISTS inventory_reservations_by_ref ON inventory_movements(reference_id)
+  WHERE reference_type IN ('layaway_reserve', 'layaway_release');
 CREATE TABLE IF NOT EXISTS promotions(id TEXT PRIMARY KEY, org_id TEXT NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL,
   percent INTEGER NOT NULL, status TEXT NOT NULL, updated_at TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS promotion_targets(promotion_id TEXT NOT NULL, product_id TEXT NOT NULL,
@@ -99,6 +104,20 @@ CREATE TABLE IF NOT EXISTS sales(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT 
 CREATE INDEX IF NOT EXISTS sales_org ON sales(org_id, seq);
 CREATE TABLE IF NOT EXISTS sale_payments(id TEXT PRIMARY KEY, sale_id TEXT NOT NULL, org_id TEXT NOT NULL,
   cash_session_id TEXT, method TEXT NOT NULL, amount INTEGER NOT NULL, created_at TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS layaways(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE,
+  org_id TEXT NOT NULL, branch_id TEXT NOT NULL, warehouse_id TEXT NOT NULL, register_id TEXT,
+  price_list_id TEXT NOT NULL, customer_id TEXT NOT NULL, customer_name TEXT NOT NULL, number INTEGER NOT NULL,
+  status TEXT NOT NULL, total INTEGER NOT NULL, pricing TEXT NOT NULL, due_date TEXT NOT NULL, note TEXT,
+  sale_id TEXT, folio TEXT, created_by TEXT NOT NULL, created_by_name TEXT NOT NULL, created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL, cancelled_at TEXT, completed_at TEXT);
+CREATE INDEX IF NOT EXISTS layaways_org ON layaways(org_id, branch_id, seq);
+CREATE TABLE IF NOT EXISTS layaway_lines(id TEXT PRIMARY KEY, layaway_id TEXT NOT NULL, position INTEGER NOT NULL,
+  sale_line TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS layaway_lines_layaway ON layaway_lines(layaway_id, position);
+CREATE TABLE IF NOT EXISTS layaway_payments(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE,
+  layaway_id TEXT NOT NULL, org_id TEXT NOT NULL, kind TEXT NOT NULL, method TEXT NOT NULL, amount INTEGER NOT NULL,
+  reference TEXT, register_id TEXT, user_id TEXT NOT NULL, user_name TEXT NOT NULL, created_at TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS layaway_payments_layaway ON layaway_payments(layaway_id, seq);
 CREATE TABLE IF NOT EXISTS cash_sessions(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE,
   org_id TEXT NOT NULL, branch_id TEXT NOT NULL, register_id TEXT NOT NULL, status TEXT NOT NULL,
   opened_by TEXT NOT NULL, opened_by_name TEXT NOT NULL, opened_at TEXT NOT NULL, opening_amount INTEGER NOT NULL,

@@ -1,5 +1,6 @@
 #include "domain/catalog.h"
 
+#include "domain/stock_ledger.h"
 #include "http/api.h"
 
 namespace veskar::domain {
@@ -95,9 +96,7 @@ std::optional<VariantInfo> loadVariant(db::Connection& c, const std::string& org
 }
 
 dec::Fixed stockOf(db::Connection& c, const std::string& warehouseId, const std::string& variantId) {
-  auto st = c.prepare("SELECT quantity FROM stock WHERE warehouse_id = ? AND variant_id = ?");
-  st.bindAll(warehouseId, variantId);
-  return st.step() ? st.i64(0) : 0;
+  return onHandOf(c, warehouseId, variantId) - reservedOf(c, warehouseId, variantId);
 }
 
 std::optional<dec::Fixed> availableOf(db::Connection& c, const VariantInfo& v, const std::string& warehouseId) {

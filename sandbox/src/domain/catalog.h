@@ -83,6 +83,7 @@ struct VariantInfo {
 
 std::optional<VariantInfo> loadVariant(db::Connection& c, const std::string& orgId, const std::string& variantId);
 
+// Stock free to sell: on hand less what open layaways hold (domain/stock_ledger.h).
 dec::Fixed stockOf(db::Connection& c, const std::string& warehouseId, const std::string& variantId);
 // Quantity of the variant that may still be sold from the warehouse, in base units;
 // nullopt when stock is not checked for it.

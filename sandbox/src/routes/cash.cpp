@@ -1,5 +1,6 @@
 // Cash sessions of a register: open, manual movements, close, summaries and history.
 #include "app/app.h"
+#include "domain/cash_drawer.h"
 #include "http/idempotency.h"
 #include "routes/routes.h"
 #include "util/clock.h"
@@ -19,44 +20,6 @@ constexpr const char* kSessionCols =
     "s.opened_at, s.opening_amount, s.closed_by, s.closed_by_name, s.closed_at, s.expected_cash, s.counted_cash, "
     "s.difference, s.close_mode, s.opening_note, s.closing_note, s.created_at, s.updated_at FROM cash_sessions s "
     "JOIN branches b ON b.id = s.branch_id JOIN registers r ON r.id = s.register_id";
-
-struct Summary {
-  std::int64_t tickets = 0;
-  dec::Fixed sales = 0, cash = 0, card = 0, transfer = 0, other = 0, credit = 0, customerPayments = 0,
-             supplierPayments = 0, manualIn = 0, manualOut = 0, opening = 0;
-  dec::Fixed expected() const { return opening + cash + customerPayments + manualIn - manualOut - supplierPayments; }
-};
-
-Summary summarize(db::Connection& db, const std::string& sessionId, dec::Fixed opening) {
-  Summary s;
-  s.opening = opening;
-  auto sales = db.prepare("SELECT COUNT(*), COALESCE(SUM(total), 0) FROM sales WHERE cash_session_id = ? AND status = 'completed'");
-  sales.bindAll(sessionId);
-  sales.step();
-  s.tickets = sales.i64(0);
-  s.sales = sales.i64(1);
-  auto pay = db.prepare("SELECT method, SUM(amount) FROM sale_payments WHERE cash_session_id = ? GROUP BY method");
-  pay.bindAll(sessionId);
-  while (pay.step()) {
-    std::string m = pay.text(0);
-    dec::Fixed v = pay.i64(1);
-    if (m == "cash") s.cash = v;
-    else if (m == "card") s.card = v;
-    else if (m == "bank_transfer") s.transfer = v;
-    else if (m == "customer_credit") s.credit = v;
-    else s.other += v;
-  }
-  auto mv = db.prepare("SELECT type, SUM(amount) FROM cash_movements WHERE session_id = ? GROUP BY type");
-  mv.bindAll(sessionId);
-  while (mv.step()) {
-    std::string t = mv.text(0);
-    if (t == "customer_payment") s.customerPayments = mv.i64(1);
-    else if (t == "supplier_payment") s.supplierPayments = mv.i64(1);
-    else if (t == "manual_in") s.manualIn = mv.i64(1);
-    else if (t == "manual_out") s.manualOut = mv.i64(1);
-  }
-  return s;
-}
 
 json movementJson(db::Stmt& st) {
   return {{"id", st.text(0)},
@@ -85,7 +48,7 @@ constexpr const char* kMovementCols =
 
 json sessionJson(const api::Ctx& c, db::Stmt& st) {
   bool open = st.text(6) == "open";
-  Summary s = summarize(c.db, st.text(0), st.i64(10));
+  domain::CashSummary s = domain::summarizeSession(c.db, st.text(0), st.i64(10));
   // While the shift is open the expected cash is only shown to roles allowed to see it.
   std::optional<dec::Fixed> expected;
   if (open) {
@@ -286,7 +249,7 @@ api::Reply move(api::Ctx& c) {
   if (!st.step()) api::notFound("No encontramos la sesión de caja.");
   c.requireBranch(st.text(0));
   if (st.text(2) != "open") api::fail(409, "cash_session_closed", "La sesión de caja ya está cerrada.");
-  if (!in && amount > summarize(c.db, sessionId, st.i64(3)).expected())
+  if (!in && amount > domain::summarizeSession(c.db, sessionId, st.i64(3)).expected())
     api::fail(422, "insufficient_cash", "No hay suficiente efectivo en caja para esta salida.");
   std::string id = crypto::uuid4();
   c.db.run("INSERT INTO cash_movements(id, org_id, branch_id, register_id, session_id, type, direction, amount, "
@@ -319,7 +282,7 @@ api::Reply close(api::Ctx& c) {
   if (!st.step()) api::notFound("No encontramos la sesión de caja.");
   c.requireBranch(st.text(0));
   if (st.text(1) != "open") api::fail(409, "cash_session_closed", "La sesión de caja ya está cerrada.");
-  dec::Fixed expected = summarize(c.db, sessionId, st.i64(2)).expected();
+  dec::Fixed expected = domain::summarizeSession(c.db, sessionId, st.i64(2)).expected();
   std::string now = clock::nowIso();
   c.db.run("UPDATE cash_sessions SET status = 'closed', closed_by = ?, closed_by_name = ?, closed_at = ?, "
            "expected_cash = ?, counted_cash = ?, difference = ?, close_mode = ?, closing_note = ?, updated_at = ? "

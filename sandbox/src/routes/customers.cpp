@@ -1,5 +1,7 @@
 // Customers: directory, credit payments, statements and the points programme.
 #include "app/app.h"
+#include "domain/cash_drawer.h"
+#include "domain/customer_account.h"
 #include "http/idempotency.h"
 #include "routes/routes.h"
 #include "util/clock.h"
@@ -249,30 +251,30 @@ api::Reply pay(api::Ctx& c) {
   api::Idempotency idem(c.db, c.orgId(), operationId, "credit_payment:" + customerId, body);
   if (auto previous = idem.replay()) return *previous;
   c.requireBranch(branchId);
-  json customer = summaryOf(c, customerId);
-  dec::Fixed balance = *dec::parse(customer["currentBalance"].get<std::string>());
+  auto current = c.db.prepare("SELECT balance FROM customers WHERE id = ? AND org_id = ?");
+  current.bindAll(customerId, c.orgId());
+  if (!current.step()) api::notFound("No encontramos el cliente.");
+  dec::Fixed balance = current.i64(0);
   if (amount > balance) api::fail(422, "payment_exceeds_balance", "El abono supera el saldo pendiente del cliente.");
   std::string now = clock::nowIso();
-  std::string movementId = crypto::uuid4();
+  // Cash lands in the register's open shift; without one the payment cannot be taken.
+  std::optional<domain::OpenSession> session;
   if (method == "cash") {
     if (!registerId) api::fail(422, "register_required", "Elige la caja abierta que recibe el efectivo.");
-    auto st = c.db.prepare(
-        "SELECT s.id FROM cash_sessions s JOIN registers r ON r.id = s.register_id WHERE s.register_id = ? AND "
-        "r.branch_id = ? AND s.org_id = ? AND s.status = 'open'");
-    st.bindAll(*registerId, branchId, c.orgId());
-    if (!st.step()) api::fail(409, "cash_session_closed", "La caja elegida no tiene un turno abierto.");
-    c.db.run("INSERT INTO cash_movements(id, org_id, branch_id, register_id, session_id, type, direction, amount, "
-             "reason_code, note, reference_type, reference_id, user_id, user_name, operation_id, created_at) "
-             "VALUES(?,?,?,?,?,'customer_payment','in',?,'customer_payment',?,'customer_payment',?,?,?,?,?)",
-             crypto::uuid4(), c.orgId(), branchId, *registerId, st.text(0), amount, note, movementId, c.me().id,
-             c.me().displayName, operationId, now);
+    session = domain::openSessionOf(c.db, c.orgId(), branchId, *registerId);
+    if (!session) api::fail(409, "cash_session_closed", "La caja elegida no tiene un turno abierto.");
   }
-  c.db.run("UPDATE customers SET balance = balance - ?, updated_at = ? WHERE id = ?", amount, now, customerId);
-  c.db.run("INSERT INTO credit_movements(id, org_id, customer_id, type, amount, resulting_balance, payment_method, "
-           "reference, note, user_id, user_name, operation_id, created_at) VALUES(?,?,?,'payment',?,?,?,?,?,?,?,?,?)",
-           movementId, c.orgId(), customerId, amount, balance - amount, method, reference, note, c.me().id,
-           c.me().displayName, operationId, now);
-  api::Reply reply = api::ok({{"data", detailOf(c, customerId)}});
+  std::string movementId = domain::postCredit(
+      c.db, c.orgId(), customerId,
+      {"payment", amount, std::nullopt, std::nullopt, method, reference, note, c.me().id, c.me().displayName,
+       operationId, now});
+  if (session)
+    domain::recordCustomerCash(c.db, c.orgId(), *session,
+                               {"in", amount, note, "customer_payment", movementId, std::nullopt, c.me().id,
+                                c.me().displayName, operationId, now});
+  json out = detailOf(c, customerId);
+  out["replayed"] = false;  // a repeat of this payment answers true
+  api::Reply reply = api::ok({{"data", out}});
   idem.remember(reply);
   tx.commit();
   return reply;

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "domain/catalog.h"
 #include "domain/pricing.h"
+#include "domain/stock_ledger.h"
 #include "routes/routes.h"
 #include "util/clock.h"
 #include "util/crypto.h"
@@ -170,7 +171,7 @@ api::Reply lookup(api::Ctx& c) {
     auto available = domain::availableOf(c.db, *v, warehouseId);
     std::optional<dec::Fixed> stock;
     if (v->stockChecked())
-      stock = v->catalogKind == "bundle" ? available : std::optional(domain::stockOf(c.db, warehouseId, v->variantId));
+      stock = v->catalogKind == "bundle" ? available : std::optional(domain::onHandOf(c.db, warehouseId, v->variantId));
     auto wholesale = v->wholesalePrice();
     rows.push_back({{"productId", v->productId},
                     {"productName", v->productName},

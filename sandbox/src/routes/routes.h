@@ -16,6 +16,7 @@ void pos(http::Router& r, App& app);
 void sales(http::Router& r, App& app);
 void cash(http::Router& r, App& app);
 void customers(http::Router& r, App& app);
+void layaways(http::Router& r, App& app);
 void devices(http::Router& r, App& app);
 void news(http::Router& r, App& app);
 void site(http::Router& r, App& app);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "domain/customer_account.h"
+#include "domain/layaway.h"
 #include "domain/permissions.h"
 #include "seed/demo_users.h"
 #include "util/clock.h"
@@ -273,6 +275,8 @@ class Seeder {
     organization(org, "abarrotes-la-esperanza", "Abarrotes La Esperanza", "grocery");
     std::string centro = branch(org, "Centro", "CEN", 0);
     std::string norte = branch(org, "Norte", "NTE", 1);
+    c_.run("UPDATE business_profiles SET overrides = ? WHERE org_id = ?",
+           json::array({{{"featureKey", "layaway"}, {"enabled", true}, {"order", nullptr}}}).dump(), org);
 
     json all = json::array();
     for (auto p : domain::kAllPermissions) all.push_back(std::string(p));
@@ -320,6 +324,8 @@ class Seeder {
 
     c_.run("INSERT INTO loyalty_settings VALUES(?,1,?,1,?,20,?)", org, money("20"), money("0.50"), now_);
     customers(org);
+    creditHistory(org);
+    layaway(org, centro, c1, cat);
 
     // Devices of the Centro branch: a page-printed ticket, and a drawer and a scale on Caja 1.
     device(org, centro, std::nullopt, "receipt_printer", "Ticket mostrador", "browser_print", true,
@@ -328,7 +334,7 @@ class Seeder {
            true);
     device(org, centro, c1, "scale", "Báscula Caja 1", "simulator", true, json{{"connectionMode", "simulator"}},
            false);
-    counter("customer:" + org, 5);
+    counter("customer:" + org, 7);
   }
 
   void device(const std::string& org, const std::string& branchId, const std::optional<std::string>& registerId,
@@ -360,6 +366,8 @@ class Seeder {
         {"José Ramírez", "5523456789", "jose.ramirez@example.mx", false, "0", "0", 45},
         {"Lupita Torres", "5534567890", nullptr, true, "1000", "1000", 300},
         {"Fonda La Güera", "5545678901", "fonda.laguera@example.mx", true, "8000", "1200", 0},
+        {"Cocina Económica Doña Mary", "5556789012", "donamary@example.mx", true, "3000", "900", 80},
+        {"Ernesto Salinas", "5567890123", "ernesto.salinas@example.mx", false, "0", "0", 210},
     };
     int seq = 0;
     for (const auto& c : list) {
@@ -380,6 +388,36 @@ class Seeder {
                "user_id, user_name, created_at) VALUES(?,?,?,'earn',?,?,0,?,?,?)",
                id("points-opening:" + cid), org, cid, c.points, c.points, userId(0), kDemoUsers[0].displayName, now_);
     }
+  }
+
+  // A customer who paid part of the balance: the statement shows more than the opening line.
+  void creditHistory(const std::string& org) {
+    std::string cid = id("customer:" + org + ":Cocina Económica Doña Mary");
+    domain::postCredit(c_, org, cid,
+                       {"payment", money("300"), std::nullopt, std::nullopt, "bank_transfer", "SPEI 4821", std::nullopt,
+                        userId(0), kDemoUsers[0].displayName, id("credit-payment-op:" + cid), now_});
+  }
+
+  // One open layaway at Centro with a card deposit, holding its goods in Bodega Centro.
+  void layaway(const std::string& org, const std::string& centro, const std::string& register_, const Catalog& cat) {
+    domain::layaway::CreateIn in;
+    in.sale.branchId = centro;
+    in.sale.warehouseId = cat.warehouses[0];
+    in.sale.registerId = register_;
+    in.sale.priceListId = cat.retail;
+    in.sale.customerId = id("customer:" + org + ":José Ramírez");
+    for (const auto& [name, qty] : {std::pair{"Café molido 400 g", 2}, std::pair{"Shampoo 400 ml", 1}}) {
+      domain::SaleLineInput line;
+      line.variantId = cat.variantByName.at(name);
+      line.priceMode = "retail";
+      line.quantity = dec::fromInt(qty);
+      in.sale.lines.push_back(line);
+    }
+    in.dueDate = clock::isoFromMillis(clock::nowMillis() + 15LL * 24 * 60 * 60 * 1000);
+    in.note = "Pasa por ellos el día de su quincena.";
+    in.initialPayment = domain::layaway::PaymentIn{id("layaway-deposit-op:" + org), "card", money("100"),
+                                                   "Terminal 0042", std::nullopt};
+    domain::layaway::create(c_, org, {userId(0), kDemoUsers[0].displayName}, in, now_);
   }
 
   void pinos() {

@@ -1,0 +1,41 @@
+#pragma once
+// The stock ledger. Every change of stock is a row of inventory_movements; the ledger has
+// two balances per warehouse and variant:
+//   on hand   = sum of the physical movements (opening, sale, ...), cached in stock.quantity;
+//   reserved  = sum of the reservation movements (goods held for open layaways).
+// What the counter may still sell is on hand less reserved.
+#include <string>
+#include <vector>
+
+#include "db/db.h"
+#include "util/decimal.h"
+
+namespace veskar::domain {
+
+inline constexpr const char* kReserveMove = "layaway_reserve";
+inline constexpr const char* kReleaseMove = "layaway_release";
+
+dec::Fixed onHandOf(db::Connection& c, const std::string& warehouseId, const std::string& variantId);
+dec::Fixed reservedOf(db::Connection& c, const std::string& warehouseId, const std::string& variantId);
+
+// Holds `quantity` of the variant for the record `referenceId` (on hand unchanged).
+void reserveStock(db::Connection& c, const std::string& orgId, const std::string& warehouseId,
+                  const std::string& variantId, dec::Fixed quantity, const std::string& referenceId,
+                  const std::string& now);
+
+struct Held {
+  std::string warehouseId, variantId;
+  dec::Fixed quantity = 0;
+};
+// What the record still holds, per warehouse and variant.
+std::vector<Held> heldBy(db::Connection& c, const std::string& referenceId);
+// Ends every hold of the record with one release movement per variant; returns what was held.
+std::vector<Held> releaseAll(db::Connection& c, const std::string& orgId, const std::string& referenceId,
+                             const std::string& now);
+
+// Takes `quantity` off the shelf for a sale; returns the movement's id.
+std::string takeForSale(db::Connection& c, const std::string& orgId, const std::string& warehouseId,
+                        const std::string& variantId, dec::Fixed quantity, const std::string& saleId,
+                        const std::string& now);
+
+}  // namespace veskar::domain
