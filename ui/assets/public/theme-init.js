@@ -3,7 +3,7 @@
   var stored = null;
   try {
     stored = window.localStorage.getItem("veskar.theme");
-  } catch (e) {
+  } catch {
     stored = null;
   }
   var theme = stored === "light" || stored === "dark" ? stored : null;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { RecordValidationError } from "../records/common";
+import { type RecordValidationError } from "../records/common";
 import { fakeFetch, json, memoryTokenStore, text, type Answer } from "../../test/apiFakes";
 import { at, businessProfile, cashSession, fingerprint, ids, longToken, sale, saleInput, sessionInfo } from "../../test/recordFixtures";
 import { createApiClient, type ApiClient } from "./client";

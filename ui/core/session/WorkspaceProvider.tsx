@@ -85,6 +85,7 @@ export function WorkspaceProvider({ session, client, storage, address = browserA
     const target = workspacePath(slug);
     if (address.pathname() !== target) address.replace(target);
     // `choice` changes identity exactly when the choice changes; the rest follows from it.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- deliberately keyed by the choice alone
   }, [choice, cleared]);
 
   const organizationId = choice.organizationId;

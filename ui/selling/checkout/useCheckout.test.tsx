@@ -9,7 +9,7 @@ import { ids, saleInput } from "../../test/recordFixtures";
 import type { HardwareBridge } from "../../core/hardware/hardware";
 import type { SaleForCheckout } from "../sale/saleContracts";
 import { AFTER_SALE_TEXT } from "./afterSale";
-import { completedSale, fakeClient, networkDown, otherFingerprint, quote } from "./checkoutFakes";
+import { fakeClient, networkDown, otherFingerprint, quote } from "./checkoutFakes";
 import { CheckoutViews } from "./CheckoutViews";
 import { COMPLETION_TEXT } from "./completion";
 import { useCheckout } from "./useCheckout";
