@@ -3,6 +3,7 @@
 // screen) and carries the operation id its keeper holds for exactly that
 // content, so a retry after a lost reply is harmless and a changed request is
 // never swallowed as a replay of the previous one.
+import { errorText } from "../../core/actions/errorText";
 import type { OperationIdKeeper } from "../../core/actions/operationIds";
 import {
   validateCashMovementInput,
@@ -109,8 +110,7 @@ export async function submitWithKeeper<Request, Reply>(
 
 /** The Spanish message of every broken rule, the service's message, or the screen's fallback. */
 export function actionErrorText(error: unknown): string {
-  if (isRefusedInput(error)) return error.issues.map((issue) => issue.message).join(" ");
-  return error instanceof Error && error.message ? error.message : ACTION_FAILED;
+  return errorText(error, ACTION_FAILED);
 }
 
 export type FieldErrors = Partial<Record<string, string>>;
