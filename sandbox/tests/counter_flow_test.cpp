@@ -128,12 +128,26 @@ TEST_F(CounterFlow, QuoteFollowsPricesAndStaleQuotesAreRefused) {
   EXPECT_EQ(stale.status, 409);
   EXPECT_EQ(stale.body["error"], "quote_stale");
   EXPECT_EQ(stock(product), "40.0000");
+}
 
-  // A change of stock (another sale) also outdates a quote.
-  json fresh = quote(input);
-  auto sold = sb().request("POST", orgPath("/sales/complete"), completion(input, fresh, crypto::uuid4()), owner());
-  ASSERT_EQ(sold.status, 200);
-  EXPECT_NE(quote(input)["quoteFingerprint"], fresh["quoteFingerprint"]);
+// Two counters quote the same product; the stock on hand is checked on its own, so one sale
+// does not outdate the other's quote, and only a sale the stock cannot cover is refused.
+TEST_F(CounterFlow, AnotherSaleOfTheProductKeepsOpenQuotesWhileStockCoversThem) {
+  const std::string product = "Bebida energética 473 ml";  // 12 on hand in Centro
+  json input = sale(product, "5");
+  json first = quote(input), second = quote(input);
+
+  auto soldSecond = sb().request("POST", orgPath("/sales/complete"), completion(input, second, crypto::uuid4()), owner());
+  ASSERT_EQ(soldSecond.status, 200) << soldSecond.body.dump();
+  EXPECT_EQ(quote(input)["quoteFingerprint"], first["quoteFingerprint"]) << "the stock moved, the price did not";
+  auto soldFirst = sb().request("POST", orgPath("/sales/complete"), completion(input, first, crypto::uuid4()), owner());
+  ASSERT_EQ(soldFirst.status, 200) << soldFirst.body.dump();
+  EXPECT_EQ(stock(product), "2.0000");
+
+  auto tooMany = sb().request("POST", orgPath("/sales/complete"), completion(input, first, crypto::uuid4()), owner());
+  EXPECT_EQ(tooMany.status, 409);
+  EXPECT_EQ(tooMany.body["error"], "insufficient_stock");
+  EXPECT_EQ(stock(product), "2.0000");
 }
 
 TEST_F(CounterFlow, PricingAppliesWholesaleTiersPresentationsPromotionsAndTaxes) {

@@ -179,7 +179,7 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
     json promoFacts = json::array();
     if (!p.wholesaleApplied) {
       auto promos = c.prepare(
-          "SELECT pr.id, pr.name, pr.type, pr.percent, pr.updated_at FROM promotions pr JOIN promotion_targets t "
+          "SELECT pr.id, pr.name, pr.type, pr.percent FROM promotions pr JOIN promotion_targets t "
           "ON t.promotion_id = pr.id WHERE t.product_id = ? AND pr.org_id = ? AND pr.status = 'active' "
           "ORDER BY pr.percent DESC, pr.id LIMIT 1");
       promos.bindAll(v->productId, orgId);
@@ -189,7 +189,7 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
         p.promos.push_back({promos.text(0), promos.text(1), promos.text(2), compact(pct) + " % de descuento",
                             line.quantity, off});
         p.promo = off;
-        promoFacts.push_back({promos.text(0), pct, promos.text(4)});
+        promoFacts.push_back({promos.text(0), pct, off});
       }
     }
     p.manual = line.discount;
@@ -211,19 +211,13 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
       p.total = p.net;
     }
 
-    json stockFacts = json::array();
-    if (v->stockChecked()) {
-      if (v->catalogKind == "bundle")
-        for (const auto& comp : v->components) stockFacts.push_back({comp.variantId, stockOf(c, in.warehouseId, comp.variantId)});
-      else
-        stockFacts.push_back({v->variantId, stockOf(c, in.warehouseId, v->variantId)});
-    }
-    json tiers = json::array();
-    for (const auto& t : v->tiers) tiers.push_back({t.fromQuantity, t.unitPrice});
-    facts.push_back({{"variant", v->variantId}, {"updatedAt", v->updatedAt}, {"priceSource", source},
-                     {"unitPrice", p.unitPrice}, {"wholesale", {v->wholesaleEnabled, tiers}},
-                     {"tax", {v->taxTreatment, v->taxRate, v->taxIncluded}}, {"promotions", promoFacts},
-                     {"stock", stockFacts}});
+    // What the customer pays for this line. Stock levels stay out: another sale of the same
+    // product must not outdate every open quote; whether the stock covers the sale is
+    // checked on its own when the sale completes.
+    facts.push_back({{"variant", v->variantId}, {"factor", p.factor}, {"priceSource", source},
+                     {"unitPrice", p.unitPrice}, {"wholesaleApplied", p.wholesaleApplied}, {"gross", p.gross},
+                     {"promotions", promoFacts}, {"manual", p.manual},
+                     {"tax", {v->taxTreatment, v->taxRate, v->taxIncluded, p.tax}}, {"total", p.total}});
 
     q.subtotal += p.gross;
     q.promoTotal += p.promo;
@@ -239,7 +233,7 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
   if (in.loyaltyPoints > 0) {
     if (!in.customerId) api::fail(422, "customer_required", "Selecciona un cliente para canjear puntos.");
     auto ls = c.prepare(
-        "SELECT enabled, redemption_value, minimum_redemption, updated_at FROM loyalty_settings WHERE org_id = ?");
+        "SELECT enabled, redemption_value, minimum_redemption FROM loyalty_settings WHERE org_id = ?");
     ls.bindAll(orgId);
     if (!ls.step() || !ls.flag(0)) api::fail(422, "loyalty_disabled", "El programa de puntos no está activo.");
     if (auto min = ls.optI64(2); min && in.loyaltyPoints < *min)
@@ -250,7 +244,8 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
       api::fail(422, "loyalty_insufficient", "El cliente no tiene puntos suficientes.");
     q.loyaltyPoints = in.loyaltyPoints;
     q.loyaltyTotal = dec::mul(dec::fromInt(in.loyaltyPoints), ls.i64(1));
-    loyaltyFacts = {ls.i64(1), ls.text(3), cu.i64(0)};
+    // The points and what each is worth; the customer's balance only has to cover them.
+    loyaltyFacts = {q.loyaltyPoints, ls.i64(1), q.loyaltyTotal};
   }
   q.saleDiscount = in.saleDiscount;
   if (q.saleDiscount + q.loyaltyTotal > q.total)
@@ -259,7 +254,8 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
   q.discountTotal = q.promoTotal + q.lineDiscountTotal + q.saleDiscount + q.loyaltyTotal;
 
   json fingerprintInput = {{"input", in.canonical()}, {"priceList", q.priceList.id}, {"lines", facts},
-                           {"loyalty", loyaltyFacts}, {"total", q.total}, {"tax", q.taxTotal}};
+                           {"loyalty", loyaltyFacts}, {"saleDiscount", q.saleDiscount}, {"total", q.total},
+                           {"tax", q.taxTotal}};
   q.fingerprint = crypto::sha256Hex(fingerprintInput.dump());
   return q;
 }

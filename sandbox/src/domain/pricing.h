@@ -70,7 +70,9 @@ struct Quote {
   dec::Fixed subtotal = 0, promoTotal = 0, lineDiscountTotal = 0, saleDiscount = 0, loyaltyTotal = 0,
              discountTotal = 0, taxTotal = 0, total = 0;
   std::int64_t loyaltyPoints = 0;
-  std::string fingerprint;  // 64 hex digits over the input and every fact the prices came from
+  // 64 hex digits over the input and everything the customer pays: prices, presentations,
+  // taxes, promotions, discounts and points. Stock levels are not part of it.
+  std::string fingerprint;
 };
 
 Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in);

@@ -245,8 +245,7 @@ json complete(api::Ctx& c, const SaleInput& in, const std::vector<PaymentIn>& pa
 
   Quote q = domain::priceSale(c.db, c.orgId(), in);
   if (q.fingerprint != expectedFingerprint || (expectedTotal && *expectedTotal != q.total))
-    api::fail(409, "quote_stale",
-              "El precio o las existencias cambiaron desde la última cotización. Revisa el total y confirma de nuevo.");
+    api::fail(409, "quote_stale", "El precio cambió desde la última cotización. Revisa el total y confirma de nuevo.");
 
   // Stock: what the whole sale takes from each variant, bundles through their components.
   std::map<std::string, std::pair<dec::Fixed, std::string>> needed;
