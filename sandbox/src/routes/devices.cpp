@@ -53,6 +53,22 @@ json deviceById(const api::Ctx& c, const std::string& id) {
   return deviceJson(st);
 }
 
+// A device of a branch is the business of whoever works in that branch. One of the whole
+// organization serves every branch: anyone may use it, but only a member of every branch
+// may register or change it.
+enum class Use { Read, Change };
+void requireDeviceScope(const api::Ctx& c, const std::optional<std::string>& branchId, Use use) {
+  if (branchId)
+    c.requireBranch(*branchId);
+  else if (use == Use::Change && !c.member->allBranches)
+    api::fail(403, "branch_forbidden",
+              "Un dispositivo de toda la organización sólo lo administra quien tiene acceso a todas las sucursales.");
+}
+
+std::optional<std::string> branchOf(const json& device) {
+  return device["branchId"].is_null() ? std::nullopt : std::optional(device["branchId"].get<std::string>());
+}
+
 struct DeviceInput {
   std::optional<std::string> branchId, registerId;
   std::string capability, name, driver;
@@ -109,7 +125,7 @@ DeviceInput parseDevice(const api::Ctx& c, const json& body) {
     api::fail(400, "validation_error", "El dispositivo predeterminado debe estar habilitado.");
   if ((in.autoCash || in.autoNonCash) && in.capability != "cash_drawer")
     api::fail(400, "validation_error", "La política de apertura sólo aplica al cajón.");
-  if (in.branchId) c.requireBranch(*in.branchId);
+  requireDeviceScope(c, in.branchId, Use::Change);
   if (in.registerId) {
     auto st = c.db.prepare("SELECT 1 FROM registers WHERE id = ? AND branch_id = ? AND org_id = ?");
     st.bindAll(*in.registerId, *in.branchId, c.orgId());
@@ -140,10 +156,14 @@ void devices(http::Router& r, App&) {
     std::string sql = std::string(kCols) + " WHERE org_id = ?1";
     if (branchId)
       sql += " AND (branch_id IS NULL OR (branch_id = ?2 AND (register_id IS NULL OR register_id = ?3)))";
+    else if (!c.member->allBranches)
+      sql += " AND (branch_id IS NULL OR branch_id IN (SELECT branch_id FROM membership_branches WHERE "
+             "membership_id = ?4))";
     sql += " ORDER BY seq";
     auto st = c.db.prepare(sql);
     st.bind(1, c.orgId());
     if (branchId) st.bind(2, *branchId).bind(3, registerId.value_or(""));
+    else if (!c.member->allBranches) st.bind(4, c.member->membershipId);
     json rows = json::array();
     while (st.step()) rows.push_back(deviceJson(st));
     return api::ok({{"data", rows}});
@@ -168,7 +188,8 @@ void devices(http::Router& r, App&) {
     json body = c.body();
     DeviceInput in = parseDevice(c, body);
     db::Transaction tx(c.db, true);
-    deviceById(c, c.param("deviceId"));
+    // Where it is now counts as much as where it goes: no device leaves a branch the caller lacks.
+    requireDeviceScope(c, branchOf(deviceById(c, c.param("deviceId"))), Use::Change);
     c.db.run("UPDATE devices SET branch_id = ?, register_id = ?, capability = ?, name = ?, driver = ?, enabled = ?, "
              "is_default = ?, configuration = ?, auto_open_cash = ?, auto_open_non_cash = ?, updated_at = ? WHERE id = ?",
              in.branchId, in.registerId, in.capability, in.name, in.driver, in.enabled, in.isDefault,
@@ -181,6 +202,10 @@ void devices(http::Router& r, App&) {
   r.add("POST", route("/hardware/:deviceId/test-authorize"), Access::Org, [](api::Ctx& c) {
     c.require("hardware.test");
     json d = deviceById(c, c.param("deviceId"));
+    requireDeviceScope(c, branchOf(d), Use::Read);
+    // Testing a drawer opens it, which is the same as opening it at the counter.
+    if (d["capability"] == "cash_drawer" && !c.can("cash_drawer.open"))
+      api::fail(403, "forbidden", "No tienes permiso para abrir el cajón.");
     bool authorized = d["enabled"].get<bool>();
     json out{{"authorized", authorized}, {"deviceId", d["id"]}};
     if (authorized) out["expiresAt"] = clock::isoFromMillis(clock::nowMillis() + 5 * 60 * 1000);
