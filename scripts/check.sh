@@ -16,6 +16,14 @@ step() {
   fi
 }
 
+# Windows' file system ignores letter case: two names that differ only by it collide there.
+case_collisions() {
+  local clashes
+  clashes="$(cd "$ROOT" && git ls-files | sort -f | uniq -di)"
+  [ -z "$clashes" ] || { echo "names that differ only by letter case: $clashes"; return 1; }
+}
+
+step "file names distinct without letter case" case_collisions
 step "C++ format (clang-format)" "$ROOT/scripts/check_format_cpp.sh"
 step "interface format (prettier)" bash -c "cd '$ROOT/ui' && '$PRETTIER' --check --log-level warn . && cd '$ROOT/e2e' && '$PRETTIER' --check --log-level warn ."
 step "interface lint and layers (eslint)" bash -c "cd '$ROOT/ui' && npx eslint --max-warnings 0 ."

@@ -6,6 +6,9 @@ import { parseBusinessProfile, type BusinessProfile } from "../core/records/busi
 import type { Branch, Membership, SessionInfo } from "../core/records/session";
 import type { GoogleLinkClient, SessionClient, WorkspaceClient } from "../core/session/types";
 import { businessProfile } from "./recordFixtures";
+import { deferred, type Deferred } from "./deferred";
+
+export { deferred, type Deferred };
 
 let counter = 0;
 /** A fresh UUID-shaped id, readable in failure output by its tail. */
@@ -48,21 +51,6 @@ export function profileFor(organizationId: string, profileKey = "grocery"): Busi
 
 export const apiError = (status: number, code?: string) => new ApiClientError(status, code, "mensaje del servicio");
 
-export interface Deferred<T> {
-  promise: Promise<T>;
-  resolve(value: T): void;
-  reject(reason: unknown): void;
-}
-
-export function deferred<T>(): Deferred<T> {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((ok, fail) => {
-    resolve = ok;
-    reject = fail;
-  });
-  return { promise, resolve, reject };
-}
 
 /** Every operation is a mock; by default `me` answers 401 and the rest succeed. */
 export function fakeClient(me: SessionInfo | null = null) {

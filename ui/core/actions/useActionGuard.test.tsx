@@ -1,21 +1,13 @@
 import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
+import { deferred, type Deferred } from "../../test/deferred";
 import { useActionGuard } from "./useActionGuard";
 
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((ok, fail) => {
-    resolve = ok;
-    reject = fail;
-  });
-  return { promise, resolve, reject };
-}
 
 describe("action guard", () => {
   it.each([
-    ["succeeds", (d: ReturnType<typeof deferred<string>>) => d.resolve("hecho")],
-    ["fails", (d: ReturnType<typeof deferred<string>>) => d.reject(new Error("falló"))],
+    ["succeeds", (d: Deferred<string>) => d.resolve("hecho")],
+    ["fails", (d: Deferred<string>) => d.reject(new Error("falló"))],
   ])("refuses a second action while the first runs, and frees itself when the first %s", async (_name, settle) => {
     const { result } = renderHook(() => useActionGuard());
     const first = deferred<string>();

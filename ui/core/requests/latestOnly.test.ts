@@ -1,13 +1,7 @@
+import { deferred } from "../../test/deferred";
 import { describe, expect, it } from "vitest";
 import { LatestOnly } from "./latestOnly";
 
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((ok) => {
-    resolve = ok;
-  });
-  return { promise, resolve };
-}
 
 describe("stale-reply guard", () => {
   // Each row: the order the replies of requests "a" then "b" arrive in; only b's reply applies.

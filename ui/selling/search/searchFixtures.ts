@@ -1,5 +1,8 @@
 // Lookup rows and controllable replies for the search and scanning tests.
 import type { PosLookupItem } from "../../core/records/counter";
+import { deferred, type Deferred } from "../../test/deferred";
+
+export { deferred, type Deferred };
 
 let counter = 0;
 
@@ -36,18 +39,3 @@ export function lookupRow(overrides: Partial<PosLookupItem> = {}): PosLookupItem
   };
 }
 
-export interface Deferred<T> {
-  promise: Promise<T>;
-  resolve(value: T): void;
-  reject(reason: unknown): void;
-}
-
-export function deferred<T>(): Deferred<T> {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((yes, no) => {
-    resolve = yes;
-    reject = no;
-  });
-  return { promise, resolve, reject };
-}
