@@ -112,7 +112,13 @@ export const CustomerInput = z.object({
   status: RecordStatus.default("active"),
   creditEnabled: z.boolean().default(false),
   creditLimit: DecimalAmount.default("0"),
-  creditTermDays: z.number().int().min(0).max(3650).nullable().optional(),
+  creditTermDays: z
+    .number("El plazo debe ser un número entero de días.")
+    .int("El plazo debe ser un número entero de días.")
+    .min(0, "El plazo debe estar entre 0 y 3650 días.")
+    .max(3650, "El plazo debe estar entre 0 y 3650 días.")
+    .nullable()
+    .optional(),
 });
 export type CustomerInput = z.infer<typeof CustomerInput>;
 
@@ -130,9 +136,18 @@ export type CreditPaymentInput = z.infer<typeof CreditPaymentInput>;
 export const LoyaltySettingsInput = z.object({
   enabled: z.boolean(),
   spendAmount: positiveAmount("El importe gastado debe ser mayor que cero."),
-  pointsEarned: z.number().int().min(1).max(1_000_000),
+  pointsEarned: z
+    .number("Los puntos ganados deben ser un número entero.")
+    .int("Los puntos ganados deben ser un número entero.")
+    .min(1, "Los puntos ganados deben estar entre 1 y 1000000.")
+    .max(1_000_000, "Los puntos ganados deben estar entre 1 y 1000000."),
   redemptionValue: positiveAmount("El valor por punto debe ser mayor que cero."),
-  minimumRedemption: z.number().int().min(1).max(1_000_000_000).nullable(),
+  minimumRedemption: z
+    .number("El canje mínimo debe ser un número entero.")
+    .int("El canje mínimo debe ser un número entero.")
+    .min(1, "El canje mínimo debe estar entre 1 y 1000000000.")
+    .max(1_000_000_000, "El canje mínimo debe estar entre 1 y 1000000000.")
+    .nullable(),
 });
 export type LoyaltySettingsInput = z.infer<typeof LoyaltySettingsInput>;
 
