@@ -7,10 +7,9 @@ import { execFileSync } from "node:child_process";
 import { copyFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, it } from "node:test";
-import { By } from "selenium-webdriver";
-import { callHost, openWindow, screenshotDir, waitFor } from "../lib/session.js";
+import { callHost, openWindow, screenshotDir } from "../lib/session.js";
 import { nextPdf, pdfPages, pdfs, printDir } from "../lib/pdf.js";
-import { chooseOption, hasText, openModule, openSettingsTab, pressButton, signInToShell, signOut } from "../lib/ui.js";
+import { App } from "../lib/pages/index.js";
 
 const sandbox = process.env.VESKAR_SANDBOX_URL;
 
@@ -29,13 +28,6 @@ const TICKET = `
     <tr><td>Cambio</td><td style="text-align:right">$70.75</td></tr>
   </table>
   <p style="margin:2mm 0 0;text-align:center">¡Gracias por su compra!</p>`;
-
-
-async function pressTest(driver, button) {
-  await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", button);
-  await button.click();
-}
-
 
 
 async function injectTicket(driver) {
@@ -74,34 +66,24 @@ function checkTicketPdf(file, measuredMm, pngName) {
   assert.doesNotMatch(text, /Configuración|Iniciar sesión|Añadir nuevo equipo/, "only the ticket is printed");
 }
 
-/** Adds a device of `capability` printing through the page, and answers its "Probar equipo" button. */
-async function addBrowserPrintDevice(driver, capability, prefix) {
+/** Adds a device of `capability` printing through the page; answers its name. */
+async function addBrowserPrintDevice(app, capability, prefix) {
   const name = `${prefix} ${Date.now() % 100000}`;
-  await chooseOption(driver, "Dispositivo", capability);
-  await chooseOption(driver, "Conexión", "Impresión del navegador");
-  const nameInput = await driver.findElement(By.css(".vk-devices__new input[placeholder='Ej. Ticket mostrador']"));
-  await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", nameInput);
-  await nameInput.click();
-  await nameInput.sendKeys(name);
-  await waitFor(driver, `return document.querySelector(".vk-devices__new input[placeholder='Ej. Ticket mostrador']").value === ${JSON.stringify(name)}`);
-  await pressButton(driver, "Guardar configuración");
-  const selector = `li.vk-devices__item[aria-label=${JSON.stringify(name)}]`;
-  await waitFor(driver, `return !!document.querySelector(${JSON.stringify(selector)})`, 15000);
-  const device = await driver.findElement(By.css(selector));
-  return device.findElement(By.xpath(".//button[normalize-space(.)='Probar equipo']"));
+  await app.devices.add({ capability, connection: "Impresión del navegador", name });
+  return name;
 }
 
 describe("page printing", { skip: sandbox && printDir ? false : "VESKAR_SANDBOX_URL or VESKAR_PRINT_DIR is not set" }, () => {
   let session;
+  let app;
   before(async () => {
     session = await openWindow();
-    const { driver } = session;
-    await waitFor(driver, `return document.querySelector('input[name=email]') || document.querySelector('button.vk-user')`, 20000);
-    if (await driver.executeScript("return !!document.querySelector('button.vk-user')")) await signOut(driver);
+    app = new App(session.driver);
+    await app.startSignedOut();
   });
   after(async () => {
     // The suites that follow start from the sign-in screen with an empty vault.
-    if (session) await signOut(session.driver).catch(() => undefined);
+    if (app) await app.shell.signOut().catch(() => undefined);
     await session?.close();
   });
 
@@ -133,12 +115,11 @@ describe("page printing", { skip: sandbox && printDir ? false : "VESKAR_SANDBOX_
 
   it("prints a browser-print receipt test as an 80 mm ticket as long as the ticket", async () => {
     const { driver } = session;
-    await signInToShell(driver, "dueno@demo.veskar.mx", "Esperanza2026");
-    await openModule(driver, "Configuración");
-    await openSettingsTab(driver, "Dispositivos");
-    await waitFor(driver, hasText("Añadir nuevo equipo (Avanzado)"), 15000);
+    await app.signInToShell("dueno@demo.veskar.mx", "Esperanza2026");
+    await app.openSettings("Dispositivos");
+    await app.devices.waitUntilShown();
 
-    const testButton = await addBrowserPrintDevice(driver, "Impresora de tickets", "Ticket e2e");
+    const device = await addBrowserPrintDevice(app, "Impresora de tickets", "Ticket e2e");
 
     // The sale screen keeps the finished sale's ticket in the page; here it is
     // put there directly, and the device test prints whatever ticket is shown.
@@ -146,9 +127,9 @@ describe("page printing", { skip: sandbox && printDir ? false : "VESKAR_SANDBOX_
     const measuredMm = await ticketLengthMm(driver);
 
     const before = pdfs();
-    await pressTest(driver, testButton);
+    await app.devices.testButton(device).click();
     const file = await nextPdf(before);
-    await waitFor(driver, hasText("Diálogo de impresión abierto."), 15000);
+    await app.screen.waitForText("Diálogo de impresión abierto.", { timeoutMs: 15000 });
 
     checkTicketPdf(file, measuredMm, "printing-device-test-ticket");
     await driver.executeScript("document.getElementById('sale-ticket').remove()");
@@ -156,7 +137,7 @@ describe("page printing", { skip: sandbox && printDir ? false : "VESKAR_SANDBOX_
 
   it("prints a browser-print label test one label per page at the label's size", async () => {
     const { driver } = session;
-    const testButton = await addBrowserPrintDevice(driver, "Impresora de etiquetas", "Etiquetas e2e");
+    const device = await addBrowserPrintDevice(app, "Impresora de etiquetas", "Etiquetas e2e");
     // Two 50 × 30 mm labels, as the labels screen lays out its sheet.
     await driver.executeScript(
       `const sheet = document.createElement('div');
@@ -172,7 +153,7 @@ describe("page printing", { skip: sandbox && printDir ? false : "VESKAR_SANDBOX_
        document.body.appendChild(sheet);`,
     );
     const before = pdfs();
-    await pressTest(driver, testButton);
+    await app.devices.testButton(device).click();
     const file = await nextPdf(before);
     const { pages, widthMm, heightMm } = pdfPages(file);
     assert.equal(pages, 2, `one page per label (${file})`);

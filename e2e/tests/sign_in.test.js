@@ -3,17 +3,18 @@
 // every card. Skipped without the sandbox.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { By } from "selenium-webdriver";
-import { openWindow, saveScreenshot, waitFor } from "../lib/session.js";
-import { bothThemes, button, chooseUserMenuItem, hasText, heading, pressButton, settle, signIn } from "../lib/ui.js";
+import { openWindow } from "../lib/session.js";
+import { App, bothThemes, settledScreenshot, waitForTheme } from "../lib/pages/index.js";
 
 const sandbox = process.env.VESKAR_SANDBOX_URL;
 
 describe("sign-in and workspace", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" }, () => {
   let session;
+  let app;
   before(async () => {
     session = await openWindow();
-    await waitFor(session.driver, heading("Iniciar sesión"), 20000);
+    app = new App(session.driver);
+    await app.signInScreen.waitUntilShown(20000);
   });
   after(async () => session?.close());
 
@@ -24,114 +25,90 @@ describe("sign-in and workspace", { skip: sandbox ? false : "VESKAR_SANDBOX_URL 
   });
 
   it("refuses a wrong password with the service's reason under the field", async () => {
-    const { driver } = session;
-    await signIn(driver, "dueno@demo.veskar.mx", "incorrecta");
-    await waitFor(driver, hasText("Correo o contraseña incorrectos."));
-    await bothThemes(driver, "session-sign-in-error");
+    await app.signInScreen.signIn("dueno@demo.veskar.mx", "incorrecta");
+    await app.signInScreen.waitForError("Correo o contraseña incorrectos.");
+    await bothThemes(session.driver, "session-sign-in-error");
   });
 
   it("sends an unverified account to the verification card and counts down after a resend", async () => {
-    const { driver } = session;
-    await signIn(driver, "pendiente@demo.veskar.mx", "Pendiente2026");
-    await waitFor(driver, heading("Verifica tu correo"));
-    assert.ok(await driver.executeScript(hasText("Enviamos un enlace a p***@demo.veskar.mx.")));
-    await pressButton(driver, "Reenviar correo");
-    await waitFor(driver, hasText("Solicitud recibida. Si corresponde, recibirás un enlace pronto."));
-    const label = await driver.executeScript(
-      "return [...document.querySelectorAll('button')].map((b) => b.textContent).find((t) => t.startsWith('Reenviar correo en'))",
-    );
-    assert.match(label, /^Reenviar correo en (60|59|58) s$/);
-    await bothThemes(driver, "session-verification");
-    await pressButton(driver, "Volver a iniciar sesión");
-    await waitFor(driver, heading("Iniciar sesión"));
+    const { verification } = app;
+    await app.signInScreen.signIn("pendiente@demo.veskar.mx", "Pendiente2026");
+    await verification.waitUntilShown();
+    assert.ok(await verification.shows("Enviamos un enlace a p***@demo.veskar.mx."));
+    await verification.resend();
+    await app.screen.waitForText("Solicitud recibida. Si corresponde, recibirás un enlace pronto.");
+    assert.match(await verification.countdownLabel(), /^Reenviar correo en (60|59|58) s$/);
+    await bothThemes(session.driver, "session-verification");
+    await verification.back();
+    await app.signInScreen.waitUntilShown();
   });
 
   it("asks a user of two organizations for organization and branch, then opens the workspace", async () => {
     const { driver } = session;
-    await signIn(driver, "socia@demo.veskar.mx", "Socia2026");
-    await waitFor(driver, heading("Organización"), 15000);
+    await app.signInScreen.signIn("socia@demo.veskar.mx", "Socia2026");
+    assert.equal(await app.workspace.nextStep(), "organization");
     await bothThemes(driver, "session-organization");
-    const organizations = await driver.findElements(By.css(".vk-choice"));
-    const names = await Promise.all(organizations.map((o) => o.getText()));
+    const names = await app.workspace.organizations();
     // The organization with two branches, so the branch card shows too.
-    const withBranches = names.findIndex((n) => n.includes("2 sucursal(es) disponibles"));
-    await organizations[Math.max(withBranches, 0)].click();
-    await waitFor(
-      driver,
-      "return document.body.innerText.includes('Elige una sucursal de') || !!document.querySelector('.vk-shell')",
-      15000,
-    );
-    if (await driver.executeScript(hasText("Elige una sucursal de"))) {
+    await app.workspace.chooseOrganization(names.find((n) => n.includes("2 sucursal(es) disponibles")) ?? names[0]);
+    if ((await app.workspace.nextStep()) === "branch") {
       await bothThemes(driver, "session-branch");
-      await (await driver.findElements(By.css(".vk-choice")))[0].click();
+      await app.workspace.chooseBranch();
     }
-    await waitFor(driver, "return !!document.querySelector('.vk-shell')", 15000);
+    await app.shell.waitUntilShown();
     const path = await driver.executeScript("return location.pathname");
     assert.match(path, /^\/app\/[^/]+$/);
     await bothThemes(driver, "session-workspace");
   });
 
   it("signs out to the sign-in screen and forgets the workspace", async () => {
-    const { driver } = session;
-    await chooseUserMenuItem(driver, "Cerrar sesión");
-    await waitFor(driver, heading("Iniciar sesión"));
-    const remembered = await driver.executeScript(
+    await app.shell.signOut();
+    const remembered = await session.driver.executeScript(
       "return Object.keys(localStorage).filter((k) => k.startsWith('veskar.workspace.'))",
     );
     assert.deepEqual(remembered, []);
   });
 
   it("opens the owner's shell with header, navigation and the chosen workspace", async () => {
-    const { driver } = session;
-    await signIn(driver, "dueno@demo.veskar.mx", "Esperanza2026");
-    await waitFor(driver, "return document.body.innerText.includes('Elige una sucursal de') || !!document.querySelector('.vk-shell')", 15000);
-    if (await driver.executeScript(hasText("Elige una sucursal de"))) {
-      await (await driver.findElements(By.css(".vk-choice")))[0].click();
-    }
-    await waitFor(driver, "return !!document.querySelector('.vk-shell__header') && !!document.querySelector('.vk-shell__sidebar nav.vk-nav')", 15000);
-    const header = await driver.executeScript("return document.querySelector('.vk-shell__header').innerText");
+    await app.signInToShell("dueno@demo.veskar.mx", "Esperanza2026");
+    const header = await app.shell.headerText();
     assert.match(header, /Abarrotes La Esperanza/);
     assert.match(header, /Rosa Martínez/);
-    const modules = await driver.executeScript(
-      "return [...document.querySelectorAll('.vk-shell__sidebar nav.vk-nav a, .vk-shell__sidebar nav.vk-nav button')].length",
-    );
-    assert.ok(modules > 3, `only ${modules} navigation entries`);
+    const modules = await app.shell.navigationEntries();
+    assert.ok(modules.length > 3, `only ${modules.length} navigation entries`);
   });
 
   it("switches the shell's theme through the user menu", async () => {
     const { driver } = session;
     for (const [label, theme] of [["Claro", "light"], ["Oscuro", "dark"]]) {
-      await chooseUserMenuItem(driver, `Apariencia · ${label}`);
-      await waitFor(driver, `return document.documentElement.getAttribute('data-theme') === '${theme}'`);
+      await app.shell.chooseTheme(label);
+      await waitForTheme(driver, theme);
       assert.equal(await driver.executeScript(`return localStorage.getItem('veskar.theme')`), theme);
-      await waitFor(driver, "return !document.querySelector('.vk-menu')");
-      await settle(driver);
-      await saveScreenshot(driver, `shell-${theme}`);
+      await app.shell.waitMenuClosed();
+      await settledScreenshot(driver, `shell-${theme}`);
     }
   });
 
   it("signs the owner out through the user menu", async () => {
-    const { driver } = session;
-    await chooseUserMenuItem(driver, "Cerrar sesión");
-    await waitFor(driver, heading("Iniciar sesión"), 15000);
+    await app.shell.signOut();
   });
 
   it("takes a single-branch cashier straight to the workspace", async () => {
-    const { driver } = session;
-    await signIn(driver, "cajero@demo.veskar.mx", "Cajero2026");
-    await waitFor(driver, "return !!document.querySelector('.vk-shell')", 15000);
-    assert.ok(await driver.executeScript(hasText("Centro")));
+    await app.signInScreen.signIn("cajero@demo.veskar.mx", "Cajero2026");
+    assert.equal(await app.workspace.nextStep(), "shell");
+    await app.shell.waitUntilShown();
+    assert.match(await app.shell.headerText(), /Centro/);
   });
 
   it("shows the start-up error when the session check fails, and Reintentar recovers", async () => {
     const { driver } = session;
     await armFault("GET", "/v1/auth/me");
     await driver.navigate().refresh();
-    await waitFor(driver, heading("No fue posible iniciar VESKAR"), 15000);
-    assert.ok(await driver.executeScript(hasText("VESKAR respondió con un error. Intenta de nuevo o contacta al administrador.")));
+    await app.startError.waitUntilShown();
+    assert.ok(await app.startError.shows("VESKAR respondió con un error. Intenta de nuevo o contacta al administrador."));
     await bothThemes(driver, "session-start-error");
-    await pressButton(driver, "Reintentar");
-    await waitFor(driver, "return !!document.querySelector('.vk-shell')", 15000);
+    await app.startError.retry();
+    await app.shell.waitUntilShown();
   });
 
   it("shows the profile error when the business profile cannot be loaded", async () => {
@@ -141,8 +118,8 @@ describe("sign-in and workspace", { skip: sandbox ? false : "VESKAR_SANDBOX_URL 
     );
     await armFault("GET", `/v1/organizations/${organizationId}/business-profile`);
     await driver.navigate().refresh();
-    await waitFor(driver, heading("Configuración no disponible"), 15000);
-    assert.ok(await driver.executeScript(hasText("No fue posible cargar el perfil del negocio.")));
+    await app.workspace.profileError.waitFor({ timeoutMs: 15000 });
+    assert.ok(await app.screen.shows("No fue posible cargar el perfil del negocio."));
     await bothThemes(driver, "session-profile-error");
   });
 });
