@@ -1,7 +1,7 @@
 // Opens the real desktop window through WebKitWebDriver and gives each
 // scenario a driver plus helpers to call the host from the page.
 import { spawn } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { accessSync, constants, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import net from "node:net";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -9,7 +9,8 @@ import { Builder } from "selenium-webdriver";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoRoot = path.resolve(here, "../..");
-export const buildDir = process.env.VESKAR_BUILD_DIR ?? path.join(repoRoot, "build");
+// A relative build folder is taken from the repository root, as the scripts take it.
+export const buildDir = path.resolve(repoRoot, process.env.VESKAR_BUILD_DIR ?? "build");
 export const hostBinary = process.env.VESKAR_HOST_BIN ?? path.join(buildDir, "veskar-pos");
 export const screenshotDir = process.env.VESKAR_E2E_OUT ?? path.join(repoRoot, "e2e", "out");
 
@@ -24,9 +25,12 @@ function freePort() {
   });
 }
 
-async function waitForPort(port, timeoutMs) {
+async function waitForPort(port, driverProcess, timeoutMs) {
   const deadline = Date.now() + timeoutMs;
   while (Date.now() < deadline) {
+    if (driverProcess.exitCode !== null || driverProcess.signalCode !== null) {
+      throw new Error(`WebKitWebDriver exited (${driverProcess.exitCode ?? driverProcess.signalCode}) before listening`);
+    }
     const ok = await new Promise((resolve) => {
       const socket = net.connect(port, "127.0.0.1", () => {
         socket.destroy();
@@ -40,19 +44,87 @@ async function waitForPort(port, timeoutMs) {
   throw new Error(`WebKitWebDriver did not listen on ${port}`);
 }
 
-/** Starts WebKitWebDriver and a session on the real window. */
+/** `promise`, or a rejection saying `what` did not happen within `ms`. */
+function within(promise, ms, what) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} did not happen within ${ms / 1000} s`)), ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+/** States ("R", "S", "Z" …) of the processes whose parent is `pid`, from /proc. */
+function childStates(pid) {
+  const found = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const [state, parent] = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      if (Number(parent) === pid) found.push(state);
+    } catch {
+      // Gone meanwhile.
+    }
+  }
+  return found;
+}
+
+/**
+ * Rejects once the host the driver started has exited: WebKitWebDriver keeps
+ * waiting for a window that will never come. `stop` ends the watch.
+ */
+function watchHostExit(driverPid) {
+  let timer;
+  const exited = new Promise((_, reject) => {
+    let seen = false;
+    const started = Date.now();
+    timer = setInterval(() => {
+      const states = childStates(driverPid);
+      const alive = states.some((state) => state !== "Z");
+      if (alive) seen = true;
+      else if (seen || states.length > 0) reject(new Error(`the host ${hostBinary} exited before its window opened`));
+      // The driver starts the host at once; one never seen ended before the first look.
+      else if (Date.now() - started > 5000) reject(new Error(`the host ${hostBinary} did not stay running`));
+    }, 100);
+  });
+  exited.catch(() => undefined);
+  return { exited, stop: () => clearInterval(timer) };
+}
+
+/** Starts WebKitWebDriver and a session on the real window; fails at once when either cannot start. */
 export async function openWindow() {
+  try {
+    accessSync(hostBinary, constants.X_OK);
+  } catch {
+    throw new Error(`no host executable at ${hostBinary} (build it, or set VESKAR_BUILD_DIR / VESKAR_HOST_BIN)`);
+  }
   const port = await freePort();
   const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], { stdio: ["ignore", "ignore", "inherit"] });
-  await waitForPort(port, 10000);
-  const driver = await new Builder()
-    .usingServer(`http://127.0.0.1:${port}`)
-    .withCapabilities({
-      browserName: "veskar-pos",
-      "webkitgtk:browserOptions": { binary: hostBinary, args: ["--automation"] },
-    })
-    .build();
-  await driver.manage().setTimeouts({ script: 20000, implicit: 0 });
+  const spawnFailed = new Promise((_, reject) => driverProcess.once("error", (error) => reject(new Error(`WebKitWebDriver: ${error.message}`))));
+  spawnFailed.catch(() => undefined);
+  let driver;
+  try {
+    await Promise.race([waitForPort(port, driverProcess, 10000), spawnFailed]);
+    const host = watchHostExit(driverProcess.pid);
+    const session = within(
+      new Builder()
+        .usingServer(`http://127.0.0.1:${port}`)
+        .withCapabilities({
+          browserName: "veskar-pos",
+          "webkitgtk:browserOptions": { binary: hostBinary, args: ["--automation"] },
+        })
+        .build(),
+      30000,
+      `a WebDriver session on ${hostBinary}`,
+    );
+    // Whichever loses the race must not reject unheard.
+    session.catch(() => undefined);
+    driver = await Promise.race([session, host.exited]).finally(host.stop);
+    await driver.manage().setTimeouts({ script: 20000, implicit: 0 });
+  } catch (error) {
+    driverProcess.kill();
+    throw error;
+  }
   const close = async () => {
     try {
       await driver.quit();
@@ -62,7 +134,7 @@ export async function openWindow() {
       driverProcess.kill();
     }
   };
-  return { driver, close };
+  return { driver, close, driverPid: driverProcess.pid };
 }
 
 /**
