@@ -13,6 +13,7 @@ import { createModuleRegistry } from "../core/modules/registry";
 import { cashModule } from "../selling/cash/cashModule";
 import { customersModule } from "../selling/customers/customersModule";
 import { devicesModule } from "../selling/devices/devicesModule";
+import { layawaysModule } from "../selling/layaways/layawaysModule";
 import { posModule } from "../selling/sale/posModule";
 import { settingsModule } from "../shell/settings/settingsModule";
 import { createDesktopRelease } from "../shell/release/desktopRelease";
@@ -42,7 +43,7 @@ document.documentElement.setAttribute("data-runtime", "desktop");
 const hardwareBridge = inHost ? createHardwareBridge() : null;
 
 // Every module of the interface, one line each: the shell opens what is registered here.
-const registry = createModuleRegistry([posModule, cashModule, customersModule, devicesModule, settingsModule(desktopRelease)]);
+const registry = createModuleRegistry([posModule, cashModule, customersModule, layawaysModule, devicesModule, settingsModule(desktopRelease)]);
 
 // The window's own frame follows the page's theme.
 const followTheme = (theme: EffectiveTheme) => {
