@@ -109,7 +109,8 @@ std::optional<dec::Fixed> availableOf(db::Connection& c, const VariantInfo& v, c
     std::int64_t n = comp.quantity > 0 ? onHand / comp.quantity : 0;
     kits = kits ? std::min(*kits, n) : n;
   }
-  return dec::fromInt(kits.value_or(0));
+  // Tiny components could make more kits than a quantity can show; the most it can show is plenty.
+  return dec::fromInt(std::min<std::int64_t>(kits.value_or(0), dec::kMax / dec::kOne));
 }
 
 std::optional<PriceListInfo> priceList(db::Connection& c, const std::string& orgId, const std::string& id) {

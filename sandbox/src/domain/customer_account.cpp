@@ -34,7 +34,14 @@ void earnPoints(db::Connection& c, const std::string& orgId, const std::string& 
   auto ls = c.prepare("SELECT enabled, spend_amount, points_earned FROM loyalty_settings WHERE org_id = ?");
   ls.bindAll(orgId);
   if (!ls.step() || !ls.flag(0) || ls.i64(1) <= 0) return;
-  std::int64_t earned = (total / ls.i64(1)) * ls.i64(2);
+  std::int64_t earned = 0, balance = 0;
+  auto current = c.prepare("SELECT points FROM customers WHERE id = ?");
+  current.bindAll(customerId);
+  // Points travel as JSON numbers, which the interface reads exactly up to 2^53 - 1.
+  constexpr std::int64_t kMaxPoints = (std::int64_t{1} << 53) - 1;
+  if (__builtin_mul_overflow(total / ls.i64(1), ls.i64(2), &earned) || !current.step() ||
+      __builtin_add_overflow(current.i64(0), earned, &balance) || balance > kMaxPoints)
+    api::fail(422, "out_of_range", "Los puntos del cliente exceden el máximo permitido.");
   if (earned <= 0) return;
   c.run("UPDATE customers SET points = points + ?, updated_at = ? WHERE id = ?", earned, now, customerId);
   c.run("INSERT INTO points_movements(id, org_id, customer_id, type, points, resulting_points, monetary_value, "

@@ -21,7 +21,7 @@ json saleLineOf(const PricedLine& l) {
   for (const auto& comp : l.v.components)
     components.push_back({{"componentVariantId", comp.variantId},
                           {"quantityPerParent", dec::format(comp.quantity)},
-                          {"quantityConsumed", dec::format(dec::mul(l.baseQuantity, comp.quantity))}});
+                          {"quantityConsumed", dec::format(consumedOf(l, comp))}});
   json promos = json::array();
   for (const auto& p : l.promos)
     promos.push_back({{"id", crypto::uuid4()}, {"promotionId", p.promotionId}, {"promotionName", p.name},
@@ -63,11 +63,16 @@ dec::Fixed amountOf(const json& text) { return *dec::parse(text.get<std::string>
 // What the line takes from the shelf, per variant: its components for a bundle, else itself.
 void addNeeds(const json& line, std::map<std::string, dec::Fixed>& needs) {
   if (!line["trackInventory"].get<bool>()) return;
+  auto add = [&](const std::string& variantId, dec::Fixed qty) {
+    dec::Fixed& sum = needs[variantId];
+    sum = api::withinRange(dec::add(sum, qty),
+                           line["productName"].get<std::string>() + ": la cantidad a descontar del inventario");
+  };
   if (line["catalogKind"] == "bundle")
     for (const auto& comp : line["components"])
-      needs[comp["componentVariantId"].get<std::string>()] += amountOf(comp["quantityConsumed"]);
+      add(comp["componentVariantId"].get<std::string>(), amountOf(comp["quantityConsumed"]));
   else
-    needs[line["variantId"].get<std::string>()] += amountOf(line["baseQuantity"]);
+    add(line["variantId"].get<std::string>(), amountOf(line["baseQuantity"]));
 }
 
 std::string productNameOf(db::Connection& c, const std::string& variantId) {

@@ -1,6 +1,7 @@
 #include "domain/pricing.h"
 
 #include <map>
+#include <utility>
 
 #include "util/crypto.h"
 
@@ -9,6 +10,8 @@ namespace veskar::domain {
 using nlohmann::json;
 
 namespace {
+
+const std::string kSaleTotal = "El total de la venta";
 
 std::string compact(dec::Fixed v) {
   std::string s = dec::format(v);
@@ -140,7 +143,10 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
     if (!v->fractional && digits > 0) api::fail(422, "invalid_quantity", label + ": se vende por piezas completas.");
     if (v->fractional && digits > v->precision)
       api::fail(422, "invalid_quantity", label + ": usa hasta " + std::to_string(v->precision) + " decimales.");
-    p.baseQuantity = dec::mul(line.quantity, p.factor);
+    // Every figure below is checked: one the API cannot carry is refused, never wrapped around.
+    const std::string lineAmount = label + ": el importe de la línea";
+    const std::string unitPrice = label + ": el precio de la presentación";
+    p.baseQuantity = api::withinRange(dec::mul(line.quantity, p.factor), label + ": la cantidad en unidades base");
 
     // Retail price: the presentation's own price in the list, else the base price times the factor;
     // a product without a price in the chosen list sells at the default list's price.
@@ -152,7 +158,7 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
         if (it != p.presentation->prices.end()) return it->second;
       }
       auto it = v->prices.find(listId);
-      if (it != v->prices.end()) return dec::mul(it->second, p.factor);
+      if (it != v->prices.end()) return api::withinRange(dec::mul(it->second, p.factor), unitPrice);
       return std::nullopt;
     };
     price = priceIn(q.priceList.id);
@@ -167,13 +173,13 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
     if (line.priceMode == "wholesale" && v->wholesaleEnabled) {
       const TierInfo* tier = nullptr;
       for (const auto& t : v->tiers)
-        if (dec::fromInt(t.fromQuantity) <= p.baseQuantity) tier = &t;
+        if (t.fromQuantity <= p.baseQuantity / dec::kOne) tier = &t;
       if (tier) {
-        p.unitPrice = dec::mul(tier->unitPrice, p.factor);
+        p.unitPrice = api::withinRange(dec::mul(tier->unitPrice, p.factor), unitPrice);
         p.wholesaleApplied = true;
       }
     }
-    p.gross = dec::mul(line.quantity, p.unitPrice);
+    p.gross = api::withinRange(dec::mul(line.quantity, p.unitPrice), lineAmount);
 
     // Percentage promotions of the product (the best one applies; wholesale lines keep their price).
     json promoFacts = json::array();
@@ -185,7 +191,7 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
       promos.bindAll(v->productId, orgId);
       if (promos.step()) {
         dec::Fixed pct = promos.i64(3);
-        dec::Fixed off = dec::scale(p.gross, pct, dec::fromInt(100));
+        dec::Fixed off = api::withinRange(dec::scale(p.gross, pct, dec::fromInt(100)), lineAmount);
         p.promos.push_back({promos.text(0), promos.text(1), promos.text(2), compact(pct) + " % de descuento",
                             line.quantity, off});
         p.promo = off;
@@ -198,13 +204,13 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
     p.net = p.gross - p.promo - p.manual;
     if (v->taxTreatment == "taxable" && v->taxRate > 0) {
       if (v->taxIncluded) {
-        p.taxBase = dec::div(p.net, dec::kOne + v->taxRate);
+        p.taxBase = api::withinRange(dec::div(p.net, dec::kOne + v->taxRate), lineAmount);
         p.tax = p.net - p.taxBase;
         p.total = p.net;
       } else {
         p.taxBase = p.net;
-        p.tax = dec::mul(p.net, v->taxRate);
-        p.total = p.net + p.tax;
+        p.tax = api::withinRange(dec::mul(p.net, v->taxRate), lineAmount);
+        p.total = api::withinRange(dec::add(p.net, p.tax), lineAmount);
       }
     } else {
       p.taxBase = p.net;
@@ -219,11 +225,9 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
                      {"promotions", promoFacts}, {"manual", p.manual},
                      {"tax", {v->taxTreatment, v->taxRate, v->taxIncluded, p.tax}}, {"total", p.total}});
 
-    q.subtotal += p.gross;
-    q.promoTotal += p.promo;
-    q.lineDiscountTotal += p.manual;
-    q.taxTotal += p.tax;
-    q.total += p.total;
+    for (auto [sum, amount] : {std::pair{&q.subtotal, p.gross}, {&q.promoTotal, p.promo},
+                               {&q.lineDiscountTotal, p.manual}, {&q.taxTotal, p.tax}, {&q.total, p.total}})
+      *sum = api::withinRange(dec::add(*sum, amount), kSaleTotal);
     p.v = std::move(*v);
     q.lines.push_back(std::move(p));
   }
@@ -243,7 +247,8 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
     if (!cu.step() || cu.i64(0) < in.loyaltyPoints)
       api::fail(422, "loyalty_insufficient", "El cliente no tiene puntos suficientes.");
     q.loyaltyPoints = in.loyaltyPoints;
-    q.loyaltyTotal = dec::mul(dec::fromInt(in.loyaltyPoints), ls.i64(1));
+    q.loyaltyTotal = api::withinRange(dec::mul(dec::fromInt(in.loyaltyPoints), ls.i64(1)),
+                                      "El valor de los puntos a canjear");
     // The points and what each is worth; the customer's balance only has to cover them.
     loyaltyFacts = {q.loyaltyPoints, ls.i64(1), q.loyaltyTotal};
   }
@@ -251,13 +256,19 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
   if (q.saleDiscount + q.loyaltyTotal > q.total)
     api::fail(422, "discount_too_large", "Los descuentos y puntos superan el total de la venta.");
   q.total -= q.saleDiscount + q.loyaltyTotal;
-  q.discountTotal = q.promoTotal + q.lineDiscountTotal + q.saleDiscount + q.loyaltyTotal;
+  q.discountTotal = api::withinRange(dec::add(q.promoTotal + q.lineDiscountTotal, q.saleDiscount + q.loyaltyTotal),
+                                     "El ahorro total de la venta");
 
   json fingerprintInput = {{"input", in.canonical()}, {"priceList", q.priceList.id}, {"lines", facts},
                            {"loyalty", loyaltyFacts}, {"saleDiscount", q.saleDiscount}, {"total", q.total},
                            {"tax", q.taxTotal}};
   q.fingerprint = crypto::sha256Hex(fingerprintInput.dump());
   return q;
+}
+
+dec::Fixed consumedOf(const PricedLine& line, const ComponentInfo& component) {
+  return api::withinRange(dec::mul(line.baseQuantity, component.quantity),
+                          component.productName + ": la cantidad a descontar del inventario");
 }
 
 json quoteJson(const Quote& q, const std::string& calculatedAt) {

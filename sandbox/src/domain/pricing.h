@@ -76,6 +76,8 @@ struct Quote {
 };
 
 Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in);
+// What the line takes of one of its bundle's components, in base units; 422 past the range.
+dec::Fixed consumedOf(const PricedLine& line, const ComponentInfo& component);
 nlohmann::json quoteJson(const Quote& q, const std::string& calculatedAt);
 
 }  // namespace veskar::domain

@@ -15,6 +15,11 @@ void invalid(const std::string& path, const std::string& detail) {
 
 void notFound(const std::string& message) { fail(404, "not_found", message); }
 
+dec::Fixed withinRange(std::optional<dec::Fixed> value, const std::string& subject) {
+  if (!value) fail(422, "out_of_range", subject + " excede el máximo permitido (14 dígitos enteros).");
+  return *value;
+}
+
 std::optional<std::string> Ctx::query(const std::string& name) const {
   if (!req.has_param(name.c_str())) return std::nullopt;
   std::string v = req.get_param_value(name.c_str());

@@ -32,6 +32,9 @@ struct ApiError : std::exception {
 [[noreturn]] void fail(int status, std::string code, std::string message);
 [[noreturn]] void invalid(const std::string& path, const std::string& detail = "");
 [[noreturn]] void notFound(const std::string& message = "No encontramos el recurso solicitado.");
+// The result of checked fixed-point arithmetic (util/decimal.h), or a 422 `out_of_range` saying
+// that `subject` "excede el máximo permitido": a figure the API cannot carry is never written.
+dec::Fixed withinRange(std::optional<dec::Fixed> value, const std::string& subject);
 
 struct Reply {
   int status = 200;

@@ -153,7 +153,10 @@ api::Reply lookup(api::Ctx& c) {
     for (const auto& p : v->presentations) {
       if (!p.saleEnabled || p.status != "active") continue;
       auto own = p.prices.find(used.id);
-      dec::Fixed price = own != p.prices.end() ? own->second : dec::mul(*base, p.factor);
+      dec::Fixed price = own != p.prices.end()
+                             ? own->second
+                             : api::withinRange(dec::mul(*base, p.factor),
+                                                v->productName + ": el precio de la presentación");
       std::optional<std::string> code;
       for (const auto& cd : v->codes)
         if (cd.presentationId == p.id) {

@@ -2,6 +2,7 @@
 #include <map>
 
 #include "app/app.h"
+#include "domain/customer_account.h"
 #include "domain/pricing.h"
 #include "http/idempotency.h"
 #include "routes/routes.h"
@@ -102,7 +103,7 @@ json saleDoc(const SaleMeta& meta, const std::string& orgId, const SaleInput& in
       auto it = componentMoves.find(std::to_string(i) + ":" + comp.variantId);
       if (it == componentMoves.end()) continue;
       components.push_back({{"componentVariantId", comp.variantId}, {"quantityPerParent", dec::format(comp.quantity)},
-                            {"quantityConsumed", dec::format(dec::mul(l.baseQuantity, comp.quantity))},
+                            {"quantityConsumed", dec::format(domain::consumedOf(l, comp))},
                             {"inventoryMovementId", it->second}});
     }
     json promos = json::array();
@@ -249,19 +250,17 @@ json complete(api::Ctx& c, const SaleInput& in, const std::vector<PaymentIn>& pa
 
   // Stock: what the whole sale takes from each variant, bundles through their components.
   std::map<std::string, std::pair<dec::Fixed, std::string>> needed;
+  auto need = [&](const std::string& variantId, const std::string& productName, dec::Fixed qty) {
+    auto& [sum, name] = needed[variantId];
+    name = productName;
+    sum = api::withinRange(dec::add(sum, qty), name + ": la cantidad a descontar del inventario");
+  };
   for (const auto& l : q.lines) {
     if (!l.v.stockChecked()) continue;
     if (l.v.catalogKind == "bundle")
-      for (const auto& comp : l.v.components) {
-        auto& [qty, name] = needed[comp.variantId];
-        qty += dec::mul(l.baseQuantity, comp.quantity);
-        name = comp.productName;
-      }
-    else {
-      auto& [qty, name] = needed[l.v.variantId];
-      qty += l.baseQuantity;
-      name = l.v.productName;
-    }
+      for (const auto& comp : l.v.components) need(comp.variantId, comp.productName, domain::consumedOf(l, comp));
+    else
+      need(l.v.variantId, l.v.productName, l.baseQuantity);
   }
   for (const auto& [variantId, need] : needed)
     if (domain::stockOf(c.db, in.warehouseId, variantId) < need.first)
@@ -270,7 +269,8 @@ json complete(api::Ctx& c, const SaleInput& in, const std::vector<PaymentIn>& pa
   // Payments must cover the total exactly; change only comes from cash.
   dec::Fixed applied = 0, cash = 0, credit = 0;
   for (const auto& p : payments) {
-    applied += p.amount;
+    applied = api::withinRange(dec::add(applied, p.amount), "La suma de los pagos");
+    // Parts of `applied`, every amount being positive: inside the range too.
     if (p.method == "cash") cash += p.amount;
     if (p.method == "customer_credit") credit += p.amount;
   }
@@ -311,7 +311,7 @@ json complete(api::Ctx& c, const SaleInput& in, const std::vector<PaymentIn>& pa
     if (l.v.catalogKind == "bundle")
       for (const auto& comp : l.v.components)
         componentMoves[std::to_string(i) + ":" + comp.variantId] =
-            takeStock(comp.variantId, dec::mul(l.baseQuantity, comp.quantity));
+            takeStock(comp.variantId, domain::consumedOf(l, comp));
     else
       takeStock(l.v.variantId, l.baseQuantity);
   }
@@ -342,22 +342,17 @@ json complete(api::Ctx& c, const SaleInput& in, const std::vector<PaymentIn>& pa
                crypto::uuid4(), c.orgId(), *in.customerId, credit, *in.customerId, meta.id, std::string(folio),
                c.me().id, c.me().displayName, operationId, now);
     }
-    auto points = [&](const char* type, std::int64_t pts, dec::Fixed value) {
-      c.db.run("UPDATE customers SET points = points + ?, updated_at = ? WHERE id = ?",
-               std::string(type) == "earn" ? pts : -pts, now, *in.customerId);
+    if (q.loyaltyPoints > 0) {
+      c.db.run("UPDATE customers SET points = points - ?, updated_at = ? WHERE id = ?", q.loyaltyPoints, now,
+               *in.customerId);
       c.db.run("INSERT INTO points_movements(id, org_id, customer_id, type, points, resulting_points, monetary_value, "
-               "sale_id, folio, user_id, user_name, created_at) VALUES(?,?,?,?,?,(SELECT points FROM customers WHERE "
-               "id = ?),?,?,?,?,?,?)",
-               crypto::uuid4(), c.orgId(), *in.customerId, type, pts, *in.customerId, value, meta.id,
+               "sale_id, folio, user_id, user_name, created_at) VALUES(?,?,?,'redeem',?,(SELECT points FROM customers "
+               "WHERE id = ?),?,?,?,?,?,?)",
+               crypto::uuid4(), c.orgId(), *in.customerId, q.loyaltyPoints, *in.customerId, q.loyaltyTotal, meta.id,
                std::string(folio), c.me().id, c.me().displayName, now);
-    };
-    if (q.loyaltyPoints > 0) points("redeem", q.loyaltyPoints, q.loyaltyTotal);
-    auto ls = c.db.prepare("SELECT enabled, spend_amount, points_earned FROM loyalty_settings WHERE org_id = ?");
-    ls.bindAll(c.orgId());
-    if (ls.step() && ls.flag(0) && ls.i64(1) > 0) {
-      std::int64_t earned = (q.total / ls.i64(1)) * ls.i64(2);
-      if (earned > 0) points("earn", earned, 0);
     }
+    domain::earnPoints(c.db, c.orgId(), *in.customerId, q.total, meta.id, std::string(folio), c.me().id,
+                       c.me().displayName, now);
   }
 
   json doc = saleDoc(meta, c.orgId(), in, q, names, "completed", folio, std::to_string(number), sessionId, paymentList,

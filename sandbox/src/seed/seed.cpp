@@ -243,7 +243,7 @@ class Seeder {
     c_.run("INSERT INTO variant_prices VALUES(?,?,?)", vid, cat.retail, price);
     if (!cat.wholesaleList.empty()) {
       // The wholesale list sells about 8 % below retail, rounded to 50 centavos.
-      dec::Fixed w = dec::mul(price, 9200);
+      dec::Fixed w = *dec::mul(price, 9200);  // seeded prices are far inside the range
       w = (w + 2500) / 5000 * 5000;
       c_.run("INSERT INTO variant_prices VALUES(?,?,?)", vid, cat.wholesaleList, w);
     }

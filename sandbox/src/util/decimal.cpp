@@ -1,10 +1,12 @@
 #include "util/decimal.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace veskar::dec {
 
 std::optional<Fixed> parse(std::string_view text, int maxInt, int maxFrac) {
+  // More integer digits than the range holds could not be represented.
+  maxInt = std::min(maxInt, 14);
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   if (text.empty()) return std::nullopt;
@@ -40,19 +42,31 @@ std::string format(Fixed value) {
 }
 
 namespace {
-Fixed roundDiv(__int128 num, __int128 den) {
+
+std::optional<Fixed> inRange(__int128 v) {
+  if (v > kMax || v < -kMax) return std::nullopt;
+  return static_cast<Fixed>(v);
+}
+
+// num / den rounded half away from zero, computed in 128 bits: the operands are at most
+// 64-bit values times 10^4, far inside what 128 bits hold.
+std::optional<Fixed> roundDiv(__int128 num, __int128 den) {
+  if (den == 0) return std::nullopt;
   bool negative = (num < 0) != (den < 0);
   if (num < 0) num = -num;
   if (den < 0) den = -den;
   __int128 q = (num * 2 + den) / (den * 2);
-  return static_cast<Fixed>(negative ? -q : q);
+  return inRange(negative ? -q : q);
 }
+
 }  // namespace
 
-Fixed mul(Fixed a, Fixed b) { return roundDiv(static_cast<__int128>(a) * b, kOne); }
-Fixed div(Fixed a, Fixed b) { return roundDiv(static_cast<__int128>(a) * kOne, b); }
-Fixed scale(Fixed amount, Fixed num, Fixed den) {
-  return den == 0 ? 0 : roundDiv(static_cast<__int128>(amount) * num, den);
+std::optional<Fixed> add(Fixed a, Fixed b) { return inRange(static_cast<__int128>(a) + b); }
+std::optional<Fixed> sub(Fixed a, Fixed b) { return inRange(static_cast<__int128>(a) - b); }
+std::optional<Fixed> mul(Fixed a, Fixed b) { return roundDiv(static_cast<__int128>(a) * b, kOne); }
+std::optional<Fixed> div(Fixed a, Fixed b) { return roundDiv(static_cast<__int128>(a) * kOne, b); }
+std::optional<Fixed> scale(Fixed amount, Fixed num, Fixed den) {
+  return roundDiv(static_cast<__int128>(amount) * num, den);
 }
 
 }  // namespace veskar::dec
