@@ -13,10 +13,26 @@ function pageQueries() {
   const norm = (text) => text.replace(/\s+/g, " ").trim();
   const SECTIONING = "article, aside, main, nav, section";
   const NAME_FROM_CONTENT = new Set([
-    "button", "link", "heading", "tab", "menuitem", "menuitemcheckbox", "menuitemradio", "option",
-    "cell", "columnheader", "rowheader", "row", "checkbox", "radio", "switch", "tooltip", "treeitem",
+    "button",
+    "link",
+    "heading",
+    "tab",
+    "menuitem",
+    "menuitemcheckbox",
+    "menuitemradio",
+    "option",
+    "cell",
+    "columnheader",
+    "rowheader",
+    "row",
+    "checkbox",
+    "radio",
+    "switch",
+    "tooltip",
+    "treeitem",
   ]);
-  const CONTROLS = "input:not([type=hidden]), select, textarea, [role=textbox], [role=combobox], [role=checkbox], [role=switch], [role=spinbutton], [role=slider], [role=searchbox]";
+  const CONTROLS =
+    "input:not([type=hidden]), select, textarea, [role=textbox], [role=combobox], [role=checkbox], [role=switch], [role=spinbutton], [role=slider], [role=searchbox]";
 
   function roleOf(el) {
     const explicit = el.getAttribute("role");
@@ -24,8 +40,10 @@ function pageQueries() {
     const tag = el.localName;
     if (/^h[1-6]$/.test(tag)) return "heading";
     switch (tag) {
-      case "button": return "button";
-      case "a": return el.hasAttribute("href") ? "link" : null;
+      case "button":
+        return "button";
+      case "a":
+        return el.hasAttribute("href") ? "link" : null;
       case "input": {
         const type = (el.getAttribute("type") || "text").toLowerCase();
         if (["button", "submit", "reset", "image"].includes(type)) return "button";
@@ -34,28 +52,51 @@ function pageQueries() {
         if (type === "number") return "spinbutton";
         return type === "hidden" ? null : "textbox";
       }
-      case "textarea": return "textbox";
-      case "select": return el.multiple || el.size > 1 ? "listbox" : "combobox";
-      case "option": return "option";
-      case "ul": case "ol": return "list";
-      case "li": return "listitem";
-      case "nav": return "navigation";
-      case "main": return "main";
-      case "aside": return "complementary";
-      case "form": return "form";
-      case "dialog": return "dialog";
-      case "table": return "table";
-      case "tr": return "row";
-      case "td": return "cell";
-      case "th": return "columnheader";
-      case "dt": return "term";
-      case "dd": return "definition";
-      case "p": return "paragraph";
-      case "img": return el.getAttribute("alt") === "" ? "presentation" : "img";
-      case "section": return el.hasAttribute("aria-label") || el.hasAttribute("aria-labelledby") ? "region" : null;
-      case "header": return el.parentElement?.closest(SECTIONING) ? null : "banner";
-      case "footer": return el.parentElement?.closest(SECTIONING) ? null : "contentinfo";
-      default: return null;
+      case "textarea":
+        return "textbox";
+      case "select":
+        return el.multiple || el.size > 1 ? "listbox" : "combobox";
+      case "option":
+        return "option";
+      case "ul":
+      case "ol":
+        return "list";
+      case "li":
+        return "listitem";
+      case "nav":
+        return "navigation";
+      case "main":
+        return "main";
+      case "aside":
+        return "complementary";
+      case "form":
+        return "form";
+      case "dialog":
+        return "dialog";
+      case "table":
+        return "table";
+      case "tr":
+        return "row";
+      case "td":
+        return "cell";
+      case "th":
+        return "columnheader";
+      case "dt":
+        return "term";
+      case "dd":
+        return "definition";
+      case "p":
+        return "paragraph";
+      case "img":
+        return el.getAttribute("alt") === "" ? "presentation" : "img";
+      case "section":
+        return el.hasAttribute("aria-label") || el.hasAttribute("aria-labelledby") ? "region" : null;
+      case "header":
+        return el.parentElement?.closest(SECTIONING) ? null : "banner";
+      case "footer":
+        return el.parentElement?.closest(SECTIONING) ? null : "contentinfo";
+      default:
+        return null;
     }
   }
 
@@ -79,7 +120,12 @@ function pageQueries() {
   function nameOf(el) {
     const labelledBy = el.getAttribute("aria-labelledby");
     if (labelledBy) {
-      const text = labelledBy.split(/\s+/).map((id) => document.getElementById(id)).filter(Boolean).map((ref) => textOf(ref, ref)).join(" ");
+      const text = labelledBy
+        .split(/\s+/)
+        .map((id) => document.getElementById(id))
+        .filter(Boolean)
+        .map((ref) => textOf(ref, ref))
+        .join(" ");
       if (norm(text)) return norm(text);
     }
     const label = el.getAttribute("aria-label");
@@ -104,7 +150,13 @@ function pageQueries() {
     return value === wanted;
   }
 
-  const ownText = (el) => norm([...el.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.data).join(""));
+  const ownText = (el) =>
+    norm(
+      [...el.childNodes]
+        .filter((n) => n.nodeType === Node.TEXT_NODE)
+        .map((n) => n.data)
+        .join(""),
+    );
   const disabled = (el) => el.disabled === true || el.getAttribute("aria-disabled") === "true" || !!el.closest("fieldset[disabled]");
   const flag = (el, attribute) => el.getAttribute(attribute) ?? "false";
 
@@ -116,7 +168,9 @@ function pageQueries() {
     } else if (query.text !== undefined) {
       candidates = [...scope.querySelectorAll("*")].filter((el) => matches(ownText(el), query.text));
     } else {
-      candidates = [...scope.querySelectorAll("*")].filter((el) => matches(roleOf(el) ?? "", query.role) && matches(nameOf(el), query.name));
+      candidates = [...scope.querySelectorAll("*")].filter(
+        (el) => matches(roleOf(el) ?? "", query.role) && matches(nameOf(el), query.name),
+      );
     }
     return candidates.filter((el) => {
       if (!query.hidden && hidden(el)) return false;
@@ -316,7 +370,8 @@ export class Locator {
   async waitForText(text, { timeoutMs = 10000 } = {}) {
     const deadline = Date.now() + timeoutMs;
     while (!(await this.shows(text))) {
-      if (Date.now() > deadline) await this.#giveUp(`no text ${text instanceof RegExp ? text : JSON.stringify(text)} in ${this.describe()}`);
+      if (Date.now() > deadline)
+        await this.#giveUp(`no text ${text instanceof RegExp ? text : JSON.stringify(text)} in ${this.describe()}`);
       await pause(100);
     }
   }
@@ -341,7 +396,9 @@ export const screen = (driver) => {
     while (!(await root.shows(text).catch(() => false))) {
       if (Date.now() > deadline) {
         const shot = await saveScreenshot(driver, `timeout-${Date.now()}`).catch(() => null);
-        throw new Error(`timed out: no text ${text instanceof RegExp ? text : JSON.stringify(text)} on the screen${shot ? ` (window: ${shot})` : ""}`);
+        throw new Error(
+          `timed out: no text ${text instanceof RegExp ? text : JSON.stringify(text)} on the screen${shot ? ` (window: ${shot})` : ""}`,
+        );
       }
       await pause(100);
     }
@@ -368,7 +425,9 @@ export async function until(driver, check, what, { timeoutMs = 10000 } = {}) {
 
 /** Closes the notices the bell announced, as a person would when one covers what they need. */
 export async function dismissNotices(driver) {
-  const notices = screen(driver).role("region", "Avisos de VESKAR").button(/^Cerrar aviso/);
+  const notices = screen(driver)
+    .role("region", "Avisos de VESKAR")
+    .button(/^Cerrar aviso/);
   for (const button of await notices.elements()) await button.click().catch(() => undefined);
   await notices.waitGone();
 }

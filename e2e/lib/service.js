@@ -121,14 +121,12 @@ export async function stopService() {
 
 // Brings the service back for the scenarios that follow, on the same data.
 export async function startService() {
-  const child = spawn(
-    process.env.VESKAR_SANDBOX_BIN,
-    ["--port", "3002", "--db", process.env.VESKAR_SANDBOX_DB, "--faults", "--quiet"],
-    { stdio: "ignore", detached: true },
-  );
+  const child = spawn(process.env.VESKAR_SANDBOX_BIN, ["--port", "3002", "--db", process.env.VESKAR_SANDBOX_DB, "--faults", "--quiet"], {
+    stdio: "ignore",
+    detached: true,
+  });
   child.unref();
   writeFileSync(path.join(process.env.HOME, "sandbox.pid"), String(child.pid));
   process.env.VESKAR_SANDBOX_PID = String(child.pid);
   await until(serviceUp, 15000, "the service to start again");
 }
-

@@ -100,7 +100,9 @@ export async function openWindow() {
   }
   const port = await freePort();
   const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], { stdio: ["ignore", "ignore", "inherit"] });
-  const spawnFailed = new Promise((_, reject) => driverProcess.once("error", (error) => reject(new Error(`WebKitWebDriver: ${error.message}`))));
+  const spawnFailed = new Promise((_, reject) =>
+    driverProcess.once("error", (error) => reject(new Error(`WebKitWebDriver: ${error.message}`))),
+  );
   spawnFailed.catch(() => undefined);
   let driver;
   try {

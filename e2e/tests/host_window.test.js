@@ -112,10 +112,10 @@ describe("the desktop window", () => {
       ok: true,
       value: "0.350",
     });
-    assert.deepEqual(
-      await callHost(driver, "hardware_open_drawer", { deviceId: "drawer-1", driver: "native_drawer", reason: "test" }),
-      { ok: true, value: { ok: false, message: "El cajón físico requiere instalación y prueba con el dispositivo." } },
-    );
+    assert.deepEqual(await callHost(driver, "hardware_open_drawer", { deviceId: "drawer-1", driver: "native_drawer", reason: "test" }), {
+      ok: true,
+      value: { ok: false, message: "El cajón físico requiere instalación y prueba con el dispositivo." },
+    });
     assert.deepEqual(
       await callHost(driver, "hardware_print_receipt", { deviceId: "bad id", driver: "simulator", widthMm: 76, copies: 1 }),
       { ok: false, error: "Dispositivo o driver no permitido." },
@@ -166,9 +166,7 @@ describe("the desktop window", () => {
     assert.deepEqual(await callHost(driver, "plugin:window|is_visible", { label: "main" }), { ok: true, value: true });
     // The destroy reaches the host: the window goes away.
     // The window may vanish before WebDriver hears back from the script.
-    await driver
-      .executeScript("window.__hostPost({ cmd: 'plugin:window|destroy', args: { label: 'main' } });")
-      .catch(() => undefined);
+    await driver.executeScript("window.__hostPost({ cmd: 'plugin:window|destroy', args: { label: 'main' } });").catch(() => undefined);
     await waitForWindowGone();
   });
 });

@@ -29,7 +29,6 @@ const TICKET = `
   </table>
   <p style="margin:2mm 0 0;text-align:center">¡Gracias por su compra!</p>`;
 
-
 async function injectTicket(driver) {
   await driver.executeScript(
     `const ticket = document.createElement('div');

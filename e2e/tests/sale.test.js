@@ -145,7 +145,14 @@ describe("selling at the counter", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
 
     // Closing the window now is refused with an explanation.
     execFileSync(path.join(buildDir, "veskar_wm_close"), ["VESKAR"]);
-    const alert = await driver.wait(() => driver.switchTo().alert().catch(() => null), 10000);
+    const alert = await driver.wait(
+      () =>
+        driver
+          .switchTo()
+          .alert()
+          .catch(() => null),
+      10000,
+    );
     assert.match(await alert.getText(), /Espera a confirmar el resultado de la venta antes de cerrar VESKAR/);
     await alert.accept();
 

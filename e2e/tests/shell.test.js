@@ -36,10 +36,15 @@ describe("application shell", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is n
     await app.signInToShell("dueno@demo.veskar.mx", "Esperanza2026");
     ownerEntries = await shell.navigationEntries();
     // The bell's first refresh gives it an unread count.
-    const label = await until(driver, async () => {
-      const name = await shell.bellLabel();
-      return name !== "Notificaciones" && name;
-    }, "the bell's unread count", { timeoutMs: 15000 });
+    const label = await until(
+      driver,
+      async () => {
+        const name = await shell.bellLabel();
+        return name !== "Notificaciones" && name;
+      },
+      "the bell's unread count",
+      { timeoutMs: 15000 },
+    );
     assert.match(label, /^Notificaciones \(\d+ sin leer\)$/);
     await shell.openNotices();
     await notices.waitForNotices();
@@ -63,7 +68,12 @@ describe("application shell", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is n
 
   it("gives the window the page's theme", async () => {
     const { driver } = session;
-    for (const [label, theme] of [["Oscuro", "dark"], ["Claro", "light"], ["Oscuro", "dark"], ["Claro", "light"]]) {
+    for (const [label, theme] of [
+      ["Oscuro", "dark"],
+      ["Claro", "light"],
+      ["Oscuro", "dark"],
+      ["Claro", "light"],
+    ]) {
       await app.shell.chooseTheme(label);
       await waitForTheme(driver, theme);
       const deadline = Date.now() + 10000;
@@ -84,10 +94,7 @@ describe("application shell", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is n
     await app.signInToShell("cajero@demo.veskar.mx", "Cajero2026");
     const cashierEntries = await shell.navigationEntries();
     assert.ok(ownerEntries.length > 0);
-    assert.ok(
-      cashierEntries.length < ownerEntries.length,
-      `cashier: ${cashierEntries.join(", ")} / owner: ${ownerEntries.join(", ")}`,
-    );
+    assert.ok(cashierEntries.length < ownerEntries.length, `cashier: ${cashierEntries.join(", ")} / owner: ${ownerEntries.join(", ")}`);
     for (const entry of cashierEntries) assert.ok(ownerEntries.includes(entry), `cashier-only entry "${entry}"`);
     for (const absent of ["Compras", "Proveedores", "Stock", "Productos", "Estadísticas"]) {
       assert.ok(!cashierEntries.includes(absent), `cashier sees "${absent}"`);
@@ -124,7 +131,10 @@ describe("application shell", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is n
     const afterEntries = await shell.navigationEntries();
     assert.equal(await driver.executeScript("return window.__shellScenarioMark"), "kept");
     // A barber shop books appointments and keeps neither purchases nor stock.
-    assert.ok(afterEntries.some((entry) => !beforeEntries.includes(entry)), `after: ${afterEntries.join(", ")}`);
+    assert.ok(
+      afterEntries.some((entry) => !beforeEntries.includes(entry)),
+      `after: ${afterEntries.join(", ")}`,
+    );
     for (const gone of ["Compras", "Stock", "Proveedores"]) {
       assert.ok(beforeEntries.includes(gone), `before: ${beforeEntries.join(", ")}`);
       assert.ok(!afterEntries.includes(gone), `"${gone}" stayed: ${afterEntries.join(", ")}`);

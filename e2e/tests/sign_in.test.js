@@ -80,7 +80,10 @@ describe("sign-in and workspace", { skip: sandbox ? false : "VESKAR_SANDBOX_URL 
 
   it("switches the shell's theme through the user menu", async () => {
     const { driver } = session;
-    for (const [label, theme] of [["Claro", "light"], ["Oscuro", "dark"]]) {
+    for (const [label, theme] of [
+      ["Claro", "light"],
+      ["Oscuro", "dark"],
+    ]) {
       await app.shell.chooseTheme(label);
       await waitForTheme(driver, theme);
       assert.equal(await driver.executeScript(`return localStorage.getItem('veskar.theme')`), theme);

@@ -43,7 +43,14 @@ document.documentElement.setAttribute("data-runtime", "desktop");
 const hardwareBridge = inHost ? createHardwareBridge() : null;
 
 // Every module of the interface, one line each: the shell opens what is registered here.
-const registry = createModuleRegistry([posModule, cashModule, customersModule, layawaysModule, devicesModule, settingsModule(desktopRelease)]);
+const registry = createModuleRegistry([
+  posModule,
+  cashModule,
+  customersModule,
+  layawaysModule,
+  devicesModule,
+  settingsModule(desktopRelease),
+]);
 
 // The window's own frame follows the page's theme.
 const followTheme = (theme: EffectiveTheme) => {

@@ -39,10 +39,18 @@ describe("API origin rule", () => {
 
 describe("build configuration", () => {
   it.each([
-    { name: "production without settings", env: {}, config: { apiOrigin: "https://api.veskar.mx", publicSiteOrigin: "https://veskar.mx", development: false } },
+    {
+      name: "production without settings",
+      env: {},
+      config: { apiOrigin: "https://api.veskar.mx", publicSiteOrigin: "https://veskar.mx", development: false },
+    },
     {
       name: "demo against the sandbox",
-      env: { VITE_VESKAR_API_URL: "http://127.0.0.1:3002", VITE_VESKAR_PUBLIC_SITE_URL: "http://127.0.0.1:3002/", VITE_VESKAR_DEVELOPMENT: "true" },
+      env: {
+        VITE_VESKAR_API_URL: "http://127.0.0.1:3002",
+        VITE_VESKAR_PUBLIC_SITE_URL: "http://127.0.0.1:3002/",
+        VITE_VESKAR_DEVELOPMENT: "true",
+      },
       config: { apiOrigin: "http://127.0.0.1:3002", publicSiteOrigin: "http://127.0.0.1:3002", development: true },
     },
   ])("$name", ({ env, config }) => {

@@ -58,7 +58,7 @@ describe("host request function", () => {
   it("hands the host the method, URL, merged headers and the body as bytes", async () => {
     const host = fakeHost({ pieces: ["{}"] });
     const input = new Request("https://api.test/v1/x", { headers: { "x-from-request": "1", accept: "text/plain" } });
-    await hostFetch(input, { method: "POST", headers: { accept: "application/json" }, body: "{\"a\":1}" });
+    await hostFetch(input, { method: "POST", headers: { accept: "application/json" }, body: '{"a":1}' });
     const config = host.config();
     expect(config.method).toBe("POST");
     expect(config.url).toBe("https://api.test/v1/x");
@@ -77,7 +77,10 @@ describe("host request function", () => {
   });
 
   it("reads the reply body piece by piece until the end flag", async () => {
-    const host = fakeHost({ reply: { status: 201, statusText: "Created", url: "https://api.test/final", headers: [["content-type", "application/json"]] }, pieces: ['{"da', 'ta":', "[1]}"] });
+    const host = fakeHost({
+      reply: { status: 201, statusText: "Created", url: "https://api.test/final", headers: [["content-type", "application/json"]] },
+      pieces: ['{"da', 'ta":', "[1]}"],
+    });
     const response = await hostFetch("https://api.test/v1/x");
     expect(response.status).toBe(201);
     expect(response.statusText).toBe("Created");
@@ -101,7 +104,9 @@ describe("host request function", () => {
       if (cmd === "plugin:http|fetch_send") throw "url not allowed on the configured scope: https://evil.test/";
       return 1;
     });
-    await expect(hostFetch("https://evil.test/")).rejects.toEqual(new TypeError("url not allowed on the configured scope: https://evil.test/"));
+    await expect(hostFetch("https://evil.test/")).rejects.toEqual(
+      new TypeError("url not allowed on the configured scope: https://evil.test/"),
+    );
   });
 
   it("sends nothing when already aborted", async () => {

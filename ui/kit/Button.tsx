@@ -59,9 +59,7 @@ export function Button({
       {...rest}
     >
       {leading ? <span className="vk-button__icon">{leading}</span> : null}
-      {children !== undefined && children !== null && children !== false ? (
-        <span className="vk-button__label">{children}</span>
-      ) : null}
+      {children !== undefined && children !== null && children !== false ? <span className="vk-button__label">{children}</span> : null}
       {iconEnd && !busy ? <span className="vk-button__icon">{iconEnd}</span> : null}
     </button>
   );

@@ -102,9 +102,7 @@ export function DialogSurface({
           <div className="vk-dialog__header">
             <div className="vk-dialog__heading">
               <RadixDialog.Title className="vk-dialog__title">{title}</RadixDialog.Title>
-              {description ? (
-                <RadixDialog.Description className="vk-dialog__description">{description}</RadixDialog.Description>
-              ) : null}
+              {description ? <RadixDialog.Description className="vk-dialog__description">{description}</RadixDialog.Description> : null}
             </div>
             <RadixDialog.Close asChild>
               <IconButton label={closeLabel} icon={<X />} disabled={!dismissible} tooltip={false} />

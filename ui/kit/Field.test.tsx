@@ -15,8 +15,20 @@ describe("Field wiring", () => {
   test.each([
     { name: "plain", hint: undefined, error: undefined, described: "", invalid: null },
     { name: "hint", hint: "Hasta 2000 caracteres.", error: undefined, described: "Hasta 2000 caracteres.", invalid: null },
-    { name: "error", hint: undefined, error: "Escribe una cantidad mayor que cero.", described: "Escribe una cantidad mayor que cero.", invalid: "true" },
-    { name: "hint and error", hint: "En kilos.", error: "Usa hasta 3 decimales.", described: "En kilos. | Usa hasta 3 decimales.", invalid: "true" },
+    {
+      name: "error",
+      hint: undefined,
+      error: "Escribe una cantidad mayor que cero.",
+      described: "Escribe una cantidad mayor que cero.",
+      invalid: "true",
+    },
+    {
+      name: "hint and error",
+      hint: "En kilos.",
+      error: "Usa hasta 3 decimales.",
+      described: "En kilos. | Usa hasta 3 decimales.",
+      invalid: "true",
+    },
     { name: "empty error text", hint: undefined, error: "", described: "", invalid: null },
   ])("$name", ({ hint, error, described, invalid }) => {
     render(<Field label="Cantidad" hint={hint} error={error} />);
@@ -107,7 +119,16 @@ describe("Field variants", () => {
     const onFocus = vi.fn();
     function Discount() {
       const [value, setValue] = useState("12.50");
-      return <Field variant="number" label="Descuento" value={value} selectOnFocus onFocus={onFocus} onChange={(e) => setValue(e.target.value)} />;
+      return (
+        <Field
+          variant="number"
+          label="Descuento"
+          value={value}
+          selectOnFocus
+          onFocus={onFocus}
+          onChange={(e) => setValue(e.target.value)}
+        />
+      );
     }
     render(<Discount />);
     await user.tab();
@@ -157,7 +178,17 @@ describe("Select", () => {
   test("disabled select cannot be changed", async () => {
     const user = userEvent.setup();
     const onChange = vi.fn();
-    render(<Select label="Almacén" disabled options={[{ value: "a", label: "A" }, { value: "b", label: "B" }]} onChange={onChange} />);
+    render(
+      <Select
+        label="Almacén"
+        disabled
+        options={[
+          { value: "a", label: "A" },
+          { value: "b", label: "B" },
+        ]}
+        onChange={onChange}
+      />,
+    );
     await user.selectOptions(screen.getByRole("combobox", { name: "Almacén" }), "b").catch(() => undefined);
     expect(onChange).not.toHaveBeenCalled();
   });

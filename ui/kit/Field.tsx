@@ -47,8 +47,18 @@ export type FieldProps = InputFieldProps | NumberFieldProps | TextareaFieldProps
 /** Splits the frame's props from the ones that go to the control element. */
 function split<P extends FieldCommon & { variant?: string; "aria-describedby"?: string }>(props: P) {
   const {
-    label, labelHidden, hint, error, required, className, id, size = "md", controlClassName, variant: _variant,
-    "aria-describedby": describedBy, ...control
+    label,
+    labelHidden,
+    hint,
+    error,
+    required,
+    className,
+    id,
+    size = "md",
+    controlClassName,
+    variant: _variant,
+    "aria-describedby": describedBy,
+    ...control
   } = props;
   return { frame: { label, labelHidden, hint, error, required, className }, id, size, controlClassName, describedBy, control };
 }

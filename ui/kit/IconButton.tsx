@@ -16,8 +16,6 @@ export interface IconButtonProps extends Omit<ButtonHTMLAttributes<HTMLButtonEle
 }
 
 export function IconButton({ label, icon, variant = "ghost", tooltip = true, className, ...rest }: IconButtonProps) {
-  const button = (
-    <Button {...rest} variant={variant} icon={icon} aria-label={label} className={cx("vk-icon-button", className)} />
-  );
+  const button = <Button {...rest} variant={variant} icon={icon} aria-label={label} className={cx("vk-icon-button", className)} />;
   return tooltip ? <Tooltip content={label}>{button}</Tooltip> : button;
 }

@@ -68,7 +68,14 @@ describe("Table", () => {
     const onActivate = vi.fn<(row: Row) => void>();
     const onDelete = vi.fn<(row: Row) => void>();
     render(
-      <Table caption="Ventas" columns={columns(onDelete)} rows={ROWS} rowKey={(row) => row.id} onRowActivate={onActivate} selectedKey="b" />,
+      <Table
+        caption="Ventas"
+        columns={columns(onDelete)}
+        rows={ROWS}
+        rowKey={(row) => row.id}
+        onRowActivate={onActivate}
+        selectedKey="b"
+      />,
     );
     const [, first, second] = screen.getAllByRole("row");
     expect([first?.getAttribute("aria-current"), second?.getAttribute("aria-current")]).toEqual([null, "true"]);

@@ -69,9 +69,12 @@ describe("Toast", () => {
 
   test("the countdown waits while the keyboard is on the toast; Escape dismisses and returns focus", () => {
     const onAction = vi.fn();
-    const { region, launcher } = setup(
-      { tone: "warning", title: "Venta en cola", action: { label: "Ver cola", onAction }, duration: 4000 },
-    );
+    const { region, launcher } = setup({
+      tone: "warning",
+      title: "Venta en cola",
+      action: { label: "Ver cola", onAction },
+      duration: 4000,
+    });
     fire.click(launcher);
     const action = within(region).getByRole("button", { name: "Ver cola" });
     act(() => action.focus());

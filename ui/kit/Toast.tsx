@@ -1,15 +1,5 @@
 import { CircleAlert, CircleCheck, Info, TriangleAlert, X } from "lucide-react";
-import {
-  createContext,
-  useCallback,
-  useContext,
-  useEffect,
-  useMemo,
-  useReducer,
-  useRef,
-  type KeyboardEvent,
-  type ReactNode,
-} from "react";
+import { createContext, useCallback, useContext, useEffect, useMemo, useReducer, useRef, type KeyboardEvent, type ReactNode } from "react";
 import { Button } from "./Button";
 import { cx } from "./cx";
 import { IconButton } from "./IconButton";
@@ -64,7 +54,12 @@ export interface ToastProviderProps {
  * Holds the toasts of the application. The region is always in the page so
  * screen readers hear new toasts; errors are announced assertively.
  */
-export function ToastProvider({ children, duration = 6000, label = "Notificaciones", dismissLabel = "Cerrar notificación" }: ToastProviderProps) {
+export function ToastProvider({
+  children,
+  duration = 6000,
+  label = "Notificaciones",
+  dismissLabel = "Cerrar notificación",
+}: ToastProviderProps) {
   const [toasts, dispatch] = useReducer(reducer, []);
   const nextId = useRef(1);
   const defaultDuration = useRef(duration);
@@ -192,7 +187,12 @@ function ToastItem({ toast, onDismiss, dismissLabel }: ToastItemProps) {
             {toast.action.label}
           </Button>
         ) : null}
-        <IconButton label={dismissLabel} icon={<X />} size="sm" tooltip={false} onClick={(event) => close(event.currentTarget.closest<HTMLElement>(".vk-toast") ?? event.currentTarget)}
+        <IconButton
+          label={dismissLabel}
+          icon={<X />}
+          size="sm"
+          tooltip={false}
+          onClick={(event) => close(event.currentTarget.closest<HTMLElement>(".vk-toast") ?? event.currentTarget)}
         />
       </div>
     </div>

@@ -50,18 +50,7 @@ interface FrameInternals extends FieldFrameProps {
 }
 
 /** Label, control slot, hint and error of a field. */
-export function FieldFrame({
-  label,
-  labelHidden,
-  hint,
-  error,
-  required,
-  className,
-  controlId,
-  hintId,
-  errorId,
-  children,
-}: FrameInternals) {
+export function FieldFrame({ label, labelHidden, hint, error, required, className, controlId, hintId, errorId, children }: FrameInternals) {
   return (
     <div className={cx("vk-field", hasContent(error) && "vk-field--invalid", className)}>
       <label className={cx("vk-field__label", labelHidden && "vk-visually-hidden")} htmlFor={controlId}>

@@ -8,14 +8,7 @@ export { Dialog, DialogClose, type DialogProps, type DialogSize } from "./Dialog
 export { Drawer, type DrawerProps } from "./Drawer";
 export { EmptyState, type EmptyStateProps } from "./EmptyState";
 export { ErrorLine, type ErrorLineProps } from "./ErrorLine";
-export {
-  Field,
-  type FieldProps,
-  type FieldSize,
-  type InputFieldProps,
-  type NumberFieldProps,
-  type TextareaFieldProps,
-} from "./Field";
+export { Field, type FieldProps, type FieldSize, type InputFieldProps, type NumberFieldProps, type TextareaFieldProps } from "./Field";
 export { IconButton, type IconButtonProps } from "./IconButton";
 export { Menu, type MenuAction, type MenuEntry, type MenuProps } from "./Menu";
 export { Money, type MoneyProps } from "./Money";

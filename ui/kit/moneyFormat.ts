@@ -30,7 +30,12 @@ function makeFormat(code: string, shownCode: string, maxDigits: number | undefin
     if (maxDigits === undefined || maxDigits <= own) {
       return { format: (text) => base.format(text as `${number}`), digits: own };
     }
-    const wide = new Intl.NumberFormat("es-MX", { style: "currency", currency: code, minimumFractionDigits: own, maximumFractionDigits: maxDigits });
+    const wide = new Intl.NumberFormat("es-MX", {
+      style: "currency",
+      currency: code,
+      minimumFractionDigits: own,
+      maximumFractionDigits: maxDigits,
+    });
     return { format: (text) => wide.format(text as `${number}`), digits: maxDigits };
   } catch {
     // An unknown code still shows the amount, followed by the code.

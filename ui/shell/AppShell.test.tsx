@@ -53,7 +53,15 @@ function FakeSale({ context }: { context: ModuleScreenContext }) {
 function mount(overrides: Partial<AppShellProps> = {}) {
   const props: AppShellProps = {
     apiClient: api,
-    organization: { id: ids.org, workspaceSlug: "abarrotes", displayName: "Abarrotes Rosa", status: "active", timezone: "America/Mexico_City", currency: "MXN", countryCode: "MX" },
+    organization: {
+      id: ids.org,
+      workspaceSlug: "abarrotes",
+      displayName: "Abarrotes Rosa",
+      status: "active",
+      timezone: "America/Mexico_City",
+      currency: "MXN",
+      countryCode: "MX",
+    },
     branch: { id: ids.branch, organizationId: ids.org, name: "Centro", code: "CEN" },
     user: { id: ids.user, email: "rosa@demo.mx", displayName: "Rosa Martínez" },
     permissions: ["sales.create", "cash.view"],
@@ -110,7 +118,12 @@ describe("app shell", () => {
   });
 
   it("disables the buttons while locked for direct-navigation types", async () => {
-    mount({ businessProfile: profile("general_retail", [["pos", "Venta", "sales.create"], ["cash", "Caja", "cash.view"]]) });
+    mount({
+      businessProfile: profile("general_retail", [
+        ["pos", "Venta", "sales.create"],
+        ["cash", "Caja", "cash.view"],
+      ]),
+    });
     await userEvent.click(sidebar().getByRole("button", { name: "Venta" }));
     await userEvent.click(screen.getByRole("button", { name: "Cobro en curso" }));
     expect((sidebar().getByRole("button", { name: "Caja" }) as HTMLButtonElement).disabled).toBe(true);
@@ -148,7 +161,10 @@ describe("app shell", () => {
   it("follows a new profile at once", () => {
     const { props, view } = mount({ permissions: ["sales.create", "cash.view", "reports.view"] });
     expect(sidebar().queryByRole("button", { name: "Estadísticas" })).toBeNull();
-    const withReports = profile("grocery", [["pos", "Venta", "sales.create"], ["reports", "Reportes", "reports.view"]]);
+    const withReports = profile("grocery", [
+      ["pos", "Venta", "sales.create"],
+      ["reports", "Reportes", "reports.view"],
+    ]);
     view.rerender(
       <ThemeProvider storage={null}>
         <AppShell {...props} businessProfile={withReports} />
@@ -159,7 +175,10 @@ describe("app shell", () => {
   });
 
   it("opens settings when no navigation module is allowed", () => {
-    mount({ permissions: [], desktopRelease: { getCurrentVersion: async () => "1.0.0", getChannel: () => "beta", checkLatest: async () => ({ available: false }) } });
+    mount({
+      permissions: [],
+      desktopRelease: { getCurrentVersion: async () => "1.0.0", getChannel: () => "beta", checkLatest: async () => ({ available: false }) },
+    });
     expect(sidebar().queryByRole("button", { name: "Inicio" })).toBeNull();
     expect(screen.getByRole("heading", { name: "Configuración" })).toBeTruthy();
   });

@@ -290,7 +290,11 @@ export function AppShell(props: AppShellProps) {
       ) : null}
 
       <Drawer side="right" size="md" title="VESKAR AI" open={assistantOpen} onOpenChange={setAssistantOpen}>
-        {registry.assistant ? registry.assistant({ ...context("assistant"), onClose: () => setAssistantOpen(false) }) : <ComingSoon name="VESKAR AI" />}
+        {registry.assistant ? (
+          registry.assistant({ ...context("assistant"), onClose: () => setAssistantOpen(false) })
+        ) : (
+          <ComingSoon name="VESKAR AI" />
+        )}
       </Drawer>
     </div>
   );

@@ -22,8 +22,20 @@ describe("sync badge", () => {
 
 describe("work in progress", () => {
   it.each([
-    [{ pending: false, locked: false }, { pending: false, locked: false }, { pending: false, locked: false }],
-    [{ pending: true, locked: false }, { pending: false, locked: false }, { pending: true, locked: false }],
-    [{ pending: false, locked: false }, { pending: true, locked: true }, { pending: true, locked: true }],
+    [
+      { pending: false, locked: false },
+      { pending: false, locked: false },
+      { pending: false, locked: false },
+    ],
+    [
+      { pending: true, locked: false },
+      { pending: false, locked: false },
+      { pending: true, locked: false },
+    ],
+    [
+      { pending: false, locked: false },
+      { pending: true, locked: true },
+      { pending: true, locked: true },
+    ],
   ])("sale %j and orders %j combine to %j", (sale, orders, combined) => expect(combineWork({ sale, orders })).toEqual(combined));
 });

@@ -51,7 +51,6 @@ export function profileFor(organizationId: string, profileKey = "grocery"): Busi
 
 export const apiError = (status: number, code?: string) => new ApiClientError(status, code, "mensaje del servicio");
 
-
 /** Every operation is a mock; by default `me` answers 401 and the rest succeed. */
 export function fakeClient(me: SessionInfo | null = null) {
   const client = {

@@ -26,7 +26,10 @@ export async function waitForTheme(driver, theme) {
 export async function bothThemes(driver, name) {
   const appearance = screen(driver).role("group", "Apariencia");
   const selector = await appearance.exists();
-  for (const [label, theme] of [["Claro", "light"], ["Oscuro", "dark"]]) {
+  for (const [label, theme] of [
+    ["Claro", "light"],
+    ["Oscuro", "dark"],
+  ]) {
     if (selector) await appearance.button(label).click();
     else await driver.executeScript(`document.documentElement.setAttribute('data-theme', '${theme}')`);
     await waitForTheme(driver, theme);

@@ -69,7 +69,14 @@ export class SaleScreen {
     await screen(this.driver).role("dialog").waitGone();
     if ((await this.lineItems.count()) === 0) return;
     await this.cart.button("Vaciar carrito").click();
-    const question = await this.driver.wait(() => this.driver.switchTo().alert().catch(() => null), 10000);
+    const question = await this.driver.wait(
+      () =>
+        this.driver
+          .switchTo()
+          .alert()
+          .catch(() => null),
+      10000,
+    );
     await question.accept();
     await this.lineItems.waitGone();
   }
@@ -101,7 +108,10 @@ export class HeldSalesDialog {
   }
   /** Resumes the first held sale: its button reads "En espera", the date, the cashier and the total. */
   async resumeFirst() {
-    await this.heldSales.first().button(/^En espera/).click();
+    await this.heldSales
+      .first()
+      .button(/^En espera/)
+      .click();
     await screen(this.driver).waitForText("Venta en espera recuperada", { timeoutMs: 15000 });
   }
 }

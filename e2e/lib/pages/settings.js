@@ -24,7 +24,13 @@ export class SettingsScreen {
   async openTab(label) {
     await this.waitUntilShown();
     const tab = this.tabList.role("tab", label);
-    assert.ok(await tab.waitFor({ timeoutMs: 15000 }).then(() => true, () => false), `no settings tab "${label}" in ${(await this.tabs()).join(", ")}`);
+    assert.ok(
+      await tab.waitFor({ timeoutMs: 15000 }).then(
+        () => true,
+        () => false,
+      ),
+      `no settings tab "${label}" in ${(await this.tabs()).join(", ")}`,
+    );
     if (!(await this.tabList.role("tab", label, { selected: true }).exists())) {
       // The tabs select on pointer down, and WebKit's driver refuses to act on
       // some of them as elements; the choice is made the way a pointer makes it.

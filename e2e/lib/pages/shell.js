@@ -63,11 +63,11 @@ export class Shell {
     return this.syncBadge.name();
   }
   async waitForSync(state, timeoutMs) {
-    await until(this.driver, async () => (await this.syncState()).startsWith(state), `the sync badge to read "${state}"`, { timeoutMs }).catch(
-      async (error) => {
-        throw new Error(`${error.message}\nsync badge: ${await this.syncState().catch(() => "none")}`);
-      },
-    );
+    await until(this.driver, async () => (await this.syncState()).startsWith(state), `the sync badge to read "${state}"`, {
+      timeoutMs,
+    }).catch(async (error) => {
+      throw new Error(`${error.message}\nsync badge: ${await this.syncState().catch(() => "none")}`);
+    });
   }
 
   bellLabel() {

@@ -47,7 +47,9 @@ export class VerificationCard {
   }
   /** The resend button's label while it counts down ("Reenviar correo en 60 s"). */
   async countdownLabel() {
-    return screen(this.driver).button(/^Reenviar correo en /).name();
+    return screen(this.driver)
+      .button(/^Reenviar correo en /)
+      .name();
   }
   async back() {
     await screen(this.driver).button("Volver a iniciar sesión").click();

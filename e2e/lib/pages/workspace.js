@@ -39,6 +39,10 @@ export class WorkspaceChoice {
 
   /** Picks a branch by name, or the first one. */
   async chooseBranch(name) {
-    await this.branchCard.role("list").button(name === undefined ? undefined : startingWith(name)).first().click();
+    await this.branchCard
+      .role("list")
+      .button(name === undefined ? undefined : startingWith(name))
+      .first()
+      .click();
   }
 }

@@ -3,7 +3,6 @@ import { describe, expect, it } from "vitest";
 import { deferred, type Deferred } from "../../test/deferred";
 import { useActionGuard } from "./useActionGuard";
 
-
 describe("action guard", () => {
   it.each([
     ["succeeds", (d: Deferred<string>) => d.resolve("hecho")],

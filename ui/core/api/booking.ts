@@ -13,7 +13,8 @@ export interface AvailabilityQuery {
 export function bookingOperations(t: Transport) {
   const { get, post, put } = verbs(t);
   return {
-    listBookingServices: (organizationId: string): Promise<unknown> => get(path`${org(organizationId)}/booking/services`, reply.bodyUnchecked()),
+    listBookingServices: (organizationId: string): Promise<unknown> =>
+      get(path`${org(organizationId)}/booking/services`, reply.bodyUnchecked()),
     saveBookingService: (organizationId: string, serviceVariantId: string, input: JsonBody): Promise<unknown> =>
       put(path`${org(organizationId)}/booking/services/${serviceVariantId}`, reply.bodyUnchecked(), asGiven(input)),
     listProviders: (organizationId: string): Promise<unknown> => get(path`${org(organizationId)}/providers`, reply.dataUnchecked()),

@@ -19,7 +19,11 @@ export function cashOperations(t: Transport) {
   return {
     /** The open session of the register, or null when none is open. */
     getCurrentCash: (organizationId: string, registerId: string): Promise<CashSession | null> =>
-      call(t, { method: "GET", path: path`${org(organizationId)}/cash/current` + query([["registerId", registerId]]) }, reply.body(CurrentCash)),
+      call(
+        t,
+        { method: "GET", path: path`${org(organizationId)}/cash/current` + query([["registerId", registerId]]) },
+        reply.body(CurrentCash),
+      ),
 
     listCashSessions: (organizationId: string, filter: CashSessionQuery = {}): Promise<CashSessionPage> =>
       call(t, { method: "GET", path: path`${org(organizationId)}/cash/sessions` + definedMembers(filter) }, reply.body(CashSessionPage)),
@@ -35,7 +39,11 @@ export function cashOperations(t: Transport) {
       ),
 
     openCashSession: (organizationId: string, input: z.input<typeof OpenCashSessionInput>): Promise<CashSession> =>
-      call(t, { method: "POST", path: path`${org(organizationId)}/cash/open`, body: validated(OpenCashSessionInput, input) }, reply.body(CashSession)),
+      call(
+        t,
+        { method: "POST", path: path`${org(organizationId)}/cash/open`, body: validated(OpenCashSessionInput, input) },
+        reply.body(CashSession),
+      ),
 
     createCashMovement: (organizationId: string, input: z.input<typeof CashMovementInput>): Promise<CashMovement> =>
       call(
@@ -44,10 +52,18 @@ export function cashOperations(t: Transport) {
         reply.body(CashMovement),
       ),
 
-    closeCashSession: (organizationId: string, sessionId: string, input: z.input<typeof CloseCashSessionInput>): Promise<CashSessionDetail> =>
+    closeCashSession: (
+      organizationId: string,
+      sessionId: string,
+      input: z.input<typeof CloseCashSessionInput>,
+    ): Promise<CashSessionDetail> =>
       call(
         t,
-        { method: "POST", path: path`${org(organizationId)}/cash/sessions/${sessionId}/close`, body: validated(CloseCashSessionInput, input) },
+        {
+          method: "POST",
+          path: path`${org(organizationId)}/cash/sessions/${sessionId}/close`,
+          body: validated(CloseCashSessionInput, input),
+        },
         reply.body(CashSessionDetail),
       ),
   };

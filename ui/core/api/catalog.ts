@@ -17,8 +17,10 @@ export interface ProductFilter {
 export function catalogOperations(t: Transport) {
   const get = <T>(p: string, read: (r: Response) => Promise<T>) => call(t, { method: "GET", path: p }, read);
   // Write and create bodies are sent as given until the product editor's records exist.
-  const post = <T>(p: string, body: unknown, read: (r: Response) => Promise<T>) => call(t, { method: "POST", path: p, body: asGiven(body) }, read);
-  const put = <T>(p: string, body: unknown, read: (r: Response) => Promise<T>) => call(t, { method: "PUT", path: p, body: asGiven(body) }, read);
+  const post = <T>(p: string, body: unknown, read: (r: Response) => Promise<T>) =>
+    call(t, { method: "POST", path: p, body: asGiven(body) }, read);
+  const put = <T>(p: string, body: unknown, read: (r: Response) => Promise<T>) =>
+    call(t, { method: "PUT", path: p, body: asGiven(body) }, read);
 
   return {
     listProducts: (organizationId: string, filter: ProductFilter = {}): Promise<Page<ProductSummary>> =>
@@ -47,9 +49,11 @@ export function catalogOperations(t: Transport) {
     createCategory: (organizationId: string, input: JsonBody): Promise<Category> =>
       post(path`${org(organizationId)}/categories`, input, reply.data(Category)),
     listBrands: (organizationId: string): Promise<Brand[]> => get(path`${org(organizationId)}/brands`, reply.dataList(Brand)),
-    createBrand: (organizationId: string, input: JsonBody): Promise<Brand> => post(path`${org(organizationId)}/brands`, input, reply.data(Brand)),
+    createBrand: (organizationId: string, input: JsonBody): Promise<Brand> =>
+      post(path`${org(organizationId)}/brands`, input, reply.data(Brand)),
     listUnits: (organizationId: string): Promise<Unit[]> => get(path`${org(organizationId)}/units`, reply.dataList(Unit)),
-    createUnit: (organizationId: string, input: JsonBody): Promise<Unit> => post(path`${org(organizationId)}/units`, input, reply.data(Unit)),
+    createUnit: (organizationId: string, input: JsonBody): Promise<Unit> =>
+      post(path`${org(organizationId)}/units`, input, reply.data(Unit)),
     listPriceLists: (organizationId: string): Promise<PriceList[]> =>
       get(path`${org(organizationId)}/price-lists`, reply.dataList(PriceList)),
     createPriceList: (organizationId: string, input: JsonBody): Promise<PriceList> =>
@@ -68,7 +72,10 @@ export function catalogOperations(t: Transport) {
         {
           method: "POST",
           path: path`${org(organizationId)}/products/import/analyze`,
-          body: multipart([...(mapping === undefined || mapping === null ? [] : [["mapping", JSON.stringify(mapping)] as [string, string]]), ["file", file]]),
+          body: multipart([
+            ...(mapping === undefined || mapping === null ? [] : [["mapping", JSON.stringify(mapping)] as [string, string]]),
+            ["file", file],
+          ]),
         },
         reply.dataUnchecked(),
       ),

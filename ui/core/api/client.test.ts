@@ -12,7 +12,13 @@ const ORG = `${API}/v1/organizations/${ids.org}`;
 function setup(options: { mode?: ClientMode; token?: string | null; answers?: Answer[] } = {}) {
   const net = fakeFetch(...(options.answers ?? []));
   const tokens = memoryTokenStore(options.token ?? null);
-  const client = createApiClient({ baseUrl: `${API}/`, publicSiteBaseUrl: "https://site.test/", fetch: net.fetch, mode: options.mode ?? "desktop", tokenStore: tokens });
+  const client = createApiClient({
+    baseUrl: `${API}/`,
+    publicSiteBaseUrl: "https://site.test/",
+    fetch: net.fetch,
+    mode: options.mode ?? "desktop",
+    tokenStore: tokens,
+  });
   return { client, net, tokens };
 }
 
@@ -36,31 +42,222 @@ interface Case {
 }
 
 const cases: Case[] = [
-  { name: "health without prefix, body checked", run: (c) => c.health(), reply: json(200, { status: "ok", service: "veskar-api", extra: 1 }), method: "GET", url: `${API}/health`, result: { status: "ok", service: "veskar-api" } },
-  { name: "admin organization path with nothing after it", run: (c) => c.getOrganizationAdmin(ids.org), reply: json(200, { data: { name: "x" } }), method: "GET", url: ORG, result: { name: "x" } },
-  { name: "segments percent-encoded", run: (c) => c.getVariantCost("org 1", "v/2"), reply: json(200, { data: 5 }), method: "GET", url: `${API}/v1/organizations/org%201/variants/v%2F2/cost`, result: 5 },
-  { name: "non-empty members: limit 0 and empty search omitted", run: (c) => c.listProducts(ids.org, { search: "", limit: 0, status: "active" }), reply: json(200, { data: [], nextCursor: null }), method: "GET", url: `${ORG}/products?status=active`, result: { data: [], nextCursor: null } },
-  { name: "non-empty members: bare path when none", run: (c) => c.listProducts(ids.org), reply: json(200, { data: [], nextCursor: null }), method: "GET", url: `${ORG}/products` },
-  { name: "defined members: empty lookup still writes ?", run: (c) => c.lookupPos(ids.org, {}), reply: json(200, { data: [] }), method: "GET", url: `${ORG}/pos/lookup?`, result: { data: [] } },
-  { name: "defined members in member order, form encoded", run: (c) => c.lookupPos(ids.org, { query: "coca cola", favorites: false, limit: 24 }), reply: json(200, { data: [] }), method: "GET", url: `${ORG}/pos/lookup?query=coca+cola&favorites=false&limit=24` },
-  { name: "defined members: null as text, undefined left out", run: (c) => c.listSales(ids.org, { status: null as unknown as string, search: undefined, limit: 5 }), reply: json(200, { data: [], nextCursor: null }), method: "GET", url: `${ORG}/sales?status=null&limit=5` },
-  { name: "defined members: bare sales path when none", run: (c) => c.listSales(ids.org, {}), reply: json(200, { data: [], nextCursor: null }), method: "GET", url: `${ORG}/sales` },
-  { name: "non-empty members with ? always written", run: (c) => c.listHardwareDevices(ids.org, { branchId: "b", registerId: "" }), reply: json(200, { data: [] }), method: "GET", url: `${ORG}/hardware?branchId=b`, result: [] },
-  { name: "current cash answered null", run: (c) => c.getCurrentCash(ids.org, ids.register), reply: json(200, null), method: "GET", url: `${ORG}/cash/current?registerId=${ids.register}`, result: null },
-  { name: "whole-body record", run: (c) => c.getSale(ids.org, ids.sale), reply: json(200, sale()), method: "GET", url: `${ORG}/sales/${ids.sale}`, result: sale() },
-  { name: "data record", run: (c) => c.getBusinessProfile(ids.org), reply: json(200, { data: businessProfile() }), method: "GET", url: `${ORG}/business-profile`, result: businessProfile() },
-  { name: "data list with unknown members dropped", run: (c) => c.listBrands(ids.org), reply: json(200, { data: [{ id: ids.org, organizationId: ids.org, name: "Sabritas", status: "active", logo: "x" }] }), method: "GET", url: `${ORG}/brands`, result: [{ id: ids.org, organizationId: ids.org, name: "Sabritas", status: "active" }] },
-  { name: "preview path without prefix", run: (c) => c.getPublicSitePreview("mi tienda", "a&b"), reply: json(200, { ok: true }), method: "GET", url: `${API}/public/site/mi%20tienda?preview_token=a%26b`, result: { ok: true } },
-  { name: "fiscal artifact inserted as given", run: (c) => c.downloadFiscalArtifact(ids.org, "d/1", "cfdi/xml"), reply: text(200, "<xml/>", "application/xml"), method: "GET", url: `${ORG}/fiscal/documents/d%2F1/cfdi/xml` },
-  { name: "label rows: price list always, ids repeated", run: (c) => c.listLabelVariants(ids.org, { priceListId: "p", search: "", variantIds: ["a", "b"] }), reply: json(200, { data: [], nextCursor: null }), method: "GET", url: `${ORG}/labels/products?priceListId=p&variantIds=a&variantIds=b` },
-  { name: "availability joins services with commas", run: (c) => c.getAvailability(ids.org, { branchId: "b", providerId: "p", serviceVariantIds: ["s1", "s2"], date: "2026-02-01" }), method: "GET", url: `${ORG}/appointments/availability?branchId=b&providerId=p&serviceVariantIds=s1%2Cs2&date=2026-02-01` },
-  { name: "SAT search with fixed limit", run: (c) => c.searchSatCatalog(ids.org, "product", "leche"), reply: json(200, { data: [] }), method: "GET", url: `${ORG}/fiscal/sat-catalog?kind=product&q=leche&limit=15&offset=0` },
-  { name: "news feed with cursor only when given", run: (c) => c.getNewsFeed(ids.org), reply: json(200, { data: [], unreadCount: 0, nextCursor: null }), method: "GET", url: `${ORG}/news?limit=25` },
-  { name: "news seen posts the literal {}", run: (c) => c.markNewsSeen(ids.org, "n1"), reply: json(200, { data: { claimed: true } }), method: "POST", url: `${ORG}/news/n1/seen`, body: {}, result: { claimed: true } },
-  { name: "body sent in its normal form", run: (c) => c.openCashSession(ids.org, { operationId: ids.operation, branchId: ids.branch, registerId: ids.register, openingAmount: " 0 ", note: "   " }), reply: json(200, cashSession()), method: "POST", url: `${ORG}/cash/open`, body: { operationId: ids.operation, branchId: ids.branch, registerId: ids.register, openingAmount: "0" } },
-  { name: "pricing preview: data record", run: (c) => c.previewPricing(ids.org, { ...saleInput(), extra: "dropped" } as never), reply: json(200, { data: { priceListId: ids.priceList, priceListName: "General", automaticPriceRule: null, subtotal: "1.0000", promotionDiscountTotal: "0.0000", lineDiscountTotal: "0.0000", saleDiscountAmount: "0.0000", loyaltyRedemptionTotal: "0.0000", discountTotal: "0.0000", total: "1.0000", loyaltyPointsRedeemed: 0, lines: [], appliedPromotions: [], calculatedAt: at } }), method: "POST", url: `${ORG}/sales/pricing-preview`, body: saleInput() },
-  { name: "body as given", run: (c) => c.reserveInternalCode(ids.org), reply: json(200, { codes: ["1"] }), method: "POST", url: `${ORG}/internal-codes`, body: { excludedCodes: [], count: 1 }, result: { codes: ["1"] } },
-  { name: "no body, result none", run: (c) => c.deleteWebhookEndpoint(ids.org, "w1"), reply: new Response(null, { status: 204 }), method: "DELETE", url: `${ORG}/integrations/webhooks/w1`, result: undefined },
+  {
+    name: "health without prefix, body checked",
+    run: (c) => c.health(),
+    reply: json(200, { status: "ok", service: "veskar-api", extra: 1 }),
+    method: "GET",
+    url: `${API}/health`,
+    result: { status: "ok", service: "veskar-api" },
+  },
+  {
+    name: "admin organization path with nothing after it",
+    run: (c) => c.getOrganizationAdmin(ids.org),
+    reply: json(200, { data: { name: "x" } }),
+    method: "GET",
+    url: ORG,
+    result: { name: "x" },
+  },
+  {
+    name: "segments percent-encoded",
+    run: (c) => c.getVariantCost("org 1", "v/2"),
+    reply: json(200, { data: 5 }),
+    method: "GET",
+    url: `${API}/v1/organizations/org%201/variants/v%2F2/cost`,
+    result: 5,
+  },
+  {
+    name: "non-empty members: limit 0 and empty search omitted",
+    run: (c) => c.listProducts(ids.org, { search: "", limit: 0, status: "active" }),
+    reply: json(200, { data: [], nextCursor: null }),
+    method: "GET",
+    url: `${ORG}/products?status=active`,
+    result: { data: [], nextCursor: null },
+  },
+  {
+    name: "non-empty members: bare path when none",
+    run: (c) => c.listProducts(ids.org),
+    reply: json(200, { data: [], nextCursor: null }),
+    method: "GET",
+    url: `${ORG}/products`,
+  },
+  {
+    name: "defined members: empty lookup still writes ?",
+    run: (c) => c.lookupPos(ids.org, {}),
+    reply: json(200, { data: [] }),
+    method: "GET",
+    url: `${ORG}/pos/lookup?`,
+    result: { data: [] },
+  },
+  {
+    name: "defined members in member order, form encoded",
+    run: (c) => c.lookupPos(ids.org, { query: "coca cola", favorites: false, limit: 24 }),
+    reply: json(200, { data: [] }),
+    method: "GET",
+    url: `${ORG}/pos/lookup?query=coca+cola&favorites=false&limit=24`,
+  },
+  {
+    name: "defined members: null as text, undefined left out",
+    run: (c) => c.listSales(ids.org, { status: null as unknown as string, search: undefined, limit: 5 }),
+    reply: json(200, { data: [], nextCursor: null }),
+    method: "GET",
+    url: `${ORG}/sales?status=null&limit=5`,
+  },
+  {
+    name: "defined members: bare sales path when none",
+    run: (c) => c.listSales(ids.org, {}),
+    reply: json(200, { data: [], nextCursor: null }),
+    method: "GET",
+    url: `${ORG}/sales`,
+  },
+  {
+    name: "non-empty members with ? always written",
+    run: (c) => c.listHardwareDevices(ids.org, { branchId: "b", registerId: "" }),
+    reply: json(200, { data: [] }),
+    method: "GET",
+    url: `${ORG}/hardware?branchId=b`,
+    result: [],
+  },
+  {
+    name: "current cash answered null",
+    run: (c) => c.getCurrentCash(ids.org, ids.register),
+    reply: json(200, null),
+    method: "GET",
+    url: `${ORG}/cash/current?registerId=${ids.register}`,
+    result: null,
+  },
+  {
+    name: "whole-body record",
+    run: (c) => c.getSale(ids.org, ids.sale),
+    reply: json(200, sale()),
+    method: "GET",
+    url: `${ORG}/sales/${ids.sale}`,
+    result: sale(),
+  },
+  {
+    name: "data record",
+    run: (c) => c.getBusinessProfile(ids.org),
+    reply: json(200, { data: businessProfile() }),
+    method: "GET",
+    url: `${ORG}/business-profile`,
+    result: businessProfile(),
+  },
+  {
+    name: "data list with unknown members dropped",
+    run: (c) => c.listBrands(ids.org),
+    reply: json(200, { data: [{ id: ids.org, organizationId: ids.org, name: "Sabritas", status: "active", logo: "x" }] }),
+    method: "GET",
+    url: `${ORG}/brands`,
+    result: [{ id: ids.org, organizationId: ids.org, name: "Sabritas", status: "active" }],
+  },
+  {
+    name: "preview path without prefix",
+    run: (c) => c.getPublicSitePreview("mi tienda", "a&b"),
+    reply: json(200, { ok: true }),
+    method: "GET",
+    url: `${API}/public/site/mi%20tienda?preview_token=a%26b`,
+    result: { ok: true },
+  },
+  {
+    name: "fiscal artifact inserted as given",
+    run: (c) => c.downloadFiscalArtifact(ids.org, "d/1", "cfdi/xml"),
+    reply: text(200, "<xml/>", "application/xml"),
+    method: "GET",
+    url: `${ORG}/fiscal/documents/d%2F1/cfdi/xml`,
+  },
+  {
+    name: "label rows: price list always, ids repeated",
+    run: (c) => c.listLabelVariants(ids.org, { priceListId: "p", search: "", variantIds: ["a", "b"] }),
+    reply: json(200, { data: [], nextCursor: null }),
+    method: "GET",
+    url: `${ORG}/labels/products?priceListId=p&variantIds=a&variantIds=b`,
+  },
+  {
+    name: "availability joins services with commas",
+    run: (c) => c.getAvailability(ids.org, { branchId: "b", providerId: "p", serviceVariantIds: ["s1", "s2"], date: "2026-02-01" }),
+    method: "GET",
+    url: `${ORG}/appointments/availability?branchId=b&providerId=p&serviceVariantIds=s1%2Cs2&date=2026-02-01`,
+  },
+  {
+    name: "SAT search with fixed limit",
+    run: (c) => c.searchSatCatalog(ids.org, "product", "leche"),
+    reply: json(200, { data: [] }),
+    method: "GET",
+    url: `${ORG}/fiscal/sat-catalog?kind=product&q=leche&limit=15&offset=0`,
+  },
+  {
+    name: "news feed with cursor only when given",
+    run: (c) => c.getNewsFeed(ids.org),
+    reply: json(200, { data: [], unreadCount: 0, nextCursor: null }),
+    method: "GET",
+    url: `${ORG}/news?limit=25`,
+  },
+  {
+    name: "news seen posts the literal {}",
+    run: (c) => c.markNewsSeen(ids.org, "n1"),
+    reply: json(200, { data: { claimed: true } }),
+    method: "POST",
+    url: `${ORG}/news/n1/seen`,
+    body: {},
+    result: { claimed: true },
+  },
+  {
+    name: "body sent in its normal form",
+    run: (c) =>
+      c.openCashSession(ids.org, {
+        operationId: ids.operation,
+        branchId: ids.branch,
+        registerId: ids.register,
+        openingAmount: " 0 ",
+        note: "   ",
+      }),
+    reply: json(200, cashSession()),
+    method: "POST",
+    url: `${ORG}/cash/open`,
+    body: { operationId: ids.operation, branchId: ids.branch, registerId: ids.register, openingAmount: "0" },
+  },
+  {
+    name: "pricing preview: data record",
+    run: (c) => c.previewPricing(ids.org, { ...saleInput(), extra: "dropped" } as never),
+    reply: json(200, {
+      data: {
+        priceListId: ids.priceList,
+        priceListName: "General",
+        automaticPriceRule: null,
+        subtotal: "1.0000",
+        promotionDiscountTotal: "0.0000",
+        lineDiscountTotal: "0.0000",
+        saleDiscountAmount: "0.0000",
+        loyaltyRedemptionTotal: "0.0000",
+        discountTotal: "0.0000",
+        total: "1.0000",
+        loyaltyPointsRedeemed: 0,
+        lines: [],
+        appliedPromotions: [],
+        calculatedAt: at,
+      },
+    }),
+    method: "POST",
+    url: `${ORG}/sales/pricing-preview`,
+    body: saleInput(),
+  },
+  {
+    name: "body as given",
+    run: (c) => c.reserveInternalCode(ids.org),
+    reply: json(200, { codes: ["1"] }),
+    method: "POST",
+    url: `${ORG}/internal-codes`,
+    body: { excludedCodes: [], count: 1 },
+    result: { codes: ["1"] },
+  },
+  {
+    name: "no body, result none",
+    run: (c) => c.deleteWebhookEndpoint(ids.org, "w1"),
+    reply: new Response(null, { status: 204 }),
+    method: "DELETE",
+    url: `${ORG}/integrations/webhooks/w1`,
+    result: undefined,
+  },
 ];
 
 describe("operations", () => {
@@ -129,10 +326,30 @@ describe("multipart bodies", () => {
   const partNames = (body: unknown) => [...(body as FormData).keys()];
 
   it.each([
-    { name: "product analysis with mapping", run: (c: ApiClient) => c.analyzeProductImport(ids.org, file, { sku: "A" }), parts: ["mapping", "file"], url: `${ORG}/products/import/analyze` },
-    { name: "product analysis without mapping", run: (c: ApiClient) => c.analyzeProductImport(ids.org, file), parts: ["file"], url: `${ORG}/products/import/analyze` },
-    { name: "product confirmation", run: (c: ApiClient) => c.confirmProductImport(ids.org, file, "imp", ids.warehouse, [1], { sku: "A" }), parts: ["review", "file"], url: `${ORG}/products/import/confirm` },
-    { name: "service confirmation", run: (c: ApiClient) => c.confirmServiceImport(ids.org, file, "imp", [1]), parts: ["file", "review"], url: `${ORG}/services/import/confirm` },
+    {
+      name: "product analysis with mapping",
+      run: (c: ApiClient) => c.analyzeProductImport(ids.org, file, { sku: "A" }),
+      parts: ["mapping", "file"],
+      url: `${ORG}/products/import/analyze`,
+    },
+    {
+      name: "product analysis without mapping",
+      run: (c: ApiClient) => c.analyzeProductImport(ids.org, file),
+      parts: ["file"],
+      url: `${ORG}/products/import/analyze`,
+    },
+    {
+      name: "product confirmation",
+      run: (c: ApiClient) => c.confirmProductImport(ids.org, file, "imp", ids.warehouse, [1], { sku: "A" }),
+      parts: ["review", "file"],
+      url: `${ORG}/products/import/confirm`,
+    },
+    {
+      name: "service confirmation",
+      run: (c: ApiClient) => c.confirmServiceImport(ids.org, file, "imp", [1]),
+      parts: ["file", "review"],
+      url: `${ORG}/services/import/confirm`,
+    },
     { name: "organization logo", run: (c: ApiClient) => c.uploadOrganizationLogo(ids.org, file), parts: ["file"], url: `${ORG}/logo` },
   ])("$name", async ({ run, parts, url }) => {
     const { client, net } = setup({ answers: [json(200, { data: {} })] });
@@ -146,7 +363,12 @@ describe("multipart bodies", () => {
     const { client, net } = setup({ answers: [json(200, { data: {} })] });
     await client.confirmProductImport(ids.org, file, "imp", ids.warehouse, [{ row: 2 }], { sku: "A" });
     const review = (net.last.body as FormData).get("review");
-    expect(JSON.parse(review as string)).toEqual({ sourceImportId: "imp", warehouseId: ids.warehouse, rows: [{ row: 2 }], mapping: { sku: "A" } });
+    expect(JSON.parse(review as string)).toEqual({
+      sourceImportId: "imp",
+      warehouseId: ids.warehouse,
+      rows: [{ row: 2 }],
+      mapping: { sku: "A" },
+    });
   });
 });
 
@@ -172,7 +394,14 @@ describe("refused bodies", () => {
   it("refuses a cash movement of reason other without a note", async () => {
     const { client, net } = setup();
     const error = await failure(
-      client.createCashMovement(ids.org, { operationId: ids.operation, cashSessionId: ids.session, type: "manual_out", amount: "10", reasonCode: "other", note: " " }),
+      client.createCashMovement(ids.org, {
+        operationId: ids.operation,
+        cashSessionId: ids.session,
+        type: "manual_out",
+        amount: "10",
+        reasonCode: "other",
+        note: " ",
+      }),
     );
     expect((error as RecordValidationError).issues).toEqual([{ path: "note", message: "La razón other requiere una nota." }]);
     expect(net.requests).toHaveLength(0);
@@ -188,9 +417,21 @@ describe("refused bodies", () => {
 
 describe("error replies", () => {
   it.each([
-    { name: "HTML gateway page", reply: text(502, "<html>Bad gateway</html>"), status: 502, code: "request_failed", message: "La solicitud no pudo completarse." },
+    {
+      name: "HTML gateway page",
+      reply: text(502, "<html>Bad gateway</html>"),
+      status: 502,
+      code: "request_failed",
+      message: "La solicitud no pudo completarse.",
+    },
     { name: "empty object", reply: json(500, {}), status: 500, code: undefined, message: "" },
-    { name: "service error", reply: json(409, { error: "stale_quote", message: "El precio cambió." }), status: 409, code: "stale_quote", message: "El precio cambió." },
+    {
+      name: "service error",
+      reply: json(409, { error: "stale_quote", message: "El precio cambió." }),
+      status: 409,
+      code: "stale_quote",
+      message: "El precio cambió.",
+    },
     { name: "JSON that is not an object", reply: json(400, null), status: 400, code: undefined, message: "" },
   ])("$name", async ({ reply, status, code, message }) => {
     const { client } = setup({ answers: [reply] });
@@ -200,7 +441,10 @@ describe("error replies", () => {
   });
 
   it("clears the token on 401, so the next request goes without authorization", async () => {
-    const { client, net, tokens } = setup({ token: longToken, answers: [json(401, { error: "unauthorized", message: "Sesión vencida." })] });
+    const { client, net, tokens } = setup({
+      token: longToken,
+      answers: [json(401, { error: "unauthorized", message: "Sesión vencida." })],
+    });
     await expect(client.me()).rejects.toMatchObject({ status: 401 });
     expect(tokens.token).toBeNull();
     await client.listRolesAdmin(ids.org).catch(() => undefined);
@@ -209,7 +453,15 @@ describe("error replies", () => {
 
   it.each([
     { name: "a missing member", reply: sale({ total: undefined }), path: "total" },
-    { name: "a malformed identifier deep inside", reply: sale({ payments: [{ id: "x", method: "cash", amount: "1.0000", tenderedAmount: null, changeAmount: "0.0000", reference: null, createdAt: at }] }), path: "payments.0.id" },
+    {
+      name: "a malformed identifier deep inside",
+      reply: sale({
+        payments: [
+          { id: "x", method: "cash", amount: "1.0000", tenderedAmount: null, changeAmount: "0.0000", reference: null, createdAt: at },
+        ],
+      }),
+      path: "payments.0.id",
+    },
   ])("a reply with $name is a validation error naming the member", async ({ reply, path }) => {
     const { client } = setup({ answers: [json(200, reply)] });
     const error = await failure(client.getSale(ids.org, ids.sale));
@@ -237,16 +489,35 @@ describe("session effects", () => {
   it("login sends trimmed credentials with the client type and keeps the token", async () => {
     const { client, net, tokens } = setup({ answers: [json(200, { ...sessionInfo(), sessionToken: longToken })] });
     const result = await client.login(credentials);
-    expect(JSON.parse(net.last.body as string)).toEqual({ email: "dueno@demo.veskar.mx", password: "Esperanza2026", clientType: "desktop" });
+    expect(JSON.parse(net.last.body as string)).toEqual({
+      email: "dueno@demo.veskar.mx",
+      password: "Esperanza2026",
+      clientType: "desktop",
+    });
     expect(net.last.url).toBe(`${API}/v1/auth/login`);
     expect(tokens.token).toBe(longToken);
     expect(result.user.displayName).toBe("Rosa Martínez");
   });
 
   it.each([
-    { name: "without a token on the desktop", mode: "desktop" as const, reply: sessionInfo(), error: { name: "ApiClientError", status: 500, code: "missing_session_token", message: "La API no entregó una sesión nativa." } },
-    { name: "without a token on mobile", mode: "mobile" as const, reply: sessionInfo(), error: { status: 500, code: "missing_session_token" } },
-    { name: "with a token shorter than 32 characters", mode: "desktop" as const, reply: { ...sessionInfo(), sessionToken: "short" }, error: { name: "RecordValidationError" } },
+    {
+      name: "without a token on the desktop",
+      mode: "desktop" as const,
+      reply: sessionInfo(),
+      error: { name: "ApiClientError", status: 500, code: "missing_session_token", message: "La API no entregó una sesión nativa." },
+    },
+    {
+      name: "without a token on mobile",
+      mode: "mobile" as const,
+      reply: sessionInfo(),
+      error: { status: 500, code: "missing_session_token" },
+    },
+    {
+      name: "with a token shorter than 32 characters",
+      mode: "desktop" as const,
+      reply: { ...sessionInfo(), sessionToken: "short" },
+      error: { name: "RecordValidationError" },
+    },
   ])("login $name fails and stores nothing", async ({ mode, reply, error }) => {
     const { client, tokens } = setup({ mode, answers: [json(200, reply)] });
     await expect(client.login(credentials)).rejects.toMatchObject(error);
@@ -305,8 +576,20 @@ describe("session effects", () => {
   });
 
   it.each([
-    { name: "logout with the network down", run: (c: ApiClient) => c.logout(), answer: new TypeError("Failed to fetch"), url: `${API}/v1/auth/logout`, error: TypeError },
-    { name: "logoutAll refused by the service", run: (c: ApiClient) => c.logoutAll(), answer: json(500, { error: "x", message: "y" }), url: `${API}/v1/auth/logout-all`, error: ApiClientError },
+    {
+      name: "logout with the network down",
+      run: (c: ApiClient) => c.logout(),
+      answer: new TypeError("Failed to fetch"),
+      url: `${API}/v1/auth/logout`,
+      error: TypeError,
+    },
+    {
+      name: "logoutAll refused by the service",
+      run: (c: ApiClient) => c.logoutAll(),
+      answer: json(500, { error: "x", message: "y" }),
+      url: `${API}/v1/auth/logout-all`,
+      error: ApiClientError,
+    },
   ])("$name clears the token and then raises", async ({ run, answer, url, error }) => {
     const { client, net, tokens } = setup({ token: longToken, answers: [answer] });
     await expect(run(client)).rejects.toBeInstanceOf(error);

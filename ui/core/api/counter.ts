@@ -1,14 +1,7 @@
 // The counter: POS lookup, pricing, holding and completing sales, sale history.
 import type { z } from "zod";
 import type { Page } from "../records/common";
-import {
-  CompleteHeldSaleRequest,
-  CompleteSaleRequest,
-  HoldSaleRequest,
-  PosLookupReply,
-  PricingQuote,
-  SaleInput,
-} from "../records/counter";
+import { CompleteHeldSaleRequest, CompleteSaleRequest, HoldSaleRequest, PosLookupReply, PricingQuote, SaleInput } from "../records/counter";
 import { Sale, SaleSummaryPage, type SaleSummary } from "../records/sales";
 import { call, definedMembers, org, path, reply, validated, type Transport } from "./transport";
 

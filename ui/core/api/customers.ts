@@ -29,7 +29,15 @@ export function customerOperations(t: Transport) {
     lookupCustomers: (organizationId: string, search: string, limit = 10): Promise<CustomerSummary[]> =>
       call(
         t,
-        { method: "GET", path: path`${org(organizationId)}/customers/lookup` + query([["search", search], ["limit", limit]]) },
+        {
+          method: "GET",
+          path:
+            path`${org(organizationId)}/customers/lookup` +
+            query([
+              ["search", search],
+              ["limit", limit],
+            ]),
+        },
         reply.dataList(CustomerSummary),
       ),
 
@@ -37,7 +45,11 @@ export function customerOperations(t: Transport) {
       call(t, { method: "GET", path: path`${org(organizationId)}/customers/${customerId}` }, reply.data(CustomerDetail)),
 
     createCustomer: (organizationId: string, input: z.input<typeof CustomerInput>): Promise<CustomerDetail> =>
-      call(t, { method: "POST", path: path`${org(organizationId)}/customers`, body: validated(CustomerInput, input) }, reply.data(CustomerDetail)),
+      call(
+        t,
+        { method: "POST", path: path`${org(organizationId)}/customers`, body: validated(CustomerInput, input) },
+        reply.data(CustomerDetail),
+      ),
 
     updateCustomer: (organizationId: string, customerId: string, input: z.input<typeof CustomerInput>): Promise<CustomerDetail> =>
       call(

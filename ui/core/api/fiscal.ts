@@ -6,7 +6,8 @@ import type { JsonBody } from "./types";
 export function fiscalOperations(t: Transport) {
   const { get, post, put } = verbs(t);
   return {
-    getFiscalConfiguration: (organizationId: string): Promise<unknown> => get(path`${org(organizationId)}/fiscal/config`, reply.dataUnchecked()),
+    getFiscalConfiguration: (organizationId: string): Promise<unknown> =>
+      get(path`${org(organizationId)}/fiscal/config`, reply.dataUnchecked()),
     saveFiscalConfiguration: (organizationId: string, input: JsonBody): Promise<unknown> =>
       put(path`${org(organizationId)}/fiscal/config`, reply.dataUnchecked(), asGiven(input)),
     getCustomerFiscalProfile: (organizationId: string, customerId: string): Promise<unknown> =>

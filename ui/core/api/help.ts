@@ -21,10 +21,17 @@ export function helpOperations(t: Transport) {
       get(path`${org(organizationId)}/help/conversations` + query([["branchId", branchId], ...cursorOnly("cursor", cursor)]), data),
     getAiConversation: (organizationId: string, branchId: string, conversationId: string, before?: string | null): Promise<unknown> =>
       get(
-        path`${org(organizationId)}/help/conversations/${conversationId}` + query([["branchId", branchId], ...cursorOnly("before", before)]),
+        path`${org(organizationId)}/help/conversations/${conversationId}` +
+          query([["branchId", branchId], ...cursorOnly("before", before)]),
         data,
       ),
-    askHelp: (organizationId: string, question: string, history: HelpHistoryEntry[], branchId: string, extra?: JsonBody): Promise<unknown> =>
+    askHelp: (
+      organizationId: string,
+      question: string,
+      history: HelpHistoryEntry[],
+      branchId: string,
+      extra?: JsonBody,
+    ): Promise<unknown> =>
       post(
         path`${org(organizationId)}/help/ask`,
         data,

@@ -10,11 +10,13 @@ export function integrationOperations(t: Transport) {
   const webhooks = (organizationId: string) => path`${org(organizationId)}/integrations/webhooks`;
   return {
     listIntegrationTokens: (organizationId: string): Promise<unknown> => get(tokens(organizationId), data),
-    createIntegrationToken: (organizationId: string, input: JsonBody): Promise<unknown> => post(tokens(organizationId), data, asGiven(input)),
+    createIntegrationToken: (organizationId: string, input: JsonBody): Promise<unknown> =>
+      post(tokens(organizationId), data, asGiven(input)),
     revokeIntegrationToken: (organizationId: string, tokenId: string): Promise<void> =>
       post(path`${org(organizationId)}/integrations/tokens/${tokenId}/revoke`, none),
     listWebhookEndpoints: (organizationId: string): Promise<unknown> => get(webhooks(organizationId), data),
-    createWebhookEndpoint: (organizationId: string, input: JsonBody): Promise<unknown> => post(webhooks(organizationId), data, asGiven(input)),
+    createWebhookEndpoint: (organizationId: string, input: JsonBody): Promise<unknown> =>
+      post(webhooks(organizationId), data, asGiven(input)),
     updateWebhookEndpoint: (organizationId: string, endpointId: string, input: JsonBody): Promise<void> =>
       patch(path`${org(organizationId)}/integrations/webhooks/${endpointId}`, none, asGiven(input)),
     setWebhookEnabled: (organizationId: string, endpointId: string, enabled: boolean): Promise<void> =>

@@ -37,7 +37,11 @@ export function inventoryOperations(t: Transport) {
     createStockCount: (organizationId: string, input: JsonBody): Promise<unknown> =>
       run("POST", `${base(organizationId)}/inventory/counts`, reply.bodyUnchecked(), input),
     getStockCount: (organizationId: string, countId: string, revealExpected = false): Promise<unknown> =>
-      run("GET", path`${org(organizationId)}/inventory/counts/${countId}` + query([["revealExpected", revealExpected]]), reply.bodyUnchecked()),
+      run(
+        "GET",
+        path`${org(organizationId)}/inventory/counts/${countId}` + query([["revealExpected", revealExpected]]),
+        reply.bodyUnchecked(),
+      ),
     startStockCount: (organizationId: string, countId: string): Promise<unknown> =>
       run("POST", path`${org(organizationId)}/inventory/counts/${countId}/start`, reply.bodyUnchecked()),
     updateStockCountLines: (organizationId: string, countId: string, input: JsonBody): Promise<unknown> =>

@@ -31,7 +31,9 @@ describe.skipIf(sandboxUrl === "")("against the sandbox service (skipped: VESKAR
   });
 
   it("answers me without a session with 401", async () => {
-    const error = await desktopClient().client.me().catch((e: unknown) => e);
+    const error = await desktopClient()
+      .client.me()
+      .catch((e: unknown) => e);
     expect(error).toBeInstanceOf(ApiClientError);
     expect(error).toMatchObject({ status: 401 });
   });

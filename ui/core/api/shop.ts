@@ -8,11 +8,13 @@ export function shopOperations(t: Transport) {
   const data = reply.dataUnchecked();
   return {
     getShopSettings: (organizationId: string): Promise<unknown> => get(path`${org(organizationId)}/shop`, data),
-    saveShopSettings: (organizationId: string, input: JsonBody): Promise<unknown> => put(path`${org(organizationId)}/shop`, data, asGiven(input)),
+    saveShopSettings: (organizationId: string, input: JsonBody): Promise<unknown> =>
+      put(path`${org(organizationId)}/shop`, data, asGiven(input)),
     getShopConfiguration: (organizationId: string): Promise<unknown> => get(path`${org(organizationId)}/shop/configuration`, data),
     listShopOrders: (organizationId: string, branchId?: string | null): Promise<unknown> =>
       get(path`${org(organizationId)}/shop/orders` + (branchId ? query([["branchId", branchId]]) : ""), data),
-    getShopOrder: (organizationId: string, orderId: string): Promise<unknown> => get(path`${org(organizationId)}/shop/orders/${orderId}`, data),
+    getShopOrder: (organizationId: string, orderId: string): Promise<unknown> =>
+      get(path`${org(organizationId)}/shop/orders/${orderId}`, data),
     transitionShopOrder: (organizationId: string, orderId: string, status: string): Promise<unknown> =>
       post(path`${org(organizationId)}/shop/orders/${orderId}/status`, data, asGiven({ status })),
     previewShopOrder: (organizationId: string, orderId: string): Promise<PricingQuote> =>

@@ -67,7 +67,11 @@ export const nonEmpty = (value: QueryValue): QueryValue =>
   value === null || value === "" || value === 0 || value === false ? undefined : value;
 
 /** Only the named members, and only when their value is non-empty. */
-export function nonEmptyMembers<F extends object>(filter: F | undefined, names: readonly (keyof F & string)[], options: QueryOptions = {}): string {
+export function nonEmptyMembers<F extends object>(
+  filter: F | undefined,
+  names: readonly (keyof F & string)[],
+  options: QueryOptions = {},
+): string {
   const params = new URLSearchParams();
   for (const name of names) {
     const value = nonEmpty(filter?.[name] as QueryValue);
@@ -90,9 +94,7 @@ export function query(entries: [string, QueryValue | QueryValue[]][]): string {
 // ---- bodies ------------------------------------------------------------------
 
 export type RequestBody =
-  | { kind: "json"; value: unknown }
-  | { kind: "form"; value: FormData }
-  | { kind: "validated"; normalForm: () => unknown };
+  { kind: "json"; value: unknown } | { kind: "form"; value: FormData } | { kind: "validated"; normalForm: () => unknown };
 
 /** A body sent as given, without validation. */
 export const asGiven = (value: unknown): RequestBody => ({ kind: "json", value });

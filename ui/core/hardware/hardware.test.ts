@@ -98,7 +98,12 @@ describe("deviceReference", () => {
       autoOpenOnCash: true,
       autoOpenOnNonCash: false,
     });
-    expect(deviceReference(device("p", "receipt_printer"))).toEqual({ id: "p", capability: "receipt_printer", driver: "simulator", enabled: true });
+    expect(deviceReference(device("p", "receipt_printer"))).toEqual({
+      id: "p",
+      capability: "receipt_printer",
+      driver: "simulator",
+      enabled: true,
+    });
   });
 });
 
@@ -146,7 +151,11 @@ describe("HardwareBridge", () => {
   });
 
   it.each([
-    ["receipt", (bridge: ReturnType<typeof createHardwareBridge>) => bridge.printReceipt(ref("receipt_printer", "browser_print"), { html: "", widthMm: 80 })],
+    [
+      "receipt",
+      (bridge: ReturnType<typeof createHardwareBridge>) =>
+        bridge.printReceipt(ref("receipt_printer", "browser_print"), { html: "", widthMm: 80 }),
+    ],
     ["labels", (bridge: ReturnType<typeof createHardwareBridge>) => bridge.printLabels(ref("label_printer", "browser_print"), [label], 1)],
   ])("prints %s through the page's dialog for browser_print", async (_case, call) => {
     const commands = fakeCommands();
@@ -159,8 +168,15 @@ describe("HardwareBridge", () => {
 
   it.each([
     ["diagnose", (bridge: ReturnType<typeof createHardwareBridge>) => bridge.diagnose(ref("scale", "keyboard_wedge"))],
-    ["printReceipt", (bridge: ReturnType<typeof createHardwareBridge>) => bridge.printReceipt(ref("receipt_printer", "native_drawer"), { html: "", widthMm: 80 })],
-    ["printLabels", (bridge: ReturnType<typeof createHardwareBridge>) => bridge.printLabels(ref("cash_drawer", "browser_print"), [label], 1)],
+    [
+      "printReceipt",
+      (bridge: ReturnType<typeof createHardwareBridge>) =>
+        bridge.printReceipt(ref("receipt_printer", "native_drawer"), { html: "", widthMm: 80 }),
+    ],
+    [
+      "printLabels",
+      (bridge: ReturnType<typeof createHardwareBridge>) => bridge.printLabels(ref("cash_drawer", "browser_print"), [label], 1),
+    ],
     ["openDrawer", (bridge: ReturnType<typeof createHardwareBridge>) => bridge.openDrawer(ref("cash_drawer", "native_escpos"), "test")],
     ["readWeight", (bridge: ReturnType<typeof createHardwareBridge>) => bridge.readWeight(ref("scale", "native_drawer"))],
   ])("%s refuses a driver not allowed for the capability without calling the host", async (_case, call) => {
@@ -173,7 +189,9 @@ describe("HardwareBridge", () => {
 
   it("refuses an invalid weight from the host", async () => {
     const commands = { ...fakeCommands(), hardwareReadWeight: vi.fn(async () => "0.000") };
-    await expect(createHardwareBridge(commands, vi.fn()).readWeight(ref("scale", "simulator"))).rejects.toThrow("La báscula devolvió un peso inválido.");
+    await expect(createHardwareBridge(commands, vi.fn()).readWeight(ref("scale", "simulator"))).rejects.toThrow(
+      "La báscula devolvió un peso inválido.",
+    );
   });
 
   it("passes the host's ok false answers as they are", async () => {

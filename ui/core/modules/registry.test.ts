@@ -21,9 +21,27 @@ describe("module registry", () => {
 
   it.each<[string, ModuleDescriptor[]]>([
     ["the same module twice", [{ id: "cash" }, { id: "cash" }]],
-    ["two screens for one entry", [{ id: "a", opens: ["cash"], screen }, { id: "b", opens: ["cash"], screen }]],
-    ["two modules for one settings tab", [{ id: "a", settingsTabs: { fiscal: screen } }, { id: "b", settingsTabs: { fiscal: screen } }]],
-    ["two assistants", [{ id: "a", assistant: screen }, { id: "b", assistant: screen }]],
+    [
+      "two screens for one entry",
+      [
+        { id: "a", opens: ["cash"], screen },
+        { id: "b", opens: ["cash"], screen },
+      ],
+    ],
+    [
+      "two modules for one settings tab",
+      [
+        { id: "a", settingsTabs: { fiscal: screen } },
+        { id: "b", settingsTabs: { fiscal: screen } },
+      ],
+    ],
+    [
+      "two assistants",
+      [
+        { id: "a", assistant: screen },
+        { id: "b", assistant: screen },
+      ],
+    ],
   ])("refuses %s at start-up", (_name, descriptors) => {
     expect(() => createModuleRegistry(descriptors)).toThrow();
   });

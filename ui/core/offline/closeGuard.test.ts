@@ -16,10 +16,42 @@ afterEach(() => setHostTransport(null));
 describe("CloseGuard", () => {
   it.each([
     { name: "nothing in progress closes at once", pending: false, locked: false, accept: false, alert: null, confirm: null, closes: true },
-    { name: "an awaited outcome refuses with the alert", pending: true, locked: true, accept: true, alert: CLOSE_WHILE_LOCKED, confirm: null, closes: false },
-    { name: "an awaited outcome refuses even without a cart", pending: false, locked: true, accept: true, alert: CLOSE_WHILE_LOCKED, confirm: null, closes: false },
-    { name: "a sale in progress closes when the user accepts", pending: true, locked: false, accept: true, alert: null, confirm: CLOSE_WHILE_PENDING, closes: true },
-    { name: "a sale in progress stays when the user declines", pending: true, locked: false, accept: false, alert: null, confirm: CLOSE_WHILE_PENDING, closes: false },
+    {
+      name: "an awaited outcome refuses with the alert",
+      pending: true,
+      locked: true,
+      accept: true,
+      alert: CLOSE_WHILE_LOCKED,
+      confirm: null,
+      closes: false,
+    },
+    {
+      name: "an awaited outcome refuses even without a cart",
+      pending: false,
+      locked: true,
+      accept: true,
+      alert: CLOSE_WHILE_LOCKED,
+      confirm: null,
+      closes: false,
+    },
+    {
+      name: "a sale in progress closes when the user accepts",
+      pending: true,
+      locked: false,
+      accept: true,
+      alert: null,
+      confirm: CLOSE_WHILE_PENDING,
+      closes: true,
+    },
+    {
+      name: "a sale in progress stays when the user declines",
+      pending: true,
+      locked: false,
+      accept: false,
+      alert: null,
+      confirm: CLOSE_WHILE_PENDING,
+      closes: false,
+    },
   ])("$name", async ({ pending, locked, accept, alert, confirm, closes }) => {
     const ui = dialogs(accept);
     const guard = new CloseGuard(ui);

@@ -53,7 +53,12 @@ let engine: OfflineSync;
 
 /** The API client with every operation this engine touches replaced by a mock. */
 function stubbedClient(): ApiClient {
-  const real = createApiClient({ baseUrl: "https://api.veskar.mx", mode: "desktop", tokenStore: tokens, fetch: () => Promise.reject(networkDown()) });
+  const real = createApiClient({
+    baseUrl: "https://api.veskar.mx",
+    mode: "desktop",
+    tokenStore: tokens,
+    fetch: () => Promise.reject(networkDown()),
+  });
   return {
     ...real,
     health: vi.fn(async () => ({ status: "ok" as const, service: "veskar-api" as const })),
@@ -125,7 +130,12 @@ describe("completing a sale offline", () => {
     ["a line discount", { lines: [{ ...saleInput().lines[0], discountAmount: "5.0000" }] }, REFUSAL.discounts],
     [
       "two payments",
-      { payments: [{ method: "cash", amount: "60.00" }, { method: "card", amount: "40.00" }] },
+      {
+        payments: [
+          { method: "cash", amount: "60.00" },
+          { method: "card", amount: "40.00" },
+        ],
+      },
       REFUSAL.cashOnly,
     ],
     ["one card payment", { payments: [{ method: "card", amount: "100.00" }] }, REFUSAL.cashOnly],
@@ -187,7 +197,11 @@ describe("completing a sale offline", () => {
   });
 
   describe("a held sale", () => {
-    const heldRequest = { operationId: ids.operation, payments: [{ method: "cash" as const, amount: "100.00" }], expectedQuoteFingerprint: fingerprint };
+    const heldRequest = {
+      operationId: ids.operation,
+      payments: [{ method: "cash" as const, amount: "100.00" }],
+      expectedQuoteFingerprint: fingerprint,
+    };
 
     it("fails with the fixed message and is never queued when the service cannot be reached", async () => {
       mocked("completeHeldSale").mockRejectedValue(networkDown());
@@ -246,7 +260,9 @@ describe("cached reads", () => {
 
   it.each(cases)("%s keeps its reply and answers it when the service cannot be reached", async (name, run, scope, key) => {
     const reply = { from: name };
-    mocked(name as keyof ApiClient).mockResolvedValueOnce(reply).mockRejectedValueOnce(networkDown());
+    mocked(name as keyof ApiClient)
+      .mockResolvedValueOnce(reply)
+      .mockRejectedValueOnce(networkDown());
 
     await expect(run(engine.client)).resolves.toEqual(reply);
     expect(engine.state).toBe("updated");
@@ -261,10 +277,14 @@ describe("cached reads", () => {
   });
 
   it("orders members by key and drops undefined ones, so reordered calls share one entry", async () => {
-    mocked("lookupPos").mockResolvedValueOnce({ data: ["cached"] }).mockRejectedValue(networkDown());
+    mocked("lookupPos")
+      .mockResolvedValueOnce({ data: ["cached"] })
+      .mockRejectedValue(networkDown());
     await engine.client.lookupPos(ids.org, { branchId: ids.branch, query: "coca", limit: 10 });
     await host.idle();
-    await expect(engine.client.lookupPos(ids.org, { limit: 10, query: "coca", branchId: ids.branch, favorites: undefined })).resolves.toEqual({
+    await expect(
+      engine.client.lookupPos(ids.org, { limit: 10, query: "coca", branchId: ids.branch, favorites: undefined }),
+    ).resolves.toEqual({
       data: ["cached"],
     });
     expect(host.cache.size).toBe(1);
@@ -387,7 +407,11 @@ describe("replay", () => {
     host.seed({ id: B, payload: payloadOf(B), createdAt: "2026-01-31T11:00:00.000Z" });
     mocked("completeSale").mockRejectedValueOnce(new ApiClientError(status, "stale_quote", "El precio cambió."));
     await engine.flush();
-    expect(host.operations.get(A)).toMatchObject({ state: "conflict", lastError: "El precio cambió.", conflictJson: { status, code: "stale_quote" } });
+    expect(host.operations.get(A)).toMatchObject({
+      state: "conflict",
+      lastError: "El precio cambió.",
+      conflictJson: { status, code: "stale_quote" },
+    });
     expect(stateOf(B)).toBe("synced");
     expect(vi.getTimerCount()).toBe(0);
   });
@@ -467,7 +491,13 @@ describe("replay", () => {
       /** When A is sent again, counted from its failure; null: never. */
       resendAfter: number | null;
     }
-    const lost = { state: "failed", lastError: REPLAY_INTERRUPTED, goesOn: false, status: ["offline", STATUS.connectionDropped], resendAfter: 1000 } as const;
+    const lost = {
+      state: "failed",
+      lastError: REPLAY_INTERRUPTED,
+      goesOn: false,
+      status: ["offline", STATUS.connectionDropped],
+      resendAfter: 1000,
+    } as const;
     const ownBackOff = { state: "failed", goesOn: true, status: ["error", STATUS.retryArmed], resendAfter: 1000 } as const;
     const conflict = (status: number): Case => ({
       name: `answered ${status}`,
@@ -482,11 +512,23 @@ describe("replay", () => {
     const cases: Case[] = [
       { name: "a network error", failure: networkDown(), ...lost, status: [...lost.status] },
       { name: "no answer within the replay time-out", failure: "hang", ...lost, status: [...lost.status] },
-      { name: "answered 503", failure: new ApiClientError(503, "unavailable", "Servicio no disponible."), ...ownBackOff, lastError: "Servicio no disponible.", status: [...ownBackOff.status] },
+      {
+        name: "answered 503",
+        failure: new ApiClientError(503, "unavailable", "Servicio no disponible."),
+        ...ownBackOff,
+        lastError: "Servicio no disponible.",
+        status: [...ownBackOff.status],
+      },
       conflict(409),
       conflict(403),
       conflict(422),
-      { name: "an unreadable reply", failure: new SyntaxError("Unexpected token '<'"), ...ownBackOff, lastError: REPLAY_UNREADABLE_REPLY, status: [...ownBackOff.status] },
+      {
+        name: "an unreadable reply",
+        failure: new SyntaxError("Unexpected token '<'"),
+        ...ownBackOff,
+        lastError: REPLAY_UNREADABLE_REPLY,
+        status: [...ownBackOff.status],
+      },
       {
         name: "a reply that fails validation",
         failure: new RecordValidationError("reply", [{ path: "id", message: "Requerido" }]),
@@ -506,7 +548,9 @@ describe("replay", () => {
     it.each(cases)("$name", async ({ failure, state, lastError, conflictJson, goesOn, status, resendAfter }) => {
       host.seed({ id: A, payload: payloadOf(A) });
       host.seed({ id: B, payload: payloadOf(B), createdAt: "2026-01-31T11:00:00.000Z" });
-      mocked("completeSale").mockImplementationOnce(() => (failure === "hang" ? new Promise<Sale>(() => undefined) : Promise.reject(failure)));
+      mocked("completeSale").mockImplementationOnce(() =>
+        failure === "hang" ? new Promise<Sale>(() => undefined) : Promise.reject(failure),
+      );
       const starting = engine.start();
       if (failure === "hang") await vi.advanceTimersByTimeAsync(REPLAY_TIMEOUT_MS);
       await starting;

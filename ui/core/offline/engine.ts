@@ -19,15 +19,7 @@ import { isRefusedInput } from "../records/common";
 import type { Sale } from "../records/sales";
 import type { TokenStore } from "../tokenStore";
 import { offlineRefusal, type CompleteSaleInput } from "./eligibility";
-import {
-  branchOrCatalogScope,
-  cashScope,
-  catalogScope,
-  organizationOf,
-  readKey,
-  SESSION_SCOPE,
-  sessionKey,
-} from "./keys";
+import { branchOrCatalogScope, cashScope, catalogScope, organizationOf, readKey, SESSION_SCOPE, sessionKey } from "./keys";
 import { HELD_SALE_NEEDS_CONNECTION, NO_CACHE, REPLAY_INTERRUPTED, STATUS } from "./messages";
 import { judgeReplayFailure, REPLAY_TIMEOUT_MS, ReplayTimeout } from "./replayFailure";
 
@@ -306,7 +298,13 @@ export class OfflineSync {
     const verdict = judgeReplayFailure(failure.error);
     switch (verdict.kind) {
       case "conflict":
-        await hostCommands.offlineTransition(operation.id, "conflict", verdict.message, { status: verdict.status, code: verdict.code }, nowIso());
+        await hostCommands.offlineTransition(
+          operation.id,
+          "conflict",
+          verdict.message,
+          { status: verdict.status, code: verdict.code },
+          nowIso(),
+        );
         this.setStatus("error", STATUS.conflict);
         return "conflict";
       case "retry":

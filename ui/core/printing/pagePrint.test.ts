@@ -49,11 +49,41 @@ describe("printPage in the desktop host", () => {
   });
 
   it.each([
-    ["a sale ticket", '<div id="sale-ticket" style="display:none;width:300px"><p>Total $10.00</p></div>', undefined, { target: "sale-ticket", widthMm: 80, heightMm: 100.01 }, null],
-    ["an offline receipt", '<div id="offline-sale-ticket"><p>Pendiente</p></div>', undefined, { target: "offline-sale-ticket", widthMm: 80, heightMm: 100.01 }, null],
-    ["a label sheet", '<div id="label-sheet" data-label-width-mm="50" data-label-height-mm="30"><div>A</div><div>B</div></div>', undefined, { target: "label-sheet", widthMm: 50, heightMm: 30 }, null],
-    ["the cash cut", '<div id="cash-cut-print">Corte</div>', "cash-cut", { target: "cash-cut", widthMm: 105.83, heightMm: 264.32 }, "cash-cut"],
-    ["a customer card", '<div id="customer-card">Tarjeta</div>', "customer-card", { target: "customer-card", widthMm: 105.83, heightMm: 264.32 }, "customer-card"],
+    [
+      "a sale ticket",
+      '<div id="sale-ticket" style="display:none;width:300px"><p>Total $10.00</p></div>',
+      undefined,
+      { target: "sale-ticket", widthMm: 80, heightMm: 100.01 },
+      null,
+    ],
+    [
+      "an offline receipt",
+      '<div id="offline-sale-ticket"><p>Pendiente</p></div>',
+      undefined,
+      { target: "offline-sale-ticket", widthMm: 80, heightMm: 100.01 },
+      null,
+    ],
+    [
+      "a label sheet",
+      '<div id="label-sheet" data-label-width-mm="50" data-label-height-mm="30"><div>A</div><div>B</div></div>',
+      undefined,
+      { target: "label-sheet", widthMm: 50, heightMm: 30 },
+      null,
+    ],
+    [
+      "the cash cut",
+      '<div id="cash-cut-print">Corte</div>',
+      "cash-cut",
+      { target: "cash-cut", widthMm: 105.83, heightMm: 264.32 },
+      "cash-cut",
+    ],
+    [
+      "a customer card",
+      '<div id="customer-card">Tarjeta</div>',
+      "customer-card",
+      { target: "customer-card", widthMm: 105.83, heightMm: 264.32 },
+      "customer-card",
+    ],
     ["a page without a print element", "<main>Inicio</main>", undefined, { target: null, widthMm: 215.9, heightMm: 279.4 }, null],
   ] as const)("announces %s to the host before the host prints it", async (_case, markup, target, prepared, attribute) => {
     add(markup);

@@ -63,7 +63,7 @@ function isTicket(name: string | null): boolean {
  * the page (what the print rules show when no attribute is set).
  */
 export function resolvePrintTarget(doc: Document, target?: string | null): PrintTarget {
-  const known = (name: string) => Object.prototype.hasOwnProperty.call(TARGET_ELEMENTS, name) ? TARGET_ELEMENTS[name] : undefined;
+  const known = (name: string) => (Object.prototype.hasOwnProperty.call(TARGET_ELEMENTS, name) ? TARGET_ELEMENTS[name] : undefined);
   if (target) {
     const entry = known(target);
     return { name: target, element: doc.getElementById(entry?.id ?? target), byAttribute: entry?.byAttribute ?? true };

@@ -178,7 +178,6 @@ export const validateSaleInput = (input: z.input<typeof SaleInput>): SaleInput =
 export const validatePaymentInput = (input: z.input<typeof PaymentInput>): PaymentInput => validateInput(PaymentInput, input);
 export const validateCompleteSaleRequest = (input: z.input<typeof CompleteSaleRequest>): CompleteSaleRequest =>
   validateInput(CompleteSaleRequest, input);
-export const validateHoldSaleRequest = (input: z.input<typeof HoldSaleRequest>): HoldSaleRequest =>
-  validateInput(HoldSaleRequest, input);
+export const validateHoldSaleRequest = (input: z.input<typeof HoldSaleRequest>): HoldSaleRequest => validateInput(HoldSaleRequest, input);
 export const validateCompleteHeldSaleRequest = (input: z.input<typeof CompleteHeldSaleRequest>): CompleteHeldSaleRequest =>
   validateInput(CompleteHeldSaleRequest, input);

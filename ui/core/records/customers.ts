@@ -105,8 +105,20 @@ export type LoyaltySettings = z.infer<typeof LoyaltySettings>;
 
 export const CustomerInput = z.object({
   name: z.string().trim().min(1, "Escribe el nombre.").max(200, "El nombre admite máximo 200 caracteres."),
-  phone: z.string().trim().min(3, "El teléfono debe tener entre 3 y 40 caracteres.").max(40, "El teléfono debe tener entre 3 y 40 caracteres.").nullable().optional(),
-  email: z.string().trim().max(320, "El correo admite máximo 320 caracteres.").pipe(z.email("Escribe un correo válido.")).nullable().optional(),
+  phone: z
+    .string()
+    .trim()
+    .min(3, "El teléfono debe tener entre 3 y 40 caracteres.")
+    .max(40, "El teléfono debe tener entre 3 y 40 caracteres.")
+    .nullable()
+    .optional(),
+  email: z
+    .string()
+    .trim()
+    .max(320, "El correo admite máximo 320 caracteres.")
+    .pipe(z.email("Escribe un correo válido."))
+    .nullable()
+    .optional(),
   birthday: DateText.nullable().optional(),
   notes: z.string().max(4000, "Las notas admiten máximo 4000 caracteres.").nullable().optional(),
   status: RecordStatus.default("active"),

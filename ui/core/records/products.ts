@@ -1,16 +1,6 @@
 // Products with their variants, codes and presentations, and the catalog rows.
 import { z } from "zod";
-import {
-  DecimalAmount,
-  DecimalText,
-  Identifier,
-  Integer,
-  NonNegativeInteger,
-  Page,
-  parseRecord,
-  RecordStatus,
-  Timestamp,
-} from "./common";
+import { DecimalAmount, DecimalText, Identifier, Integer, NonNegativeInteger, Page, parseRecord, RecordStatus, Timestamp } from "./common";
 
 export const CatalogKind = z.enum(["stocked_product", "service", "bundle"]);
 export type CatalogKind = z.infer<typeof CatalogKind>;

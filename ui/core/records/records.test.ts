@@ -56,9 +56,23 @@ describe("replies", () => {
 
   it.each([
     { name: "an extra member", profile: businessProfile({ theme: "dark" }), path: "" },
-    { name: "a word of 41 characters", profile: businessProfile({ terminology: { ...businessProfile().terminology, customerPlural: "C".repeat(41) } }), path: "terminology.customerPlural" },
-    { name: "a word with <", profile: businessProfile({ terminology: { ...businessProfile().terminology, saleSingular: "<b>Venta" } }), path: "terminology.saleSingular" },
-    { name: "an extra member in a preset's words", profile: businessProfile({ presets: [{ ...businessProfile().presets[0], terminology: { ...businessProfile().terminology, x: "y" } }] }), path: "presets.0.terminology" },
+    {
+      name: "a word of 41 characters",
+      profile: businessProfile({ terminology: { ...businessProfile().terminology, customerPlural: "C".repeat(41) } }),
+      path: "terminology.customerPlural",
+    },
+    {
+      name: "a word with <",
+      profile: businessProfile({ terminology: { ...businessProfile().terminology, saleSingular: "<b>Venta" } }),
+      path: "terminology.saleSingular",
+    },
+    {
+      name: "an extra member in a preset's words",
+      profile: businessProfile({
+        presets: [{ ...businessProfile().presets[0], terminology: { ...businessProfile().terminology, x: "y" } }],
+      }),
+      path: "presets.0.terminology",
+    },
   ])("a business profile with $name fails", ({ profile, path }) => {
     expect(issues(() => parseBusinessProfile(profile)).map((i) => i.path)).toEqual([path]);
   });
@@ -89,9 +103,9 @@ describe("replies", () => {
 describe("inputs", () => {
   it("refuses two overrides of the same feature", () => {
     const override = { featureKey: "cash" as const, enabled: true, order: null };
-    expect(issues(() => validateBusinessProfileInput({ profileKey: "grocery", featureOverrides: [override, { ...override, enabled: false }] }))).toEqual([
-      { path: "featureOverrides", message: "No repitas módulos." },
-    ]);
+    expect(
+      issues(() => validateBusinessProfileInput({ profileKey: "grocery", featureOverrides: [override, { ...override, enabled: false }] })),
+    ).toEqual([{ path: "featureOverrides", message: "No repitas módulos." }]);
   });
 
   it("refuses members a strict input does not list", () => {
@@ -105,12 +119,34 @@ describe("inputs", () => {
     });
   });
 
-  const movement = { operationId: ids.operation, cashSessionId: ids.session, type: "manual_in" as const, reasonCode: "cash_added" as const };
+  const movement = {
+    operationId: ids.operation,
+    cashSessionId: ids.session,
+    type: "manual_in" as const,
+    reasonCode: "cash_added" as const,
+  };
   it.each([
-    { name: "an opening float of 0", run: () => validateOpenCashSessionInput({ operationId: ids.operation, branchId: ids.branch, registerId: ids.register, openingAmount: "0" }), found: [] },
-    { name: "a movement of 0", run: () => validateCashMovementInput({ ...movement, amount: "0" }), found: [{ path: "amount", message: "El monto debe ser mayor que cero." }] },
-    { name: "reason other with a blank note", run: () => validateCashMovementInput({ ...movement, amount: "5", reasonCode: "other", note: "  " }), found: [{ path: "note", message: "La razón other requiere una nota." }] },
-    { name: "a statement range backwards", run: () => validateStatementQuery({ from: "2026-02-02T00:00:00.000Z", to: "2026-02-01T00:00:00.000Z" }), found: [{ path: "from", message: "El rango de fechas no es válido." }] },
+    {
+      name: "an opening float of 0",
+      run: () =>
+        validateOpenCashSessionInput({ operationId: ids.operation, branchId: ids.branch, registerId: ids.register, openingAmount: "0" }),
+      found: [],
+    },
+    {
+      name: "a movement of 0",
+      run: () => validateCashMovementInput({ ...movement, amount: "0" }),
+      found: [{ path: "amount", message: "El monto debe ser mayor que cero." }],
+    },
+    {
+      name: "reason other with a blank note",
+      run: () => validateCashMovementInput({ ...movement, amount: "5", reasonCode: "other", note: "  " }),
+      found: [{ path: "note", message: "La razón other requiere una nota." }],
+    },
+    {
+      name: "a statement range backwards",
+      run: () => validateStatementQuery({ from: "2026-02-02T00:00:00.000Z", to: "2026-02-01T00:00:00.000Z" }),
+      found: [{ path: "from", message: "El rango de fechas no es válido." }],
+    },
   ])("$name", ({ run, found }) => {
     expect(issues(run)).toEqual(found);
   });
@@ -137,11 +173,36 @@ describe("inputs", () => {
     configuration: { paperWidthMm: 80 as const },
   };
   it.each([
-    { name: "a register without a branch", change: { branchId: null, registerId: ids.register }, path: "registerId", message: "Una caja requiere sucursal." },
-    { name: "a driver of another capability", change: { driver: "native_scale" }, path: "driver", message: "El driver no está permitido para esta capacidad." },
-    { name: "a disabled default", change: { enabled: false }, path: "isDefault", message: "El dispositivo predeterminado debe estar habilitado." },
-    { name: "auto-open on a printer", change: { autoOpenOnCash: true }, path: "autoOpenOnCash", message: "La política de apertura sólo aplica al cajón." },
-    { name: "an unsafe device id", change: { configuration: { deviceId: "COM1; rm" } }, path: "configuration.deviceId", message: "Usa un identificador de dispositivo seguro." },
+    {
+      name: "a register without a branch",
+      change: { branchId: null, registerId: ids.register },
+      path: "registerId",
+      message: "Una caja requiere sucursal.",
+    },
+    {
+      name: "a driver of another capability",
+      change: { driver: "native_scale" },
+      path: "driver",
+      message: "El driver no está permitido para esta capacidad.",
+    },
+    {
+      name: "a disabled default",
+      change: { enabled: false },
+      path: "isDefault",
+      message: "El dispositivo predeterminado debe estar habilitado.",
+    },
+    {
+      name: "auto-open on a printer",
+      change: { autoOpenOnCash: true },
+      path: "autoOpenOnCash",
+      message: "La política de apertura sólo aplica al cajón.",
+    },
+    {
+      name: "an unsafe device id",
+      change: { configuration: { deviceId: "COM1; rm" } },
+      path: "configuration.deviceId",
+      message: "Usa un identificador de dispositivo seguro.",
+    },
   ])("a device with $name is refused", ({ change, path, message }) => {
     expect(issues(() => validateHardwareDeviceInput({ ...device, ...change } as never))).toEqual([{ path, message }]);
   });

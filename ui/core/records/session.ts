@@ -58,10 +58,7 @@ export type HealthReply = z.infer<typeof HealthReply>;
 /** E-mail and password as typed on the sign-in screen. */
 export const LoginCredentials = z.object({
   email: z.string().trim().max(254, "El correo admite máximo 254 caracteres.").pipe(z.email("Escribe un correo válido.")),
-  password: z
-    .string()
-    .min(1, "Escribe tu contraseña.")
-    .max(1024, "La contraseña admite máximo 1024 caracteres."),
+  password: z.string().min(1, "Escribe tu contraseña.").max(1024, "La contraseña admite máximo 1024 caracteres."),
 });
 export type LoginCredentials = z.infer<typeof LoginCredentials>;
 

@@ -13,10 +13,7 @@ export interface CursorPages {
 }
 
 export type CursorAction =
-  | { type: "loaded"; query: string; nextCursor: string | null }
-  | { type: "next" }
-  | { type: "previous" }
-  | { type: "reset"; query: string };
+  { type: "loaded"; query: string; nextCursor: string | null } | { type: "next" } | { type: "previous" } | { type: "reset"; query: string };
 
 export function initialCursorPages(query = ""): CursorPages {
   return { stack: [null], next: null, query };

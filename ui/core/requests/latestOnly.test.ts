@@ -2,7 +2,6 @@ import { deferred } from "../../test/deferred";
 import { describe, expect, it } from "vitest";
 import { LatestOnly } from "./latestOnly";
 
-
 describe("stale-reply guard", () => {
   // Each row: the order the replies of requests "a" then "b" arrive in; only b's reply applies.
   it.each([

@@ -40,7 +40,11 @@ export function useLatestOnly(): LatestOnly {
  * Calls `apply` with a reply only while it belongs to the latest request;
  * failures of a stale request are dropped too.
  */
-export function useLatestRequest<T>(): (read: () => Promise<T>, apply: (value: T) => void, fail?: (reason: unknown) => void) => Promise<void> {
+export function useLatestRequest<T>(): (
+  read: () => Promise<T>,
+  apply: (value: T) => void,
+  fail?: (reason: unknown) => void,
+) => Promise<void> {
   const guard = useLatestOnly();
   const guardRef = useRef(guard);
   guardRef.current = guard;

@@ -41,9 +41,15 @@ describe("WorkspaceProvider", () => {
   });
 
   it("chooses the organization of the address over the remembered one", async () => {
-    const me = session([membership("abarrotes-rosa", "Abarrotes Rosa", ["Centro"]), membership("ferreteria-pinos", "Ferretería Los Pinos", ["Matriz", "Sur"])]);
+    const me = session([
+      membership("abarrotes-rosa", "Abarrotes Rosa", ["Centro"]),
+      membership("ferreteria-pinos", "Ferretería Los Pinos", ["Matriz", "Sur"]),
+    ]);
     const [rosa, pinos] = me.memberships;
-    localStorage.setItem(`veskar.workspace.${me.user.id}`, JSON.stringify({ organizationId: rosa!.organization.id, branchId: rosa!.branches[0]!.id }));
+    localStorage.setItem(
+      `veskar.workspace.${me.user.id}`,
+      JSON.stringify({ organizationId: rosa!.organization.id, branchId: rosa!.branches[0]!.id }),
+    );
     const { ws, address } = mount(me, fakeClient(), "/app/ferreteria-pinos");
     expect(ws()).toMatchObject({ organizationId: pinos!.organization.id, branchId: null });
     expect(address.replaced).toEqual([]);
@@ -60,7 +66,10 @@ describe("WorkspaceProvider", () => {
   });
 
   it("selects organization and branch, replacing the address each time", async () => {
-    const me = session([membership("abarrotes-rosa", "Abarrotes Rosa", ["Centro", "Norte"]), membership("ferreteria-pinos", "Ferretería Los Pinos", ["Matriz"])]);
+    const me = session([
+      membership("abarrotes-rosa", "Abarrotes Rosa", ["Centro", "Norte"]),
+      membership("ferreteria-pinos", "Ferretería Los Pinos", ["Matriz"]),
+    ]);
     const [rosa, pinos] = me.memberships;
     const { ws, address } = mount(me, fakeClient(), "/app/");
     expect(ws().organizationId).toBeNull();
@@ -90,7 +99,10 @@ describe("WorkspaceProvider", () => {
   });
 
   it("ignores a profile reply that arrives after another organization was chosen", async () => {
-    const me = session([membership("abarrotes-rosa", "Abarrotes Rosa", ["Centro"]), membership("ferreteria-pinos", "Ferretería Los Pinos", ["Matriz"])]);
+    const me = session([
+      membership("abarrotes-rosa", "Abarrotes Rosa", ["Centro"]),
+      membership("ferreteria-pinos", "Ferretería Los Pinos", ["Matriz"]),
+    ]);
     const [rosa, pinos] = me.memberships;
     const client = fakeClient();
     const first = deferred<BusinessProfile>();

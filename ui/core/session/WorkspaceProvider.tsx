@@ -149,7 +149,19 @@ export function WorkspaceProvider({ session, client, storage, address = browserA
       clear,
       saveBusinessProfile,
     }),
-    [user, memberships, choice, membership, loading, state.profile, state.profileError, selectOrganization, selectBranch, clear, saveBusinessProfile],
+    [
+      user,
+      memberships,
+      choice,
+      membership,
+      loading,
+      state.profile,
+      state.profileError,
+      selectOrganization,
+      selectBranch,
+      clear,
+      saveBusinessProfile,
+    ],
   );
   return <WorkspaceContext.Provider value={value}>{children}</WorkspaceContext.Provider>;
 }

@@ -10,16 +10,64 @@ const org = (m: typeof rosa) => m.organization.id;
 
 describe("initialChoice", () => {
   it.each([
-    ["the address slug wins over the remembered organization", [rosa, pinos], "/app/ferreteria-pinos", { organizationId: org(rosa), branchId: centro!.id }, { organizationId: org(pinos), branchId: matriz!.id }],
-    ["the slug is the first segment after /app/", [rosa, pinos], "/app/abarrotes-rosa/venta", NO_CHOICE, { organizationId: org(rosa), branchId: null }],
+    [
+      "the address slug wins over the remembered organization",
+      [rosa, pinos],
+      "/app/ferreteria-pinos",
+      { organizationId: org(rosa), branchId: centro!.id },
+      { organizationId: org(pinos), branchId: matriz!.id },
+    ],
+    [
+      "the slug is the first segment after /app/",
+      [rosa, pinos],
+      "/app/abarrotes-rosa/venta",
+      NO_CHOICE,
+      { organizationId: org(rosa), branchId: null },
+    ],
     ["a slug of no membership chooses nothing, even with one membership", [pinos], "/app/otra", NO_CHOICE, NO_CHOICE],
-    ["a single membership is taken, with its single branch", [pinos], "/app/", NO_CHOICE, { organizationId: org(pinos), branchId: matriz!.id }],
-    ["a single membership is taken over the remembered one", [rosa], "/", { organizationId: org(pinos), branchId: null }, { organizationId: org(rosa), branchId: null }],
-    ["several memberships: the remembered organization and branch", [rosa, pinos], "/", { organizationId: org(rosa), branchId: norte!.id }, { organizationId: org(rosa), branchId: norte!.id }],
+    [
+      "a single membership is taken, with its single branch",
+      [pinos],
+      "/app/",
+      NO_CHOICE,
+      { organizationId: org(pinos), branchId: matriz!.id },
+    ],
+    [
+      "a single membership is taken over the remembered one",
+      [rosa],
+      "/",
+      { organizationId: org(pinos), branchId: null },
+      { organizationId: org(rosa), branchId: null },
+    ],
+    [
+      "several memberships: the remembered organization and branch",
+      [rosa, pinos],
+      "/",
+      { organizationId: org(rosa), branchId: norte!.id },
+      { organizationId: org(rosa), branchId: norte!.id },
+    ],
     ["several memberships and nothing remembered: no choice", [rosa, pinos], "/app/", NO_CHOICE, NO_CHOICE],
-    ["a remembered organization the user no longer has: no choice", [rosa, empty], "/", { organizationId: org(pinos), branchId: matriz!.id }, NO_CHOICE],
-    ["a remembered branch of another organization is ignored", [rosa, pinos], "/", { organizationId: org(pinos), branchId: centro!.id }, { organizationId: org(pinos), branchId: matriz!.id }],
-    ["a membership without branches chooses no branch", [empty, pinos], "/app/sin-sucursales", NO_CHOICE, { organizationId: org(empty), branchId: null }],
+    [
+      "a remembered organization the user no longer has: no choice",
+      [rosa, empty],
+      "/",
+      { organizationId: org(pinos), branchId: matriz!.id },
+      NO_CHOICE,
+    ],
+    [
+      "a remembered branch of another organization is ignored",
+      [rosa, pinos],
+      "/",
+      { organizationId: org(pinos), branchId: centro!.id },
+      { organizationId: org(pinos), branchId: matriz!.id },
+    ],
+    [
+      "a membership without branches chooses no branch",
+      [empty, pinos],
+      "/app/sin-sucursales",
+      NO_CHOICE,
+      { organizationId: org(empty), branchId: null },
+    ],
   ])("%s", (_, memberships, path, remembered, expected) => {
     expect(initialChoice(memberships, path, remembered)).toEqual(expected);
   });

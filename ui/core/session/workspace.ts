@@ -82,11 +82,7 @@ const onlyBranch = (membership: Membership): string | null =>
  * then the remembered organization. The remembered branch counts only when
  * it belongs to the chosen membership, else a single branch is taken.
  */
-export function initialChoice(
-  memberships: readonly Membership[],
-  pathname: string,
-  remembered: WorkspaceChoice,
-): WorkspaceChoice {
+export function initialChoice(memberships: readonly Membership[], pathname: string, remembered: WorkspaceChoice): WorkspaceChoice {
   const slug = slugFromPath(pathname);
   let membership: Membership | null;
   if (slug !== null) {

@@ -29,9 +29,7 @@ export function initialWorkspaceState(choice: WorkspaceChoice): WorkspaceState {
 
 function withChoice(state: WorkspaceState, choice: WorkspaceChoice, cleared: boolean): WorkspaceState {
   const sameOrganization = choice.organizationId === state.choice.organizationId;
-  return sameOrganization
-    ? { ...state, choice, cleared }
-    : { choice, cleared, profileFor: null, profile: null, profileError: null };
+  return sameOrganization ? { ...state, choice, cleared } : { choice, cleared, profileFor: null, profile: null, profileError: null };
 }
 
 export function workspaceReducer(state: WorkspaceState, action: WorkspaceAction): WorkspaceState {

@@ -45,7 +45,11 @@ export function CashStatusCard({ registerName, session, currency, can, busy, onO
   return (
     <Card
       title={registerName}
-      actions={<Badge tone={session ? "success" : "neutral"} dot>{session ? statusLabel(session) : "Cerrada"}</Badge>}
+      actions={
+        <Badge tone={session ? "success" : "neutral"} dot>
+          {session ? statusLabel(session) : "Cerrada"}
+        </Badge>
+      }
       footer={actions.length > 0 ? actions : undefined}
       className="vk-cash__status"
     >

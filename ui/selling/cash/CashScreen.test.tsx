@@ -20,7 +20,12 @@ interface Setup {
   detail?: CashSessionDetail;
 }
 
-function fakeApi({ registers = [register], current = null, pages = [{ data: [], nextCursor: null }], detail = closedDetail() }: Setup = {}) {
+function fakeApi({
+  registers = [register],
+  current = null,
+  pages = [{ data: [], nextCursor: null }],
+  detail = closedDetail(),
+}: Setup = {}) {
   const queue = [...pages];
   return {
     listRegisters: vi.fn<CashApi["listRegisters"]>(async () => registers),
@@ -104,7 +109,12 @@ describe("CashScreen writes", () => {
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
     expect(api.openCashSession).toHaveBeenCalledTimes(2);
     const [first, second] = api.openCashSession.mock.calls.map((call) => call[1]);
-    expect(second).toEqual({ operationId: expect.stringMatching(UUID), branchId: ids.branch, registerId: ids.register, openingAmount: "0" });
+    expect(second).toEqual({
+      operationId: expect.stringMatching(UUID),
+      branchId: ids.branch,
+      registerId: ids.register,
+      openingAmount: "0",
+    });
     expect(second?.operationId).not.toBe(first?.operationId);
     expect(api.listRegisters).toHaveBeenCalledTimes(2);
   });
@@ -212,22 +222,30 @@ describe("CashScreen history and cut", () => {
     expect(await screen.findByText("Beto")).toBeTruthy();
     expect(screen.getByText("Ana")).toBeTruthy();
     expect(screen.getByText("3 tickets")).toBeTruthy();
-    expect(api.listCashSessions).toHaveBeenLastCalledWith(ids.org, { branchId: ids.branch, registerId: ids.register, limit: 30, cursor: "page-2" });
+    expect(api.listCashSessions).toHaveBeenLastCalledWith(ids.org, {
+      branchId: ids.branch,
+      registerId: ids.register,
+      limit: 30,
+      cursor: "page-2",
+    });
     expect(screen.queryByRole("button", { name: "Cargar más" })).toBeNull();
   });
 
   it("Imprimir corte fetches the session again and prints the fresh cut", async () => {
     const stale = closedDetail({ openedByName: "Ana", closingNote: null }, []);
-    const fresh = closedDetail(
-      { openedByName: "Ana", closingNote: "Faltó cambio", difference: "-5.0000" },
-      [cashMovement({ type: "sale_cash", direction: "in", reasonCode: "sale", referenceFolio: "A-17", amount: "25.0000", note: null })],
-    );
+    const fresh = closedDetail({ openedByName: "Ana", closingNote: "Faltó cambio", difference: "-5.0000" }, [
+      cashMovement({ type: "sale_cash", direction: "in", reasonCode: "sale", referenceFolio: "A-17", amount: "25.0000", note: null }),
+    ]);
     const api = fakeApi({ pages: [{ data: [stale], nextCursor: null }] });
     api.getCashSession.mockResolvedValueOnce(stale).mockResolvedValueOnce(fresh);
     let printed: string | null = null;
-    const pagePrint = show(api, [], vi.fn(() => {
-      printed = document.getElementById("cash-cut-print")?.textContent ?? null;
-    }));
+    const pagePrint = show(
+      api,
+      [],
+      vi.fn(() => {
+        printed = document.getElementById("cash-cut-print")?.textContent ?? null;
+      }),
+    );
 
     await userEvent.click(await screen.findByText("Ana"));
     const detail = within(await screen.findByRole("dialog", { name: "Detalle de sesión" }));

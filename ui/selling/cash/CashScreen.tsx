@@ -281,7 +281,13 @@ export function CashScreen({ apiClient, organization, branchId, permissions, pag
       />
 
       {dialog?.kind === "open" ? (
-        <OpenCashDialog {...actionProps} registerName={register.name} form={openForm} onChange={setOpenForm} onSubmit={() => void submitOpen()} />
+        <OpenCashDialog
+          {...actionProps}
+          registerName={register.name}
+          form={openForm}
+          onChange={setOpenForm}
+          onSubmit={() => void submitOpen()}
+        />
       ) : null}
       {dialog?.kind === "movement" ? (
         <MovementDialog {...actionProps} form={movementForm} onChange={setMovementForm} onSubmit={() => void submitMovement()} />

@@ -27,7 +27,10 @@ describe("cash display rules", () => {
   });
 
   it.each([
-    ["2026-01-31T18:05:00.000Z", new Intl.DateTimeFormat("es-MX", { dateStyle: "medium", timeStyle: "short" }).format(new Date("2026-01-31T18:05:00.000Z"))],
+    [
+      "2026-01-31T18:05:00.000Z",
+      new Intl.DateTimeFormat("es-MX", { dateStyle: "medium", timeStyle: "short" }).format(new Date("2026-01-31T18:05:00.000Z")),
+    ],
     [null, "—"],
     [undefined, "—"],
     ["not a time", "—"],
@@ -93,7 +96,14 @@ describe("cash summary rows", () => {
 
   it("the cut of a closed session shows who closed it and marks the difference", () => {
     const rows = cashCutRows(
-      cashSession({ status: "closed", closedByName: "Luis", closedAt: "2026-01-31T23:00:00.000Z", expectedCash: "500.0000", countedCash: "490.0000", difference: "-10.0000" }),
+      cashSession({
+        status: "closed",
+        closedByName: "Luis",
+        closedAt: "2026-01-31T23:00:00.000Z",
+        expectedCash: "500.0000",
+        countedCash: "490.0000",
+        difference: "-10.0000",
+      }),
       "MXN",
     );
     expect(value(rows, "Cerró")).toBe("Luis");

@@ -32,12 +32,32 @@ const movement = (overrides: Partial<MovementForm>): MovementForm => ({ ...movem
 describe("cash requests", () => {
   it.each([
     ["opening float 0", () => buildOpenRequest(countingKeeper(), { openingAmount: "0", note: "" }, ids.branch, ids.register), null],
-    ["opening float with 4 decimals, trimmed", () => buildOpenRequest(countingKeeper(), { openingAmount: " 1500.1234 ", note: "" }, ids.branch, ids.register), null],
-    ["negative opening float", () => buildOpenRequest(countingKeeper(), { openingAmount: "-5", note: "" }, ids.branch, ids.register), "openingAmount"],
-    ["opening float with 5 decimals", () => buildOpenRequest(countingKeeper(), { openingAmount: "1.12345", note: "" }, ids.branch, ids.register), "openingAmount"],
+    [
+      "opening float with 4 decimals, trimmed",
+      () => buildOpenRequest(countingKeeper(), { openingAmount: " 1500.1234 ", note: "" }, ids.branch, ids.register),
+      null,
+    ],
+    [
+      "negative opening float",
+      () => buildOpenRequest(countingKeeper(), { openingAmount: "-5", note: "" }, ids.branch, ids.register),
+      "openingAmount",
+    ],
+    [
+      "opening float with 5 decimals",
+      () => buildOpenRequest(countingKeeper(), { openingAmount: "1.12345", note: "" }, ids.branch, ids.register),
+      "openingAmount",
+    ],
     ["movement of 0", () => buildMovementRequest(countingKeeper(), movement({ amount: "0.00" }), ids.session), "amount"],
-    ["movement reason other with blank note", () => buildMovementRequest(countingKeeper(), movement({ reasonCode: "other", note: "   " }), ids.session), "note"],
-    ["movement reason other with a note", () => buildMovementRequest(countingKeeper(), movement({ reasonCode: "other", note: "Garrafón" }), ids.session), null],
+    [
+      "movement reason other with blank note",
+      () => buildMovementRequest(countingKeeper(), movement({ reasonCode: "other", note: "   " }), ids.session),
+      "note",
+    ],
+    [
+      "movement reason other with a note",
+      () => buildMovementRequest(countingKeeper(), movement({ reasonCode: "other", note: "Garrafón" }), ids.session),
+      null,
+    ],
     ["note over 1000 characters", () => buildMovementRequest(countingKeeper(), movement({ note: "x".repeat(1001) }), ids.session), "note"],
     ["blank counted cash", () => buildCloseRequest(countingKeeper(), { countedCash: " ", note: "" }, ids.session), "countedCash"],
   ])("%s", (_name, build, brokenMember) => {
@@ -118,7 +138,9 @@ describe("operation ids of cash writes", () => {
   it("a request refused before sending draws a new id", async () => {
     const keeper = countingKeeper();
     const before = buildCloseRequest(keeper, { countedCash: "10", note: "" }, ids.session).operationId;
-    await submitWithKeeper(keeper, () => buildCloseRequest(keeper, { countedCash: "-1", note: "" }, ids.session), send({})).catch(() => undefined);
+    await submitWithKeeper(keeper, () => buildCloseRequest(keeper, { countedCash: "-1", note: "" }, ids.session), send({})).catch(
+      () => undefined,
+    );
     expect(buildCloseRequest(keeper, { countedCash: "10", note: "" }, ids.session).operationId).not.toBe(before);
   });
 

@@ -6,13 +6,7 @@ import type { ShellApiClient } from "../../core/modules/contract";
 
 export type CashApi = Pick<
   ShellApiClient,
-  | "listRegisters"
-  | "getCurrentCash"
-  | "listCashSessions"
-  | "getCashSession"
-  | "openCashSession"
-  | "createCashMovement"
-  | "closeCashSession"
+  "listRegisters" | "getCurrentCash" | "listCashSessions" | "getCashSession" | "openCashSession" | "createCashMovement" | "closeCashSession"
 >;
 
 export const HISTORY_PAGE = 30;

@@ -9,7 +9,14 @@ export const sessionIds = {
   older: "c3d4e5f6-0000-4000-8000-000000000003",
 } as const;
 
-export const register: Register = { id: ids.register, organizationId: ids.org, branchId: ids.branch, name: "Caja 1", code: "C1", status: "active" };
+export const register: Register = {
+  id: ids.register,
+  organizationId: ids.org,
+  branchId: ids.branch,
+  name: "Caja 1",
+  code: "C1",
+  status: "active",
+};
 
 /** A session of Caja 1; `expectedCash` applies to the summary too. */
 export function cashSession(overrides: Partial<CashSession> = {}): CashSession {
@@ -41,7 +48,14 @@ export function cashSession(overrides: Partial<CashSession> = {}): CashSession {
       openingAmount: "500.0000",
       ticketCount: 3,
       salesTotal: "420.0000",
-      payments: { cash: "300.0000", card: "120.0000", bankTransfer: "0.0000", other: "0.0000", customerCredit: "0.0000", total: "420.0000" },
+      payments: {
+        cash: "300.0000",
+        card: "120.0000",
+        bankTransfer: "0.0000",
+        other: "0.0000",
+        customerCredit: "0.0000",
+        total: "420.0000",
+      },
       customerPayments: "0.0000",
       supplierPayments: "40.0000",
       manualIn: "0.0000",

@@ -5,7 +5,15 @@ import { Trash2 } from "lucide-react";
 import { useRef, type ReactNode } from "react";
 import { formatTenThousandths } from "../../core/decimal";
 import { AlertLine, Button, Dialog, Field, IconButton, Money, Select } from "../../kit";
-import { MAX_PAYMENTS, MAX_REFERENCE, PAYMENT_METHOD_LABELS, paymentFigures, type CheckoutMethod, type PaymentRow, type RowChange } from "./payments";
+import {
+  MAX_PAYMENTS,
+  MAX_REFERENCE,
+  PAYMENT_METHOD_LABELS,
+  paymentFigures,
+  type CheckoutMethod,
+  type PaymentRow,
+  type RowChange,
+} from "./payments";
 import "./checkout.css";
 
 export interface CheckoutDialogProps {

@@ -70,9 +70,9 @@ describe("printing the ticket", () => {
     const hardware = bridge();
     const pagePrint = vi.fn();
     const printers = [device("receipt_printer")];
-    expect(await printTicket("<div id=\"sale-ticket\"></div>", printers, hardware, pagePrint)).toBeNull();
+    expect(await printTicket('<div id="sale-ticket"></div>', printers, hardware, pagePrint)).toBeNull();
     expect(hardware.printReceipt).toHaveBeenCalledWith(expect.objectContaining({ id: "receipt_printer-1" }), {
-      html: "<div id=\"sale-ticket\"></div>",
+      html: '<div id="sale-ticket"></div>',
       widthMm: 80,
     });
     hardware.printReceipt.mockResolvedValueOnce({ ok: false, message: "Sin papel." });

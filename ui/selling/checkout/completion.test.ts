@@ -71,9 +71,30 @@ describe("completing a sale", () => {
   });
 
   it.each([
-    { case: "the price changed since the cashier saw it", reply: quote("120.0000", otherFingerprint), key: "key-1", message: COMPLETION_TEXT.priceChanged, total: "120.0000", stored: true },
-    { case: "the cart changed while verifying", reply: quote("100.0000"), key: "key-2", message: COMPLETION_TEXT.saleChanged, total: undefined, stored: false },
-    { case: "the reply carries no fingerprint", reply: quote("100.0000", null), key: "key-1", message: COMPLETION_TEXT.unverified, total: undefined, stored: false },
+    {
+      case: "the price changed since the cashier saw it",
+      reply: quote("120.0000", otherFingerprint),
+      key: "key-1",
+      message: COMPLETION_TEXT.priceChanged,
+      total: "120.0000",
+      stored: true,
+    },
+    {
+      case: "the cart changed while verifying",
+      reply: quote("100.0000"),
+      key: "key-2",
+      message: COMPLETION_TEXT.saleChanged,
+      total: undefined,
+      stored: false,
+    },
+    {
+      case: "the reply carries no fingerprint",
+      reply: quote("100.0000", null),
+      key: "key-1",
+      message: COMPLETION_TEXT.unverified,
+      total: undefined,
+      stored: false,
+    },
   ])("nothing is sent when $case", async ({ reply, key, message, total, stored }) => {
     const client = fakeClient();
     client.previewPricing.mockResolvedValue(reply);
@@ -109,14 +130,78 @@ describe("completing a sale", () => {
 
 describe("settling a failed completion", () => {
   it.each([
-    { case: "network failure after sending", error: networkDown(), pending: true, rejected: false, conflict: false, stillPending: true, message: COMPLETION_TEXT.unconfirmed },
-    { case: "server error after sending", error: new ApiClientError(500, "internal", "Error interno."), pending: true, rejected: false, conflict: false, stillPending: true, message: COMPLETION_TEXT.unconfirmed },
-    { case: "refused offline storage", error: new Error("Offline sólo permite una venta de contado en efectivo."), pending: true, rejected: false, conflict: false, stillPending: true, message: COMPLETION_TEXT.unconfirmed },
-    { case: "stale sale (409)", error: new ApiClientError(409, "stale_quote", "El precio cambió."), pending: true, rejected: true, conflict: true, stillPending: false, message: "El precio cambió." },
-    { case: "invalid sale (422)", error: new ApiClientError(422, "invalid", "Sin existencias."), pending: true, rejected: true, conflict: false, stillPending: false, message: "Sin existencias." },
-    { case: "refused before sending", error: new RecordValidationError("input", [{ path: "payments", message: "Una venta admite máximo 10 pagos." }]), pending: true, rejected: true, conflict: false, stillPending: false, message: "payments: Una venta admite máximo 10 pagos." },
-    { case: "verification failed before recording", error: networkDown(), pending: false, rejected: false, conflict: false, stillPending: false, message: "Failed to fetch" },
-    { case: "a failure without text", error: new Error(""), pending: false, rejected: false, conflict: false, stillPending: false, message: COMPLETION_TEXT.failed },
+    {
+      case: "network failure after sending",
+      error: networkDown(),
+      pending: true,
+      rejected: false,
+      conflict: false,
+      stillPending: true,
+      message: COMPLETION_TEXT.unconfirmed,
+    },
+    {
+      case: "server error after sending",
+      error: new ApiClientError(500, "internal", "Error interno."),
+      pending: true,
+      rejected: false,
+      conflict: false,
+      stillPending: true,
+      message: COMPLETION_TEXT.unconfirmed,
+    },
+    {
+      case: "refused offline storage",
+      error: new Error("Offline sólo permite una venta de contado en efectivo."),
+      pending: true,
+      rejected: false,
+      conflict: false,
+      stillPending: true,
+      message: COMPLETION_TEXT.unconfirmed,
+    },
+    {
+      case: "stale sale (409)",
+      error: new ApiClientError(409, "stale_quote", "El precio cambió."),
+      pending: true,
+      rejected: true,
+      conflict: true,
+      stillPending: false,
+      message: "El precio cambió.",
+    },
+    {
+      case: "invalid sale (422)",
+      error: new ApiClientError(422, "invalid", "Sin existencias."),
+      pending: true,
+      rejected: true,
+      conflict: false,
+      stillPending: false,
+      message: "Sin existencias.",
+    },
+    {
+      case: "refused before sending",
+      error: new RecordValidationError("input", [{ path: "payments", message: "Una venta admite máximo 10 pagos." }]),
+      pending: true,
+      rejected: true,
+      conflict: false,
+      stillPending: false,
+      message: "payments: Una venta admite máximo 10 pagos.",
+    },
+    {
+      case: "verification failed before recording",
+      error: networkDown(),
+      pending: false,
+      rejected: false,
+      conflict: false,
+      stillPending: false,
+      message: "Failed to fetch",
+    },
+    {
+      case: "a failure without text",
+      error: new Error(""),
+      pending: false,
+      rejected: false,
+      conflict: false,
+      stillPending: false,
+      message: COMPLETION_TEXT.failed,
+    },
   ])("$case", ({ case: _case, error, pending, ...expected }) => {
     expect(settleFailure(error, pending)).toEqual(expected);
   });

@@ -76,7 +76,11 @@ export type CompletionResult =
 const isOfflinePending = (answer: unknown): answer is { offlinePending: true } =>
   typeof answer === "object" && answer !== null && (answer as { offlinePending?: unknown }).offlinePending === true;
 
-async function send(client: CompletionClient, organizationId: string, pending: PendingCompletion): Promise<Sale | { offlinePending: true }> {
+async function send(
+  client: CompletionClient,
+  organizationId: string,
+  pending: PendingCompletion,
+): Promise<Sale | { offlinePending: true }> {
   const { request, heldSaleId } = pending;
   if (heldSaleId !== null) {
     return client.completeHeldSale(organizationId, heldSaleId, {

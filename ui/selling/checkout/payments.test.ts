@@ -27,15 +27,87 @@ const ready = (rows: PaymentRow[], total: string) => canConfirm({ working: false
 
 describe("payment figures and confirmation", () => {
   it.each([
-    { case: "cash 150 for 100 gives 50 change", total: "100.0000", rows: [row("cash", "100.00", "150")], applied: "100.0000", remaining: "0.0000", change: "50.0000", confirm: true },
-    { case: "cash 60 + card 40 pays 100", total: "100.0000", rows: [row("cash", "60", "60"), row("card", "40")], applied: "100.0000", remaining: "0.0000", change: "0.0000", confirm: true },
-    { case: "cash 60 received 50", total: "100.0000", rows: [row("cash", "60", "50"), row("card", "40")], applied: "100.0000", remaining: "0.0000", change: "0.0000", confirm: false },
-    { case: "over-applied", total: "100.0000", rows: [row("cash", "80", "80"), row("card", "40")], applied: "120.0000", remaining: "0.0000", change: "0.0000", confirm: false },
-    { case: "short by 10", total: "100.0000", rows: [row("card", "90")], applied: "90.0000", remaining: "10.0000", change: "0.0000", confirm: false },
-    { case: "cash without a received amount", total: "100.0000", rows: [row("cash", "100", "")], applied: "100.0000", remaining: "0.0000", change: "0.0000", confirm: false },
-    { case: "a zero row besides a full one", total: "100.0000", rows: [row("card", "100"), row("card", "0")], applied: "100.0000", remaining: "0.0000", change: "0.0000", confirm: false },
-    { case: "five decimals", total: "100.0000", rows: [row("card", "100.00001")], applied: "0.0000", remaining: "100.0000", change: "0.0000", confirm: false },
-    { case: "fifteen integer digits", total: "100000000000000.0000", rows: [row("card", "100000000000000")], applied: "100000000000000.0000", remaining: "0.0000", change: "0.0000", confirm: false },
+    {
+      case: "cash 150 for 100 gives 50 change",
+      total: "100.0000",
+      rows: [row("cash", "100.00", "150")],
+      applied: "100.0000",
+      remaining: "0.0000",
+      change: "50.0000",
+      confirm: true,
+    },
+    {
+      case: "cash 60 + card 40 pays 100",
+      total: "100.0000",
+      rows: [row("cash", "60", "60"), row("card", "40")],
+      applied: "100.0000",
+      remaining: "0.0000",
+      change: "0.0000",
+      confirm: true,
+    },
+    {
+      case: "cash 60 received 50",
+      total: "100.0000",
+      rows: [row("cash", "60", "50"), row("card", "40")],
+      applied: "100.0000",
+      remaining: "0.0000",
+      change: "0.0000",
+      confirm: false,
+    },
+    {
+      case: "over-applied",
+      total: "100.0000",
+      rows: [row("cash", "80", "80"), row("card", "40")],
+      applied: "120.0000",
+      remaining: "0.0000",
+      change: "0.0000",
+      confirm: false,
+    },
+    {
+      case: "short by 10",
+      total: "100.0000",
+      rows: [row("card", "90")],
+      applied: "90.0000",
+      remaining: "10.0000",
+      change: "0.0000",
+      confirm: false,
+    },
+    {
+      case: "cash without a received amount",
+      total: "100.0000",
+      rows: [row("cash", "100", "")],
+      applied: "100.0000",
+      remaining: "0.0000",
+      change: "0.0000",
+      confirm: false,
+    },
+    {
+      case: "a zero row besides a full one",
+      total: "100.0000",
+      rows: [row("card", "100"), row("card", "0")],
+      applied: "100.0000",
+      remaining: "0.0000",
+      change: "0.0000",
+      confirm: false,
+    },
+    {
+      case: "five decimals",
+      total: "100.0000",
+      rows: [row("card", "100.00001")],
+      applied: "0.0000",
+      remaining: "100.0000",
+      change: "0.0000",
+      confirm: false,
+    },
+    {
+      case: "fifteen integer digits",
+      total: "100000000000000.0000",
+      rows: [row("card", "100000000000000")],
+      applied: "100000000000000.0000",
+      remaining: "0.0000",
+      change: "0.0000",
+      confirm: false,
+    },
   ])("$case", ({ total, rows, applied, remaining, change, confirm }) => {
     const figures = paymentFigures(rows, total);
     // Shown figures clamp negatives to zero.
@@ -67,13 +139,21 @@ describe("payment figures and confirmation", () => {
 
 describe("payment rows", () => {
   it("checkout opens with one cash row paying the total in amount form", () => {
-    expect(initialRows("100.0000", () => "a")).toEqual([{ id: "a", method: "cash", amount: "100.00", tenderedAmount: "100.00", reference: "" }]);
+    expect(initialRows("100.0000", () => "a")).toEqual([
+      { id: "a", method: "cash", amount: "100.00", tenderedAmount: "100.00", reference: "" },
+    ]);
     expect(initialRows("12.3450", () => "a")[0]?.amount).toBe("12.345");
   });
 
   it("an added row is a card row for what is left, or empty when nothing is", () => {
     const partial = [row("cash", "60", "60")];
-    expect(addRow(partial, "100.0000", () => "b").at(-1)).toEqual({ id: "b", method: "card", amount: "40.00", tenderedAmount: "", reference: "" });
+    expect(addRow(partial, "100.0000", () => "b").at(-1)).toEqual({
+      id: "b",
+      method: "card",
+      amount: "40.00",
+      tenderedAmount: "",
+      reference: "",
+    });
     const full = [row("cash", "120", "120")];
     expect(addRow(full, "100.0000", () => "c").at(-1)?.amount).toBe("");
   });

@@ -151,7 +151,17 @@ describe("sale ticket", () => {
 
   it("opens with Imprimir ticket focused; Enter prints the printable ticket's markup", async () => {
     const onPrint = vi.fn();
-    render(<SaleTicket sale={ticketSale} organizationName="Abarrotes Rosa" userName="Rosa" error={null} busy={false} onPrint={onPrint} onClose={() => {}} />);
+    render(
+      <SaleTicket
+        sale={ticketSale}
+        organizationName="Abarrotes Rosa"
+        userName="Rosa"
+        error={null}
+        busy={false}
+        onPrint={onPrint}
+        onClose={() => {}}
+      />,
+    );
     const dialog = screen.getByRole("dialog", { name: "Venta A-204" });
     const print = within(dialog).getByRole("button", { name: "Imprimir ticket" });
     await waitFor(() => expect(document.activeElement).toBe(print));
@@ -160,7 +170,9 @@ describe("sale ticket", () => {
     const markup = onPrint.mock.calls[0]![0] as string;
     expect(markup.startsWith('<div id="sale-ticket"')).toBe(true);
     const text = document.getElementById("sale-ticket")?.textContent ?? "";
-    const order = ["Abarrotes Rosa", "Folio A-204", "2 × Café molido", "Subtotal", "Pagos", "Entregar el lunes"].map((part) => text.indexOf(part));
+    const order = ["Abarrotes Rosa", "Folio A-204", "2 × Café molido", "Subtotal", "Pagos", "Entregar el lunes"].map((part) =>
+      text.indexOf(part),
+    );
     expect(order.every((position, index) => position >= 0 && (index === 0 || position > order[index - 1]!))).toBe(true);
   });
 });

@@ -189,7 +189,10 @@ describe("checkout", () => {
     await screen.findByRole("dialog", { name: "Venta A-100" });
     const [first, second] = sentIds();
     expect(second).not.toBe(first);
-    expect(client.completeSale.mock.calls[1]![1]).toMatchObject({ offlineExpectedTotal: "120.0000", expectedQuoteFingerprint: otherFingerprint });
+    expect(client.completeSale.mock.calls[1]![1]).toMatchObject({
+      offlineExpectedTotal: "120.0000",
+      expectedQuoteFingerprint: otherFingerprint,
+    });
   });
 
   it("a price that changed since the cashier looked is not charged: the rows show the new total", async () => {

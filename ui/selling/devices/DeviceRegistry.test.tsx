@@ -21,7 +21,14 @@ const printer: HardwareDevice = {
 
 const registers: Register[] = [
   { id: ids.register, organizationId: ids.org, branchId: ids.branch, name: "Caja 1", code: "C1", status: "active" },
-  { id: "4d5e6f7a-8b9c-4d4e-9f5a-6b7c8d9e0f1a", organizationId: ids.org, branchId: ids.branch, name: "Caja vieja", code: "C0", status: "inactive" },
+  {
+    id: "4d5e6f7a-8b9c-4d4e-9f5a-6b7c8d9e0f1a",
+    organizationId: ids.org,
+    branchId: ids.branch,
+    name: "Caja vieja",
+    code: "C0",
+    status: "inactive",
+  },
 ];
 
 function fakeApi(devices: HardwareDevice[] = [printer]) {
@@ -44,7 +51,9 @@ const bridge: HardwareBridge = {
 };
 
 function show(api: DeviceRegistryApi, permissions: string[]) {
-  render(<DeviceRegistry apiClient={api} organizationId={ids.org} branchId={ids.branch} permissions={permissions} hardwareBridge={bridge} />);
+  render(
+    <DeviceRegistry apiClient={api} organizationId={ids.org} branchId={ids.branch} permissions={permissions} hardwareBridge={bridge} />,
+  );
 }
 
 describe("DeviceRegistry", () => {

@@ -34,7 +34,12 @@ export interface DeviceRegistryProps {
   hardwareBridge: HardwareBridge | null;
 }
 
-const emptyForm = (): NewDeviceForm => ({ capability: "receipt_printer", name: "", driver: firstDriver("receipt_printer"), registerId: "" });
+const emptyForm = (): NewDeviceForm => ({
+  capability: "receipt_printer",
+  name: "",
+  driver: firstDriver("receipt_printer"),
+  registerId: "",
+});
 
 export function DeviceRegistry({ apiClient, organizationId, branchId, permissions, hardwareBridge }: DeviceRegistryProps) {
   const canManage = permissions.includes("hardware.manage");
@@ -127,12 +132,7 @@ export function DeviceRegistry({ apiClient, organizationId, branchId, permission
 
   const switchFor = (device: HardwareDevice, label: string, checked: boolean, change: DeviceToggle) => (
     <label className="vk-devices__switch">
-      <input
-        type="checkbox"
-        checked={checked}
-        disabled={!canManage || busy !== null}
-        onChange={() => void toggle(device, change)}
-      />
+      <input type="checkbox" checked={checked} disabled={!canManage || busy !== null} onChange={() => void toggle(device, change)} />
       {label}
     </label>
   );
@@ -187,7 +187,13 @@ export function DeviceRegistry({ apiClient, organizationId, branchId, permission
                           })
                         : null}
                       {canTest ? (
-                        <Button size="sm" variant="secondary" busy={busy === device.id} disabled={busy !== null} onClick={() => void test(device)}>
+                        <Button
+                          size="sm"
+                          variant="secondary"
+                          busy={busy === device.id}
+                          disabled={busy !== null}
+                          onClick={() => void test(device)}
+                        >
                           Probar equipo
                         </Button>
                       ) : null}
@@ -234,7 +240,10 @@ export function DeviceRegistry({ apiClient, organizationId, branchId, permission
             <Select
               label="Ubicación"
               value={form.registerId}
-              options={[{ value: "", label: "Toda la sucursal" }, ...registers.map((register) => ({ value: register.id, label: register.name }))]}
+              options={[
+                { value: "", label: "Toda la sucursal" },
+                ...registers.map((register) => ({ value: register.id, label: register.name })),
+              ]}
               onChange={(event) => {
                 const registerId = event.target.value;
                 setForm((current) => ({ ...current, registerId }));

@@ -46,7 +46,16 @@ describe("newDeviceInput", () => {
   it.each([
     ["the first of its capability becomes default", "receipt_printer", "browser_print", "", [], true, null, { paperWidthMm: 80 }],
     ["a second enabled one does not", "receipt_printer", "native_escpos", "", [printer], false, null, { paperWidthMm: 80 }],
-    ["a disabled one does not count", "receipt_printer", "simulator", "", [{ ...printer, enabled: false }], true, null, { connectionMode: "simulator" }],
+    [
+      "a disabled one does not count",
+      "receipt_printer",
+      "simulator",
+      "",
+      [{ ...printer, enabled: false }],
+      true,
+      null,
+      { connectionMode: "simulator" },
+    ],
     ["another capability does not count", "scale", "native_scale", register2, [printer], true, register2, {}],
   ] as const)("%s", (_case, capability, driver, registerId, devices, isDefault, register, configuration) => {
     const input = newDeviceInput({ capability, driver, registerId, name: "  Báscula 1  " }, ids.branch, devices);
@@ -81,10 +90,25 @@ describe("toggledDeviceInput", () => {
     autoOpenOnNonCash: true,
   };
   it.each<[string, HardwareDevice, DeviceToggle, object]>([
-    ["disabling clears the default mark", drawer, { kind: "enabled", value: false }, { enabled: false, isDefault: false, autoOpenOnCash: false }],
-    ["enabling keeps the rest", { ...drawer, enabled: false, isDefault: false }, { kind: "enabled", value: true }, { enabled: true, isDefault: false, autoOpenOnCash: false }],
+    [
+      "disabling clears the default mark",
+      drawer,
+      { kind: "enabled", value: false },
+      { enabled: false, isDefault: false, autoOpenOnCash: false },
+    ],
+    [
+      "enabling keeps the rest",
+      { ...drawer, enabled: false, isDefault: false },
+      { kind: "enabled", value: true },
+      { enabled: true, isDefault: false, autoOpenOnCash: false },
+    ],
     ["default marks it", { ...drawer, isDefault: false }, { kind: "default" }, { enabled: true, isDefault: true, autoOpenOnCash: false }],
-    ["cash opening sets only that flag", drawer, { kind: "autoOpenOnCash", value: true }, { enabled: true, isDefault: true, autoOpenOnCash: true }],
+    [
+      "cash opening sets only that flag",
+      drawer,
+      { kind: "autoOpenOnCash", value: true },
+      { enabled: true, isDefault: true, autoOpenOnCash: true },
+    ],
   ])("%s", (_case, current, toggle, changed) => {
     expect(toggledDeviceInput(current, toggle)).toEqual({ ...kept, ...changed });
   });

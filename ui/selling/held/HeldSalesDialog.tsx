@@ -37,32 +37,38 @@ export function HeldSalesDialog(props: HeldSalesDialogProps) {
     props.onSearch();
   };
 
-  const heldTab = props.held.length === 0 ? (
-    <EmptyState title={HELD_TEXT.noHeld} headingLevel={3} />
-  ) : (
-    <ul className="vk-held__list" aria-label="Ventas en espera">
-      {props.held.map((summary) => (
-        <li key={summary.id} className="vk-held__row">
-          <button type="button" className="vk-held__pick" disabled={props.busy} onClick={() => props.onResume(summary)}>
-            <Badge tone="warning">En espera</Badge>
-            <span className="vk-held__meta">
-              <span>{dateTimeText(summary.createdAt)}</span>
-              <span>{summary.cashierName}</span>
-            </span>
-            <Money className="vk-held__total" amount={summary.total} currency={currency} />
-          </button>
-          <Button size="sm" variant="danger" disabled={props.busy} onClick={() => props.onCancel(summary)}>
-            Cancelar
-          </Button>
-        </li>
-      ))}
-    </ul>
-  );
+  const heldTab =
+    props.held.length === 0 ? (
+      <EmptyState title={HELD_TEXT.noHeld} headingLevel={3} />
+    ) : (
+      <ul className="vk-held__list" aria-label="Ventas en espera">
+        {props.held.map((summary) => (
+          <li key={summary.id} className="vk-held__row">
+            <button type="button" className="vk-held__pick" disabled={props.busy} onClick={() => props.onResume(summary)}>
+              <Badge tone="warning">En espera</Badge>
+              <span className="vk-held__meta">
+                <span>{dateTimeText(summary.createdAt)}</span>
+                <span>{summary.cashierName}</span>
+              </span>
+              <Money className="vk-held__total" amount={summary.total} currency={currency} />
+            </button>
+            <Button size="sm" variant="danger" disabled={props.busy} onClick={() => props.onCancel(summary)}>
+              Cancelar
+            </Button>
+          </li>
+        ))}
+      </ul>
+    );
 
   const historyTab = (
     <div className="vk-held__history">
       <form className="vk-held__filters" onSubmit={submit}>
-        <Field label="Buscar folio" placeholder="Folio" value={filters.search} onChange={(event) => change({ search: event.target.value })} />
+        <Field
+          label="Buscar folio"
+          placeholder="Folio"
+          value={filters.search}
+          onChange={(event) => change({ search: event.target.value })}
+        />
         <Select
           label="Estado"
           value={filters.status}

@@ -51,7 +51,13 @@ const heldSale = parseSale(
 describe("resuming a held sale", () => {
   it("rebuilds each line with its mode, quantity, discount and note, and a stand-in item to look it up again", () => {
     const [line] = linesFromSale(heldSale);
-    expect(line).toMatchObject({ priceMode: "wholesale", quantity: "3.0000", discountAmount: "10.0000", discountReason: "", note: "Revisar fecha" });
+    expect(line).toMatchObject({
+      priceMode: "wholesale",
+      quantity: "3.0000",
+      discountAmount: "10.0000",
+      discountReason: "",
+      note: "Revisar fecha",
+    });
     expect(line?.item).toMatchObject({
       variantId: ids.variant,
       productName: "Refresco",

@@ -41,7 +41,13 @@ function provisionalItem(line: SaleLine, sale: Pick<Sale, "priceListId" | "price
   const presentation =
     line.presentationId === null
       ? null
-      : { id: line.presentationId, name: line.presentationName ?? line.unitName, factorToBase: line.conversionFactor, price: line.unitPrice, code: line.code };
+      : {
+          id: line.presentationId,
+          name: line.presentationName ?? line.unitName,
+          factorToBase: line.conversionFactor,
+          price: line.unitPrice,
+          code: line.code,
+        };
   return {
     productId: "",
     productName: line.productName,

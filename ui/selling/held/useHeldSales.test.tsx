@@ -101,7 +101,12 @@ describe("holding a sale", () => {
   it.each([
     { case: "a lost reply, same cart: the retry keeps the id", failure: new TypeError("Failed to fetch"), changeCart: false, sameId: true },
     { case: "a lost reply, changed cart: a new hold", failure: new TypeError("Failed to fetch"), changeCart: true, sameId: false },
-    { case: "a rejection (422): a new hold", failure: new ApiClientError(422, "invalid", "Sin existencias."), changeCart: false, sameId: false },
+    {
+      case: "a rejection (422): a new hold",
+      failure: new ApiClientError(422, "invalid", "Sin existencias."),
+      changeCart: false,
+      sameId: false,
+    },
   ])("$case", async ({ failure, changeCart, sameId }) => {
     const ctx = setup();
     ctx.client.holdSale.mockRejectedValueOnce(failure);
@@ -161,13 +166,17 @@ describe("resuming and cancelling", () => {
     await act(async () => ctx.hook.result.current.dialog.onResume(summary()));
     expect(ctx.options.reverifyLines).toHaveBeenCalledWith([], ids.warehouse, ids.priceList);
     expect(ctx.client.getCustomer).toHaveBeenCalledWith(ids.org, "8e9f0a1b-2c3d-4e5f-9a6b-7c8d9e0f1a2b");
-    expect(ctx.options.applyResumed).toHaveBeenCalledWith(expect.objectContaining({ heldSaleId: ids.sale, customer: { id: "c-1" }, points: "5" }));
+    expect(ctx.options.applyResumed).toHaveBeenCalledWith(
+      expect.objectContaining({ heldSaleId: ids.sale, customer: { id: "c-1" }, points: "5" }),
+    );
     expect(ctx.options.onStatus).toHaveBeenCalledWith(HELD_TEXT.resumed);
     expect(ctx.hook.result.current.dialog.open).toBe(false);
   });
 
   it("a line without stock in the sale's warehouse fails the whole resume", async () => {
-    const ctx = setup({ reverifyLines: vi.fn(async () => Promise.reject(new Error("Refresco · 600 ml: No pudimos verificar las existencias."))) });
+    const ctx = setup({
+      reverifyLines: vi.fn(async () => Promise.reject(new Error("Refresco · 600 ml: No pudimos verificar las existencias."))),
+    });
     act(() => ctx.hook.result.current.openList());
     await act(async () => ctx.hook.result.current.dialog.onResume(summary()));
     expect(ctx.options.applyResumed).not.toHaveBeenCalled();

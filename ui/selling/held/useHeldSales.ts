@@ -18,7 +18,10 @@ import {
   type HistoryFilters,
 } from "./heldSales";
 
-export type HeldSalesClient = Pick<OfflineClient, "listSales" | "getSale" | "holdSale" | "updateHeldSale" | "cancelHeldSale" | "getCustomer">;
+export type HeldSalesClient = Pick<
+  OfflineClient,
+  "listSales" | "getSale" | "holdSale" | "updateHeldSale" | "cancelHeldSale" | "getCustomer"
+>;
 
 export interface UseHeldSalesOptions {
   client: HeldSalesClient;
@@ -49,7 +52,6 @@ export interface HistoryState {
   nextCursor: string | null;
   loading: boolean;
 }
-
 
 export function useHeldSales(options: UseHeldSalesOptions) {
   const latest = useRef(options);

@@ -60,12 +60,7 @@ function CartLineRowView({ line, quoteLine, problem, currency, canDiscount, disa
 
       <div className="vk-sale-line__controls">
         <div className="vk-sale-line__quantity">
-          <IconButton
-            label="Disminuir"
-            icon={<Minus />}
-            disabled={disabled}
-            onClick={() => onChange(variantId, { kind: "decrease" })}
-          />
+          <IconButton label="Disminuir" icon={<Minus />} disabled={disabled} onClick={() => onChange(variantId, { kind: "decrease" })} />
           <Field
             variant="number"
             label="Cantidad"
@@ -131,12 +126,17 @@ function CartLineRowView({ line, quoteLine, problem, currency, canDiscount, disa
             disabled={disabled || wholesale === null}
             onClick={() => onChange(variantId, { kind: "priceMode", value: "wholesale" })}
           >
-            {wholesale === null ? "Sin precio mayoreo" : <>Mayoreo <Money amount={wholesale} currency={currency} /></>}
+            {wholesale === null ? (
+              "Sin precio mayoreo"
+            ) : (
+              <>
+                Mayoreo <Money amount={wholesale} currency={currency} />
+              </>
+            )}
           </Button>
           {quoteLine?.wholesaleApplied ? <Badge tone="success">Mayoreo aplicado</Badge> : null}
         </div>
       ) : null}
-
 
       {promotionSaving ? (
         <div className="vk-sale-line__promo">

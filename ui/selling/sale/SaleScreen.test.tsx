@@ -21,7 +21,14 @@ const otherBranch = "1a2b3c4d-5e6f-4a1b-8c2d-3e4f5a6b7c8e";
 const warehouses: Warehouse[] = [
   { id: ids.warehouse, branchId: ids.branch, name: "Bodega", code: "B1", status: "active", isDefault: true },
   { id: otherWarehouse, branchId: ids.branch, name: "Mostrador", code: "B2", status: "active", isDefault: false },
-  { id: "3c4d5e6f-7a8b-4c3d-ae4f-5a6b7c8d9e11", branchId: otherBranch, name: "Bodega norte", code: "B3", status: "active", isDefault: false },
+  {
+    id: "3c4d5e6f-7a8b-4c3d-ae4f-5a6b7c8d9e11",
+    branchId: otherBranch,
+    name: "Bodega norte",
+    code: "B3",
+    status: "active",
+    isDefault: false,
+  },
 ];
 const registers: Register[] = [
   { id: ids.register, organizationId: ids.org, branchId: ids.branch, name: "Caja 1", code: "C1", status: "active" },
@@ -119,7 +126,11 @@ describe("SaleScreen", () => {
     expect(screen.getByText("Preparando catálogo, caja y almacén reales…")).toBeTruthy();
     expect(await screen.findByText("Venta vacía")).toBeTruthy();
     const warehouse = screen.getByRole("combobox", { name: "Almacén" });
-    expect(within(warehouse).getAllByRole("option").map((option) => option.textContent)).toEqual(["Bodega", "Mostrador"]);
+    expect(
+      within(warehouse)
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["Bodega", "Mostrador"]);
     expect(within(screen.getByRole("combobox", { name: "Caja" })).getAllByRole("option")[0]?.textContent).toBe("Sin caja");
     expect(await screen.findByText("Caja abierta")).toBeTruthy();
     expect(api.getCurrentCash).toHaveBeenCalledWith(ids.org, ids.register);
@@ -188,7 +199,9 @@ describe("SaleScreen", () => {
 
     expect(await screen.findByText("Pan · Bolillo: No pudimos verificar las existencias. Vuelve a buscar el producto.")).toBeTruthy();
     expect(cart().getAllByText("No pudimos verificar las existencias. Vuelve a buscar el producto.")).toHaveLength(2);
-    const reverification = api.lookupPos.mock.calls.filter(([, query]) => query.warehouseId === otherWarehouse && query.favorites === undefined);
+    const reverification = api.lookupPos.mock.calls.filter(
+      ([, query]) => query.warehouseId === otherWarehouse && query.favorites === undefined,
+    );
     expect(reverification.map(([, query]) => [query.query, query.limit])).toEqual(
       expect.arrayContaining([
         ["7501000000001", 50],
@@ -286,7 +299,10 @@ describe("SaleScreen", () => {
       isDefault: true,
       configuration: {},
     };
-    const readWeight = vi.fn<HardwareBridge["readWeight"]>().mockResolvedValueOnce("1.2500").mockRejectedValueOnce(new Error("La báscula devolvió un peso inválido."));
+    const readWeight = vi
+      .fn<HardwareBridge["readWeight"]>()
+      .mockResolvedValueOnce("1.2500")
+      .mockRejectedValueOnce(new Error("La báscula devolvió un peso inválido."));
     const bridge = { readWeight } as unknown as HardwareBridge;
     const cheese = row({ productName: "Queso", allowFractionalQuantity: true, quantityPrecision: 3 });
     show(fakeClient({ rows: [cheese], devices: [scale] }), { hardwareBridge: bridge });
@@ -318,7 +334,18 @@ describe("SaleScreen", () => {
 
   it("resuming a held sale takes its warehouse and register and shows its re-verified lines as En espera", async () => {
     const api = fakeClient();
-    const summary = { id: ids.sale, folio: "A-1", status: "held", branchName: "Centro", registerName: null, cashierName: "Luis", customerName: null, total: "36.0000", createdAt: at, completedAt: null };
+    const summary = {
+      id: ids.sale,
+      folio: "A-1",
+      status: "held",
+      branchName: "Centro",
+      registerName: null,
+      cashierName: "Luis",
+      customerName: null,
+      total: "36.0000",
+      createdAt: at,
+      completedAt: null,
+    };
     const saleLine = {
       id: "0d1e2f3a-4b5c-4d0e-9f1a-2b3c4d5e6f7b",
       variantId: soda.variantId,
@@ -369,6 +396,9 @@ describe("SaleScreen", () => {
     expect(cart().getByRole("textbox", { name: "Cantidad" })).toHaveProperty("value", "2");
     expect(cart().getByText("Existencia: 10")).toBeTruthy();
     expect(screen.getByRole("button", { name: "Actualizar espera" })).toBeTruthy();
-    expect(client.lookupPos).toHaveBeenCalledWith(ids.org, expect.objectContaining({ warehouseId: otherWarehouse, limit: 50, query: soda.code }));
+    expect(client.lookupPos).toHaveBeenCalledWith(
+      ids.org,
+      expect.objectContaining({ warehouseId: otherWarehouse, limit: 50, query: soda.code }),
+    );
   });
 });

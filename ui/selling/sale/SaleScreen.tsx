@@ -19,14 +19,7 @@ import { chooseDevice, counterDevices, deviceReference, type HardwareBridge } fr
 import { CartLineRow } from "./CartLineRow";
 import { CustomerSection } from "./CustomerSection";
 import { discountsValid, INVALID_DISCOUNTS } from "./discounts";
-import {
-  NEEDS_WAREHOUSE_AND_PRICES,
-  POS_UNAVAILABLE,
-  PREPARE_FAILED,
-  PREPARING,
-  prepareCounter,
-  type Preparation,
-} from "./preparation";
+import { NEEDS_WAREHOUSE_AND_PRICES, POS_UNAVAILABLE, PREPARE_FAILED, PREPARING, prepareCounter, type Preparation } from "./preparation";
 import { itemTitle, quantityProblem } from "./quantity";
 import { REVERIFY_FAILED, reverifyEachLine, reverifyLines, type LookupPos, type ReverifyScope } from "./reverify";
 import type { AddItem, CartLine, ProductSearchHandle, ResumedSale, SaleCustomer, SaleForCheckout } from "./saleContracts";
@@ -149,11 +142,9 @@ export function SaleScreen(props: SaleScreenProps) {
   useEffect(() => {
     if (!ready) return undefined;
     let current = true;
-    counterDevices((org, filter) => api.listHardwareDevices(org, filter), organizationId, branchId, selection.registerId).then(
-      (listed) => {
-        if (current) setDevices(listed);
-      },
-    );
+    counterDevices((org, filter) => api.listHardwareDevices(org, filter), organizationId, branchId, selection.registerId).then((listed) => {
+      if (current) setDevices(listed);
+    });
     return () => {
       current = false;
     };
@@ -209,7 +200,10 @@ export function SaleScreen(props: SaleScreenProps) {
     quote !== null;
 
   // Checkout and held sales keep the operation ids; a new sale draws new ones.
-  const idKeepers = useRef<{ checkout: { resetIds: () => void } | null; held: { resetIds: () => void; reload: () => Promise<void> } | null }>({
+  const idKeepers = useRef<{
+    checkout: { resetIds: () => void } | null;
+    held: { resetIds: () => void; reload: () => Promise<void> } | null;
+  }>({
     checkout: null,
     held: null,
   });
@@ -327,10 +321,7 @@ export function SaleScreen(props: SaleScreenProps) {
     [store, focusSearch],
   );
 
-  const changeLine = useCallback(
-    (variantId: string, change: LineChange) => store.dispatch({ type: "line", variantId, change }),
-    [store],
-  );
+  const changeLine = useCallback((variantId: string, change: LineChange) => store.dispatch({ type: "line", variantId, change }), [store]);
   const removeLine = useCallback((variantId: string) => store.dispatch({ type: "remove", variantId }), [store]);
   const onNote = useCallback((value: string) => store.dispatch({ type: "note", value }), [store]);
   const onSaleDiscount = useCallback((value: string) => store.dispatch({ type: "saleDiscount", value }), [store]);
@@ -510,13 +501,7 @@ export function SaleScreen(props: SaleScreenProps) {
               <h2 className="vk-sale-cart__title">{sale.heldSaleId ? "En espera" : "Carrito actual"}</h2>
               <span className="vk-sale-cart__count">{productCount(lines.length)}</span>
             </div>
-            <Button
-              size="sm"
-              variant="ghost"
-              icon={<Trash2 />}
-              disabled={lines.length === 0 || locked}
-              onClick={clearCart}
-            >
+            <Button size="sm" variant="ghost" icon={<Trash2 />} disabled={lines.length === 0 || locked} onClick={clearCart}>
               Vaciar carrito
             </Button>
           </header>
@@ -579,12 +564,7 @@ export function SaleScreen(props: SaleScreenProps) {
 
           <div className="vk-sale-cart__actions">
             {heldSales.canView ? (
-              <Button
-                icon={<PauseCircle />}
-                block
-                disabled={lines.length === 0 || locked || !quantitiesValid}
-                onClick={heldSales.hold}
-              >
+              <Button icon={<PauseCircle />} block disabled={lines.length === 0 || locked || !quantitiesValid} onClick={heldSales.hold}>
                 {sale.heldSaleId ? "Actualizar espera" : "Poner en espera"}
               </Button>
             ) : null}

@@ -38,7 +38,10 @@ export function quickCustomerInput(form: QuickCustomerForm) {
 
 /** Whole points from 0 to the balance: other characters are dropped and larger numbers clamp to the balance. */
 export function pointsEntry(text: string, balance: number): string {
-  const digits = text.replace(/\D/g, "").replace(/^0+(?=\d)/, "").slice(0, 10);
+  const digits = text
+    .replace(/\D/g, "")
+    .replace(/^0+(?=\d)/, "")
+    .slice(0, 10);
   if (digits === "") return "";
   return Number(digits) > balance ? String(balance) : digits;
 }

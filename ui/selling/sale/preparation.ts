@@ -45,4 +45,3 @@ export async function prepareCounter(api: PreparationApi, organizationId: string
   ]);
   return prepared(branchId, warehouses, registers, priceLists);
 }
-

@@ -23,11 +23,19 @@ describe("re-verifying lines", () => {
       limit: 50,
     });
     expect(verified?.quantity).toBe("2");
-    expect(verified?.item).toMatchObject({ availableQuantity: "3.0000", selectedPresentationId: box.id, price: "210.0000", unitName: "Caja 12", code: box.code });
+    expect(verified?.item).toMatchObject({
+      availableQuantity: "3.0000",
+      selectedPresentationId: box.id,
+      price: "210.0000",
+      unitName: "Caja 12",
+      code: box.code,
+    });
   });
 
   it("one missing row fails the whole re-verification; after a conflict only that line loses its stock", async () => {
-    const lookup = vi.fn(async (_org: string, query: PosLookupQuery) => ({ data: query.query === "200" ? [] : [row({ availableQuantity: "7.0000" })] }));
+    const lookup = vi.fn(async (_org: string, query: PosLookupQuery) => ({
+      data: query.query === "200" ? [] : [row({ availableQuantity: "7.0000" })],
+    }));
     const lines = [line(), line({ variantId: variantB, productName: "Pan", variantName: "Bolillo", code: "200" })];
     await expect(reverifyLines(lookup, scope, lines)).rejects.toThrow(
       "Pan · Bolillo: No pudimos verificar las existencias. Vuelve a buscar el producto.",
@@ -38,12 +46,40 @@ describe("re-verifying lines", () => {
 });
 
 describe("preparing the counter", () => {
-  const warehouse = (id: string, overrides = {}) => ({ id, branchId: ids.branch, name: id, code: id, status: "active" as const, isDefault: false, ...overrides });
-  const priceList = (id: string, overrides = {}) => ({ id, organizationId: ids.org, name: id, code: id, status: "active" as const, isDefault: false, ...overrides });
+  const warehouse = (id: string, overrides = {}) => ({
+    id,
+    branchId: ids.branch,
+    name: id,
+    code: id,
+    status: "active" as const,
+    isDefault: false,
+    ...overrides,
+  });
+  const priceList = (id: string, overrides = {}) => ({
+    id,
+    organizationId: ids.org,
+    name: id,
+    code: id,
+    status: "active" as const,
+    isDefault: false,
+    ...overrides,
+  });
 
   it.each([
-    ["the default warehouse and price list", [warehouse("a"), warehouse("b", { isDefault: true })], [priceList("p"), priceList("q", { isDefault: true })], "b", "q"],
-    ["else the first active ones", [warehouse("x", { status: "inactive", isDefault: true }), warehouse("a")], [priceList("p", { status: "archived" }), priceList("q")], "a", "q"],
+    [
+      "the default warehouse and price list",
+      [warehouse("a"), warehouse("b", { isDefault: true })],
+      [priceList("p"), priceList("q", { isDefault: true })],
+      "b",
+      "q",
+    ],
+    [
+      "else the first active ones",
+      [warehouse("x", { status: "inactive", isDefault: true }), warehouse("a")],
+      [priceList("p", { status: "archived" }), priceList("q")],
+      "a",
+      "q",
+    ],
     ["nothing of another branch", [warehouse("a", { branchId: ids.register, isDefault: true })], [priceList("p")], null, "p"],
   ])("selects %s", (_case, warehouses, priceLists, warehouseId, priceListId) => {
     const result = prepared(ids.branch, warehouses, [], priceLists);
@@ -56,7 +92,10 @@ describe("failure texts", () => {
     [new Error("Sin conexión con el servicio."), "Sin conexión con el servicio."],
     [new Error(""), "Respaldo."],
     ["texto", "Respaldo."],
-    [new RecordValidationError("input", [{ path: "phone", message: "El teléfono debe tener entre 3 y 40 caracteres." }]), "El teléfono debe tener entre 3 y 40 caracteres."],
+    [
+      new RecordValidationError("input", [{ path: "phone", message: "El teléfono debe tener entre 3 y 40 caracteres." }]),
+      "El teléfono debe tener entre 3 y 40 caracteres.",
+    ],
   ])("%o reads %j", (reason, expected) => {
     expect(errorText(reason, "Respaldo.")).toBe(expected);
   });

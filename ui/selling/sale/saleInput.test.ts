@@ -28,7 +28,10 @@ describe("the sale input", () => {
     const input = buildSaleInput(
       draft({
         lines: [
-          line({ presentations: [box], selectedPresentationId: box.id }, { quantity: " 2 ", note: "  sin hielo ", discountAmount: "5", discountReason: " cliente frecuente " }),
+          line(
+            { presentations: [box], selectedPresentationId: box.id },
+            { quantity: " 2 ", note: "  sin hielo ", discountAmount: "5", discountReason: " cliente frecuente " },
+          ),
           line({ variantId: variantB }, { discountAmount: "0.00", discountReason: "olvidado", note: "   ", priceMode: "wholesale" }),
         ],
         saleDiscount: "10.5",
@@ -44,7 +47,15 @@ describe("the sale input", () => {
       customerId: null,
       loyaltyPointsToRedeem: 0,
       lines: [
-        { variantId: line().item.variantId, priceMode: "retail", presentationId: box.id, quantity: "2", discountAmount: "5", discountReason: "cliente frecuente", note: "sin hielo" },
+        {
+          variantId: line().item.variantId,
+          priceMode: "retail",
+          presentationId: box.id,
+          quantity: "2",
+          discountAmount: "5",
+          discountReason: "cliente frecuente",
+          note: "sin hielo",
+        },
         { variantId: variantB, priceMode: "wholesale", presentationId: null, quantity: "1.0000" },
       ],
       saleDiscountAmount: "10.5",
@@ -99,7 +110,10 @@ describe("discount validity", () => {
 });
 
 describe("totals", () => {
-  const lines = [line({ price: "10.3333" }, { quantity: "3", discountAmount: "1.5" }), line({ variantId: variantB, price: "5" }, { quantity: "0.5" })];
+  const lines = [
+    line({ price: "10.3333" }, { quantity: "3", discountAmount: "1.5" }),
+    line({ variantId: variantB, price: "5" }, { quantity: "0.5" }),
+  ];
 
   it("shows local figures until a valid quote arrives", () => {
     expect(totalsView(lines, "2", null)).toEqual({ subtotal: "33.4999", promotions: null, manualDiscount: "3.5000", total: "updating" });
@@ -108,7 +122,12 @@ describe("totals", () => {
 
   it("takes subtotal, promotions and total from the quote", () => {
     const priced = quote({ subtotal: "33.5000", promotionDiscountTotal: "3.0000", total: "27.0000" });
-    expect(totalsView(lines, "2", priced)).toEqual({ subtotal: "33.5000", promotions: "3.0000", manualDiscount: "3.5000", total: "27.0000" });
+    expect(totalsView(lines, "2", priced)).toEqual({
+      subtotal: "33.5000",
+      promotions: "3.0000",
+      manualDiscount: "3.5000",
+      total: "27.0000",
+    });
   });
 
   it("counts products", () => {

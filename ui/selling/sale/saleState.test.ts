@@ -21,7 +21,11 @@ describe("the sale", () => {
   });
 
   it("the scale fills the most recently added line sold in fractions", () => {
-    const lines = [line({ allowFractionalQuantity: true }), line({ variantId: variantB, allowFractionalQuantity: true }), line({ variantId: "6f7a8b9c-0d1e-4f6a-9b7c-8d9e0f1a2b3f" })];
+    const lines = [
+      line({ allowFractionalQuantity: true }),
+      line({ variantId: variantB, allowFractionalQuantity: true }),
+      line({ variantId: "6f7a8b9c-0d1e-4f6a-9b7c-8d9e0f1a2b3f" }),
+    ];
     expect(scaleLine(lines)?.item.variantId).toBe(variantB);
     expect(scaleLine([line()])).toBeNull();
   });

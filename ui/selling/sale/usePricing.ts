@@ -79,10 +79,7 @@ export function usePricing({ preview, eligible, active, saleKey, input }: Pricin
   }, [active]);
 
   const retry = useCallback(() => setState((now) => ({ ...now, quoteKey: null, attempt: now.attempt + 1 })), []);
-  const store = useCallback(
-    (quote: PricingQuote, key: string) => setState((now) => ({ ...now, quote, quoteKey: key, error: null })),
-    [],
-  );
+  const store = useCallback((quote: PricingQuote, key: string) => setState((now) => ({ ...now, quote, quoteKey: key, error: null })), []);
   const reset = useCallback(() => setState((now) => ({ ...initial, attempt: now.attempt })), []);
 
   return {

@@ -134,7 +134,7 @@ describe("the camera dialog", () => {
     Object.defineProperty(navigator, "mediaDevices", { configurable: true, value: { getUserMedia } });
   }
 
-  it("falls back to typing without a camera and closes with \"Volver a escribir código\"", async () => {
+  it('falls back to typing without a camera and closes with "Volver a escribir código"', async () => {
     Reflect.deleteProperty(navigator, "mediaDevices");
     const { field } = setup(() => []);
     const user = userEvent.setup();
@@ -180,8 +180,24 @@ describe("the camera dialog", () => {
 
   it("closes and turns the camera off when the sale screen is left", async () => {
     withCamera(async () => ({ getTracks: () => [track] }) as unknown as MediaStream);
-    vi.stubGlobal("BarcodeDetector", Object.assign(class { detect = async () => [] }, { getSupportedFormats: async () => ["ean_13"] }));
-    const props = { ...scope, apiClient: { lookupPos: async () => ({ data: [] }) }, organizationId: ORG, onAdd: () => null, onInFlightChange: () => undefined, canCreateProduct: false, onCreateProduct: () => undefined };
+    vi.stubGlobal(
+      "BarcodeDetector",
+      Object.assign(
+        class {
+          detect = async () => [];
+        },
+        { getSupportedFormats: async () => ["ean_13"] },
+      ),
+    );
+    const props = {
+      ...scope,
+      apiClient: { lookupPos: async () => ({ data: [] }) },
+      organizationId: ORG,
+      onAdd: () => null,
+      onInFlightChange: () => undefined,
+      canCreateProduct: false,
+      onCreateProduct: () => undefined,
+    };
     const { rerender } = render(<ProductSearch {...props} active />);
     await userEvent.setup().click(screen.getByRole("button", { name: "Escanear código" }));
     await screen.findByText("Apunta al código de barras de la etiqueta.");

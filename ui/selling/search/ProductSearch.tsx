@@ -89,7 +89,8 @@ export const ProductSearch = forwardRef<ProductSearchHandle, ProductSearchProps>
       },
       claimResults: () => runner.claimResults(),
       // Unchanged messages keep their state, so a scan renders only when the text changes.
-      setMessages: (next) => setMessages((current) => (current.feedback === next.feedback && current.error === next.error ? current : next)),
+      setMessages: (next) =>
+        setMessages((current) => (current.feedback === next.feedback && current.error === next.error ? current : next)),
       inFlightChanged: (count) => latest.current.onInFlightChange(count),
       finished: focusField,
     });

@@ -14,11 +14,7 @@ export const CAMERA_TEXT = {
 } as const;
 
 export type CameraPhase =
-  | { kind: "preparing" }
-  | { kind: "aiming" }
-  | { kind: "searching" }
-  | { kind: "result"; message: string }
-  | { kind: "unavailable" };
+  { kind: "preparing" } | { kind: "aiming" } | { kind: "searching" } | { kind: "result"; message: string } | { kind: "unavailable" };
 
 export interface CameraSessionDeps {
   /** Null when the web view has no usable detector. */

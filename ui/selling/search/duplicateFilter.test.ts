@@ -6,11 +6,48 @@ describe("the camera's duplicate filter", () => {
     ["refuses an empty value", [["  ", 0]], [false]],
     ["refuses a value over 160 characters", [["7".repeat(161), 0]], [false]],
     ["accepts 160 characters", [["7".repeat(160), 0]], [true]],
-    ["refuses the same code twice in one frame", [["111", 1000], ["111", 1000]], [true, false]],
-    ["refuses the same code 1499 ms later", [["111", 1000], ["111", 2499]], [true, false]],
-    ["accepts the same code 1500 ms later", [["111", 1000], ["111", 2500]], [true, true]],
-    ["accepts another code at once", [["111", 1000], ["222", 1000], ["111", 1000]], [true, true, true]],
-    ["measures from the last accepted read", [["111", 0], ["111", 1000], ["111", 1600]], [true, false, true]],
+    [
+      "refuses the same code twice in one frame",
+      [
+        ["111", 1000],
+        ["111", 1000],
+      ],
+      [true, false],
+    ],
+    [
+      "refuses the same code 1499 ms later",
+      [
+        ["111", 1000],
+        ["111", 2499],
+      ],
+      [true, false],
+    ],
+    [
+      "accepts the same code 1500 ms later",
+      [
+        ["111", 1000],
+        ["111", 2500],
+      ],
+      [true, true],
+    ],
+    [
+      "accepts another code at once",
+      [
+        ["111", 1000],
+        ["222", 1000],
+        ["111", 1000],
+      ],
+      [true, true, true],
+    ],
+    [
+      "measures from the last accepted read",
+      [
+        ["111", 0],
+        ["111", 1000],
+        ["111", 1600],
+      ],
+      [true, false, true],
+    ],
   ])("%s", (_case, reads, expected) => {
     let state = freshFilter();
     const accepted = reads.map(([value, at]) => {
@@ -21,7 +58,7 @@ describe("the camera's duplicate filter", () => {
     expect(accepted).toEqual(expected);
   });
 
-  it("a new session (\"Escanear otro código\") accepts the same code at once", () => {
+  it('a new session ("Escanear otro código") accepts the same code at once', () => {
     const now = () => 5000;
     const first = createDuplicateFilter(now);
     expect(first("111")).toBe(true);

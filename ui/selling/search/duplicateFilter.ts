@@ -13,16 +13,9 @@ export interface DuplicateFilterState {
 export const freshFilter = (): DuplicateFilterState => ({ lastValue: null, lastAt: 0 });
 
 /** Whether a read value is accepted at time `now` (ms), and the filter after it. */
-export function acceptRead(
-  state: DuplicateFilterState,
-  value: string,
-  now: number,
-): { accepted: boolean; state: DuplicateFilterState } {
+export function acceptRead(state: DuplicateFilterState, value: string, now: number): { accepted: boolean; state: DuplicateFilterState } {
   const code = value.trim();
-  const refused =
-    code === "" ||
-    code.length > MAX_CODE_LENGTH ||
-    (state.lastValue === code && now - state.lastAt < DUPLICATE_WINDOW_MS);
+  const refused = code === "" || code.length > MAX_CODE_LENGTH || (state.lastValue === code && now - state.lastAt < DUPLICATE_WINDOW_MS);
   if (refused) return { accepted: false, state };
   return { accepted: true, state: { lastValue: code, lastAt: now } };
 }

@@ -31,9 +31,33 @@ const partial = lookupRow({ productName: "Café en grano", variantName: "1 kg" }
 
 describe("scanning a code", () => {
   it.each<[string, PosLookupItem[], string | null, ScanSource, string, Partial<ScannerMessages>, number]>([
-    ["one exact row", [exact, partial], null, "field", "Producto encontrado ✓ · Café molido · 500 g", { feedback: "Producto encontrado ✓ · Café molido · 500 g" }, 1],
-    ["one exact row, one more unit invalid", [exact], "Sin existencias", "camera", "Café molido · 500 g: Sin existencias", { feedback: "Café molido · 500 g: Sin existencias" }, 1],
-    ["two exact rows", [exact, { ...partial, exactCodeMatch: true }], null, "field", SCAN_TEXT.ambiguous, { error: SCAN_TEXT.ambiguous }, 0],
+    [
+      "one exact row",
+      [exact, partial],
+      null,
+      "field",
+      "Producto encontrado ✓ · Café molido · 500 g",
+      { feedback: "Producto encontrado ✓ · Café molido · 500 g" },
+      1,
+    ],
+    [
+      "one exact row, one more unit invalid",
+      [exact],
+      "Sin existencias",
+      "camera",
+      "Café molido · 500 g: Sin existencias",
+      { feedback: "Café molido · 500 g: Sin existencias" },
+      1,
+    ],
+    [
+      "two exact rows",
+      [exact, { ...partial, exactCodeMatch: true }],
+      null,
+      "field",
+      SCAN_TEXT.ambiguous,
+      { error: SCAN_TEXT.ambiguous },
+      0,
+    ],
     ["only partial rows (field)", [partial], null, "field", SCAN_TEXT.partial, {}, 0],
     ["only partial rows (camera)", [partial], null, "camera", "Elige el producto en los resultados o escribe su código completo.", {}, 0],
     ["no rows (field)", [], null, "field", "No encontramos este código.", { error: "No encontramos este código." }, 0],

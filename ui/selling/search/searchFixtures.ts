@@ -38,4 +38,3 @@ export function lookupRow(overrides: Partial<PosLookupItem> = {}): PosLookupItem
     ...overrides,
   };
 }
-

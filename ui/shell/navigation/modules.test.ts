@@ -30,7 +30,13 @@ function profile(type: BusinessType, ids: string[], extra: Partial<BusinessProfi
 
 const everyone = [...new Set(Object.values(PERMISSION))];
 
-function modulesFor(type: BusinessType, ids: string[], permissions: string[] = everyone, hasReleaseChecker = true, extra: Partial<BusinessProfile> = {}) {
+function modulesFor(
+  type: BusinessType,
+  ids: string[],
+  permissions: string[] = everyone,
+  hasReleaseChecker = true,
+  extra: Partial<BusinessProfile> = {},
+) {
   return shellModules({ profile: profile(type, ids, extra), permissions, hasReleaseChecker });
 }
 
@@ -52,7 +58,14 @@ describe("module list", () => {
 
 describe("extra modules", () => {
   it.each([
-    ["suppliers need purchases, the feature and suppliers.view", ["purchases"], ["purchases.view", "suppliers.view"], ["suppliers"], "suppliers", true],
+    [
+      "suppliers need purchases, the feature and suppliers.view",
+      ["purchases"],
+      ["purchases.view", "suppliers.view"],
+      ["suppliers"],
+      "suppliers",
+      true,
+    ],
     ["suppliers not without the feature", ["purchases"], ["purchases.view", "suppliers.view"], [], "suppliers", false],
     ["suppliers not without purchases in the list", ["pos"], ["sales.create", "suppliers.view"], ["suppliers"], "suppliers", false],
     ["queries with sales.view and pos", ["pos"], ["sales.create", "sales.view"], [], "queries", true],

@@ -60,9 +60,9 @@ export function shellModules({ profile, permissions, hasReleaseChecker }: ShellM
   if (inList("purchases") && profile.enabledFeatures.includes("suppliers") && granted.has("suppliers.view")) {
     extras.push({ id: "suppliers", label: "Proveedores" });
   }
-  const queryPermissions = QUERY_SOURCES.filter(
-    (source) => granted.has(source.permission) && source.modules.some(inList),
-  ).map((source) => source.permission);
+  const queryPermissions = QUERY_SOURCES.filter((source) => granted.has(source.permission) && source.modules.some(inList)).map(
+    (source) => source.permission,
+  );
   if (queryPermissions.length > 0) extras.push({ id: "queries", label: "Consultas" });
   if (isServiceType(profile.profileKey) && inList("products")) {
     extras.push({ id: "physical-products", label: "Productos" });
@@ -122,9 +122,7 @@ export function navigationLayout(modules: ShellModules, type: BusinessType): Nav
     .map(entry)
     .filter(shown);
 
-  let further: ModuleEntry[] = modules.list
-    .filter((item) => !dailySet.includes(item.id) && !OWN_PLACE.has(item.id))
-    .map(entry);
+  let further: ModuleEntry[] = modules.list.filter((item) => !dailySet.includes(item.id) && !OWN_PLACE.has(item.id)).map(entry);
   for (const id of ["physical-products", "suppliers", "queries"]) {
     const found = extra(id);
     if (found) further.push(found);
@@ -137,7 +135,10 @@ export function navigationLayout(modules: ShellModules, type: BusinessType): Nav
       const at = DIRECT_FIRST.indexOf(id);
       return at === -1 ? DIRECT_FIRST.length : at;
     };
-    further = further.map((item, index) => ({ item, index })).sort((a, b) => rank(a.item.id) - rank(b.item.id) || a.index - b.index).map(({ item }) => item);
+    further = further
+      .map((item, index) => ({ item, index }))
+      .sort((a, b) => rank(a.item.id) - rank(b.item.id) || a.index - b.index)
+      .map(({ item }) => item);
   }
 
   const secondary: ModuleEntry[] = [];
@@ -195,9 +196,7 @@ export function navigate(state: NavigationState, target: string, context: Naviga
 }
 
 export type NavigationAction =
-  | { type: "navigate"; target: string; context: NavigateContext }
-  | { type: "drawer"; open: boolean }
-  | { type: "createHandled" };
+  { type: "navigate"; target: string; context: NavigateContext } | { type: "drawer"; open: boolean } | { type: "createHandled" };
 
 export function navigationReducer(state: NavigationState, action: NavigationAction): NavigationState {
   switch (action.type) {

@@ -48,7 +48,12 @@ export function NotificationBell({ api, organizationId }: NotificationBellProps)
               {feed.data.map((item) => (
                 <li key={item.id} className={item.readAt === null ? "vk-news__item vk-news__item--unread" : "vk-news__item"}>
                   <p className="vk-news__meta">{noticeMeta(item)}</p>
-                  <button type="button" className="vk-news__title" aria-expanded={expandedId === item.id} onClick={() => void bell.read(item)}>
+                  <button
+                    type="button"
+                    className="vk-news__title"
+                    aria-expanded={expandedId === item.id}
+                    onClick={() => void bell.read(item)}
+                  >
                     {item.title}
                   </button>
                   <p className="vk-news__text">{expandedId === item.id ? item.content : item.summary}</p>
@@ -75,7 +80,13 @@ export function NotificationBell({ api, organizationId }: NotificationBellProps)
               </button>
               <span className="vk-news-toast__summary">{item.summary}</span>
             </div>
-            <IconButton size="sm" label={`Cerrar aviso ${item.title}`} icon={<X />} tooltip={false} onClick={() => bell.dismissToast(item.id)} />
+            <IconButton
+              size="sm"
+              label={`Cerrar aviso ${item.title}`}
+              icon={<X />}
+              tooltip={false}
+              onClick={() => bell.dismissToast(item.id)}
+            />
           </div>
         ))}
       </section>

@@ -4,15 +4,7 @@
 import { useCallback, useEffect, useMemo, useReducer, useRef } from "react";
 import type { ApiClient } from "../../core/api";
 import type { NewsItem } from "../../core/records/news";
-import {
-  BELL_TEXTS,
-  bellReducer,
-  initialBell,
-  noticesToMarkSeen,
-  REFRESH_INTERVAL_MS,
-  TOAST_LIFETIME_MS,
-  type BellState,
-} from "./bell";
+import { BELL_TEXTS, bellReducer, initialBell, noticesToMarkSeen, REFRESH_INTERVAL_MS, TOAST_LIFETIME_MS, type BellState } from "./bell";
 
 export type NewsApi = Pick<ApiClient, "getNewsFeed" | "markNewsSeen" | "markNewsRead">;
 

@@ -4,11 +4,23 @@ import { describe, expect, it, vi } from "vitest";
 import { AboutPanel } from "./AboutPanel";
 import type { DesktopReleaseChecker, ReleaseInfo } from "./desktopRelease";
 
-const update: ReleaseInfo = { available: true, version: "1.3.0-beta.1", notes: null, sha256: "ab".repeat(32), size: 1234567, downloadUrl: "https://veskar.mx/descargar/windows?x=1" };
+const update: ReleaseInfo = {
+  available: true,
+  version: "1.3.0-beta.1",
+  notes: null,
+  sha256: "ab".repeat(32),
+  size: 1234567,
+  downloadUrl: "https://veskar.mx/descargar/windows?x=1",
+};
 
 function checker(check: DesktopReleaseChecker["checkLatest"]): DesktopReleaseChecker {
   let channel: "beta" | "stable" = "beta";
-  return { getCurrentVersion: async () => "1.2.0", getChannel: () => channel, setChannel: (next) => (channel = next), checkLatest: vi.fn(check) };
+  return {
+    getCurrentVersion: async () => "1.2.0",
+    getChannel: () => channel,
+    setChannel: (next) => (channel = next),
+    checkLatest: vi.fn(check),
+  };
 }
 
 describe("about panel", () => {

@@ -109,8 +109,7 @@ export function AboutPanel({ release, siteUrl }: AboutPanelProps) {
               <p>{integrityText(update.size)}</p>
               <code className="vk-about__digest">{update.sha256}</code>
               <p className="vk-hint-text">
-                En PowerShell, usa Get-FileHash -Algorithm SHA256 -LiteralPath seguido de la ruta del instalador entre
-                comillas.
+                En PowerShell, usa Get-FileHash -Algorithm SHA256 -LiteralPath seguido de la ruta del instalador entre comillas.
               </p>
             </details>
           ) : null}

@@ -53,7 +53,17 @@ describe("SemVer", () => {
 });
 
 function manifest(overrides: Record<string, unknown> = {}) {
-  return { environment: "production", apiUrl: API, channel: "stable", available: true, version: "1.3.0", sha256: DIGEST, size: 1024, notes: "Mejoras", ...overrides };
+  return {
+    environment: "production",
+    apiUrl: API,
+    channel: "stable",
+    available: true,
+    version: "1.3.0",
+    sha256: DIGEST,
+    size: 1024,
+    notes: "Mejoras",
+    ...overrides,
+  };
 }
 
 describe("manifest validation", () => {
@@ -80,7 +90,9 @@ describe("manifest validation", () => {
   });
 
   it("no release for an API origin without environment", () => {
-    expect(validateManifest(manifest({ apiUrl: "http://127.0.0.1:3002" }), "1.2.0", "stable", "http://127.0.0.1:3002")).toEqual({ available: false });
+    expect(validateManifest(manifest({ apiUrl: "http://127.0.0.1:3002" }), "1.2.0", "stable", "http://127.0.0.1:3002")).toEqual({
+      available: false,
+    });
   });
 
   it.each([
@@ -121,7 +133,10 @@ describe("checker", () => {
     const result = await release.checkLatest();
     expect(calls[0]?.url).toBe(`${SITE}/descargar/version?channel=beta&currentVersion=1.2.0`);
     expect(calls[0]?.init.cache).toBe("no-store");
-    expect(result).toMatchObject({ available: true, downloadUrl: `${SITE}/descargar/windows?channel=beta&currentVersion=1.2.0&version=1.3.0` });
+    expect(result).toMatchObject({
+      available: true,
+      downloadUrl: `${SITE}/descargar/windows?channel=beta&currentVersion=1.2.0&version=1.3.0`,
+    });
   });
 
   it.each([
@@ -168,7 +183,14 @@ describe("checker", () => {
   });
 
   it("survives a storage that throws", () => {
-    const broken = { getItem: () => { throw new Error("denied"); }, setItem: () => { throw new Error("denied"); } } as unknown as Storage;
+    const broken = {
+      getItem: () => {
+        throw new Error("denied");
+      },
+      setItem: () => {
+        throw new Error("denied");
+      },
+    } as unknown as Storage;
     const release = checker(async () => json(200, {}), broken);
     expect(release.getChannel()).toBe("beta");
     release.setChannel?.("stable");

@@ -7,8 +7,7 @@ import { compareSemVer, parseSemVer } from "./semver";
 export type ReleaseChannel = "beta" | "stable";
 
 export type ReleaseInfo =
-  | { available: false }
-  | { available: true; version: string; notes: string | null; sha256: string; size: number; downloadUrl?: string };
+  { available: false } | { available: true; version: string; notes: string | null; sha256: string; size: number; downloadUrl?: string };
 
 /** What the settings panel uses. `setChannel` is absent where channels cannot be chosen. */
 export interface DesktopReleaseChecker {

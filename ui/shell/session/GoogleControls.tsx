@@ -40,7 +40,11 @@ export function GoogleDesktopSignIn({ begin }: { begin: BeginGoogleDesktopAuth }
       <Button size="lg" block disabled={status === "authenticating"} onClick={() => void start()}>
         {GOOGLE_TEXTS.continue}
       </Button>
-      {note ? <p className="vk-session__note" role="status">{note}</p> : null}
+      {note ? (
+        <p className="vk-session__note" role="status">
+          {note}
+        </p>
+      ) : null}
     </>
   );
 }

@@ -138,16 +138,8 @@ describe("SessionGate", () => {
   });
 
   it.each([
-    [
-      "with an onboarding address",
-      "https://veskar.mx/onboarding",
-      "Abre esta dirección en tu navegador: https://veskar.mx/onboarding",
-    ],
-    [
-      "without one",
-      undefined,
-      "Abre VESKAR Web para crear tu negocio. Después, vuelve a iniciar sesión aquí.",
-    ],
+    ["with an onboarding address", "https://veskar.mx/onboarding", "Abre esta dirección en tu navegador: https://veskar.mx/onboarding"],
+    ["without one", undefined, "Abre VESKAR Web para crear tu negocio. Después, vuelve a iniciar sesión aquí."],
   ])("shows the no-business card %s, without sign-out", async (_, onboardingUrl, text) => {
     mount(fakeClient(session([])), { onboardingUrl });
     await screen.findByRole("heading", { name: "Configura tu negocio" });

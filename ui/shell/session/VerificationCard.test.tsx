@@ -11,7 +11,7 @@ describe("maskEmail", () => {
     ["m@x.mx", "m***@x.mx"],
     ["Ñandú@tienda.com.mx", "Ñ***@tienda.com.mx"],
     ["a+b@sub.dominio.mx", "a***@sub.dominio.mx"],
-    ["raro\"@\"x@dominio.mx", "r***@dominio.mx"],
+    ['raro"@"x@dominio.mx', "r***@dominio.mx"],
   ])("%s → %s", (email, masked) => {
     expect(maskEmail(email)).toBe(masked);
   });

@@ -10,14 +10,7 @@ import type { ApiClient } from "../../core/api";
 import { isRefusedInput } from "../../core/records/common";
 import type { BusinessProfile, BusinessProfileInput } from "../../core/records/businessProfile";
 import { AlertLine, Button, Card, Field, Select } from "../../kit";
-import {
-  currentPreset,
-  displayFeature,
-  editorFromProfile,
-  profileEditorReducer,
-  profileSaveInput,
-  TERM_FIELDS,
-} from "./businessProfile";
+import { currentPreset, displayFeature, editorFromProfile, profileEditorReducer, profileSaveInput, TERM_FIELDS } from "./businessProfile";
 
 export interface BusinessProfileEditorProps {
   apiClient: Pick<ApiClient, "uploadOrganizationLogo">;
@@ -137,8 +130,7 @@ export function BusinessProfileEditor({ apiClient, organizationId, profile, canM
             />
             {preset ? <p className="vk-profile-editor__preset">{preset.description}</p> : null}
             <p className="vk-hint-text">
-              Al cambiar el giro se actualizan las recomendaciones. Tus datos y los cambios que hiciste en las funciones se
-              conservan.
+              Al cambiar el giro se actualizan las recomendaciones. Tus datos y los cambios que hiciste en las funciones se conservan.
             </p>
           </div>
         </div>

@@ -47,7 +47,11 @@ export function SettingsScreen(props: SettingsScreenProps) {
     }
     if (id === "about" && desktopRelease) return <AboutPanel release={desktopRelease} siteUrl={props.siteUrl} />;
     const screen = props.tabScreens?.[id];
-    return screen && props.context ? screen(props.context) : <ComingSoon name={tabs.find((tab) => tab.id === id)?.label ?? "Configuración"} />;
+    return screen && props.context ? (
+      screen(props.context)
+    ) : (
+      <ComingSoon name={tabs.find((tab) => tab.id === id)?.label ?? "Configuración"} />
+    );
   };
 
   return (

@@ -38,12 +38,18 @@ function profile(overrides: Partial<BusinessProfile> = {}): BusinessProfile {
   );
 }
 
-const run = (state: ProfileEditorState, ...actions: Parameters<typeof profileEditorReducer>[1][]) => actions.reduce(profileEditorReducer, state);
+const run = (state: ProfileEditorState, ...actions: Parameters<typeof profileEditorReducer>[1][]) =>
+  actions.reduce(profileEditorReducer, state);
 
 describe("business profile editor", () => {
   it("changing grocery to barber keeps a switched-off feature off and a changed customer word", () => {
     const start = editorFromProfile(profile());
-    const edited = run(start, { type: "toggle", featureKey: "loyalty" }, { type: "word", key: "customerSingular", value: "Socio" }, { type: "businessType", preset: barber });
+    const edited = run(
+      start,
+      { type: "toggle", featureKey: "loyalty" },
+      { type: "word", key: "customerSingular", value: "Socio" },
+      { type: "businessType", preset: barber },
+    );
     expect(edited.profileKey).toBe("barber");
     expect(edited.enabled).not.toContain("loyalty");
     expect(edited.enabled).toContain("appointments");
@@ -54,7 +60,12 @@ describe("business profile editor", () => {
 
   it("applies stored overrides on a type change: enabled ones added, disabled ones removed", () => {
     const start = editorFromProfile(
-      profile({ overrides: [{ featureKey: "labels", enabled: true, order: 5 }, { featureKey: "appointments", enabled: false, order: null }] }),
+      profile({
+        overrides: [
+          { featureKey: "labels", enabled: true, order: 5 },
+          { featureKey: "appointments", enabled: false, order: null },
+        ],
+      }),
     );
     const changed = run(start, { type: "businessType", preset: barber });
     expect(changed.enabled).toContain("labels");
@@ -63,7 +74,11 @@ describe("business profile editor", () => {
 
   it.each([
     ["a new override has no order", [], { featureKey: "loyalty", enabled: false, order: null }],
-    ["an override keeps its order", [{ featureKey: "loyalty" as const, enabled: true, order: 7 }], { featureKey: "loyalty", enabled: false, order: 7 }],
+    [
+      "an override keeps its order",
+      [{ featureKey: "loyalty" as const, enabled: true, order: 7 }],
+      { featureKey: "loyalty", enabled: false, order: 7 },
+    ],
   ])("toggling: %s", (_name, overrides, expected) => {
     const toggled = run(editorFromProfile(profile({ overrides })), { type: "toggle", featureKey: "loyalty" });
     expect(toggled.overrides).toEqual([expected]);
@@ -76,7 +91,9 @@ describe("business profile editor", () => {
   });
 
   it("reset then save sends empty overrides and terminology overrides", () => {
-    const start = editorFromProfile(profile({ overrides: [{ featureKey: "labels", enabled: true, order: 5 }], terminologyOverrides: { customerSingular: "Socio" } }));
+    const start = editorFromProfile(
+      profile({ overrides: [{ featureKey: "labels", enabled: true, order: 5 }], terminologyOverrides: { customerSingular: "Socio" } }),
+    );
     const reset = run(start, { type: "reset", preset: grocery });
     expect(reset.enabled).toEqual(grocery.recommendedFeatures);
     expect(reset.terminology).toEqual(WORDS);
@@ -101,10 +118,22 @@ describe("business profile editor", () => {
 
 describe("feature texts", () => {
   it.each([
-    [{ label: "Reportes", description: "Ventas." }, { label: "Estadísticas", description: "Ventas." }],
-    [{ label: "Hardware", description: "Cajón." }, { label: "Dispositivos", description: "Cajón." }],
-    [{ label: "Productos", description: "Variantes y bundles, más bundles." }, { label: "Productos", description: "Variantes y paquetes, más bundles." }],
-    [{ label: "Apartados", description: "Apartados futuros." }, { label: "Apartados", description: "Reserva productos y registra abonos." }],
+    [
+      { label: "Reportes", description: "Ventas." },
+      { label: "Estadísticas", description: "Ventas." },
+    ],
+    [
+      { label: "Hardware", description: "Cajón." },
+      { label: "Dispositivos", description: "Cajón." },
+    ],
+    [
+      { label: "Productos", description: "Variantes y bundles, más bundles." },
+      { label: "Productos", description: "Variantes y paquetes, más bundles." },
+    ],
+    [
+      { label: "Apartados", description: "Apartados futuros." },
+      { label: "Apartados", description: "Reserva productos y registra abonos." },
+    ],
     [
       { label: "Facturación CFDI", description: "CFDI 4.0 desacoplado mediante proveedores fiscales." },
       { label: "Facturación CFDI", description: "Emite comprobantes cuando configures la facturación." },

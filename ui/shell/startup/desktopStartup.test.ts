@@ -89,7 +89,14 @@ describe("desktop start-up", () => {
     const parts = startDesktop(h.make);
     expect(parts.desktopRelease).toBe(h.checker);
     expect(h.releaseOptions).toEqual([
-      { apiUrl: "https://api.example.mx", siteUrl: "https://example.mx", initialChannel: "beta", getVersion: h.getVersion, fetch: h.fetch, storage: null },
+      {
+        apiUrl: "https://api.example.mx",
+        siteUrl: "https://example.mx",
+        initialChannel: "beta",
+        getVersion: h.getVersion,
+        fetch: h.fetch,
+        storage: null,
+      },
     ]);
     expect(parts.onboardingUrl).toBe("https://example.mx/onboarding");
   });

@@ -2,7 +2,14 @@
 // and writes the effective theme to the page (`data-theme`) and to whoever
 // listens (the desktop window's own theme).
 import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
-import { effectiveTheme, readThemePreference, storeThemePreference, type EffectiveTheme, type ThemePreference, type ThemeStorage } from "./theme";
+import {
+  effectiveTheme,
+  readThemePreference,
+  storeThemePreference,
+  type EffectiveTheme,
+  type ThemePreference,
+  type ThemeStorage,
+} from "./theme";
 
 const DARK_QUERY = "(prefers-color-scheme: dark)";
 
