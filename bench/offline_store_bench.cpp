@@ -85,7 +85,7 @@ struct Store {
   }
 };
 
-void check(benchmark::State& state, const veskar::Outcome& out) {
+void check(benchmark::State& state, const veskar::Result<Json>& out) {
   if (!out.ok()) state.SkipWithError(out.error().c_str());
 }
 
@@ -135,8 +135,11 @@ void BM_CachePut_OpenConnection(benchmark::State& state) {
 
 void BM_CacheGet_Command(benchmark::State& state) {
   Store store;
-  veskar::invokeNow(store.table, "offline_cache_put",
-                    {{"input", {{"scope", scopeJson()}, {"cacheKey", "products"}, {"payload", cachePayload()}, {"updatedAt", "t"}}}});
+  check(state,
+        veskar::invokeNow(
+            store.table, "offline_cache_put",
+            {{"input",
+              {{"scope", scopeJson()}, {"cacheKey", "products"}, {"payload", cachePayload()}, {"updatedAt", "t"}}}}));
   const Json args = {{"scope", scopeJson()}, {"cacheKey", "products"}};
   for (auto _ : state) check(state, veskar::invokeNow(store.table, "offline_cache_get", args));
 }
@@ -144,7 +147,8 @@ void BM_CacheGet_Command(benchmark::State& state) {
 void BM_CacheGet_OpenConnection(benchmark::State& state) {
   Store store;
   off::Database db = store.open();
-  off::cachePutOn(db, {scopeOf(), "products", cachePayload(), "t"}, off::canonicalJson(cachePayload()).value());
+  check(state,
+        off::cachePutOn(db, {scopeOf(), "products", cachePayload(), "t"}, off::canonicalJson(cachePayload()).value()));
   const off::CacheGet get{scopeOf(), "products"};
   for (auto _ : state) check(state, off::cacheGetOn(db, get));
 }

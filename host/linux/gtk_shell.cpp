@@ -41,7 +41,7 @@ std::filesystem::path cacheDir() {
   return std::filesystem::path(home && *home ? home : "/tmp") / ".cache";
 }
 
-void answer(WebKitScriptMessageReply* reply, JSCContext* js, const Outcome& outcome) {
+void answer(WebKitScriptMessageReply* reply, JSCContext* js, const Result<Json>& outcome) {
   if (!outcome.ok()) {
     webkit_script_message_reply_return_error_message(reply, outcome.error().c_str());
     return;
@@ -131,7 +131,7 @@ WebKitWebView* onAutomationCreateViewCb(WebKitAutomationSession*, gpointer self)
 void onAutomationStartedCb(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, "veskar-pos");
-  webkit_application_info_set_version(info, 0, 1, 0);
+  webkit_application_info_set_version(info, identity::kVersionMajor, identity::kVersionMinor, identity::kVersionPatch);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateViewCb), self);
@@ -256,7 +256,7 @@ void GtkShell::onScriptMessage(JSCValue* value, WebKitScriptMessageReply* reply)
   // and its JS context alive until then. Every path answers exactly once.
   webkit_script_message_reply_ref(reply);
   g_object_ref(js);
-  auto done = [reply, js](const Outcome& outcome) {
+  auto done = [reply, js](const Result<Json>& outcome) {
     answer(reply, js, outcome);
     webkit_script_message_reply_unref(reply);
     g_object_unref(js);
@@ -289,9 +289,10 @@ bool GtkShell::onPrint(WebKitPrintOperation* operation) {
   return true;
 }
 
-void GtkShell::printPage(std::optional<print::PrintPreparation> preparation, std::function<void(const Outcome&)> done) {
+void GtkShell::printPage(std::optional<print::PrintPreparation> preparation,
+                         std::function<void(const Result<Json>&)> done) {
   if (!view_) {
-    done(Outcome::failure("La ventana ya no está disponible."));
+    done(Failure("La ventana ya no está disponible."));
     return;
   }
   // Under automation WebKit ignores the page's window.print(), so the page
@@ -302,7 +303,7 @@ void GtkShell::printPage(std::optional<print::PrintPreparation> preparation, std
 }
 
 void GtkShell::startPrint(WebKitPrintOperation* operation, const std::optional<print::PrintPreparation>& preparation,
-                          std::function<void(const Outcome&)> done) {
+                          std::function<void(const Result<Json>&)> done) {
   GPtr<GtkPageSetup> setup(newPageSetup(print::choosePaper(preparation)));
   webkit_print_operation_set_page_setup(operation, setup.get());
   if (options_.automation) {

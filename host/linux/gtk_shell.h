@@ -33,7 +33,7 @@ class GtkShell final : public WindowPort {
   std::optional<Json> query(std::string_view what) override;
   bool openExternal(const std::string& url) override;
   void printPage(std::optional<print::PrintPreparation> preparation,
-                 std::function<void(const Outcome&)> done) override;
+                 std::function<void(const Result<Json>&)> done) override;
 
   // Signal entry points (public for the C callbacks).
   void onScriptMessage(JSCValue* value, WebKitScriptMessageReply* reply);
@@ -52,7 +52,7 @@ class GtkShell final : public WindowPort {
   void createWindow();
   // Sets the paper and prints: a PDF file under automation, else the dialog.
   void startPrint(WebKitPrintOperation* operation, const std::optional<print::PrintPreparation>& preparation,
-                  std::function<void(const Outcome&)> done);
+                  std::function<void(const Result<Json>&)> done);
 
   const AppContext& context_;
   ShellOptions options_;

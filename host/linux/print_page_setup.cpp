@@ -55,7 +55,7 @@ struct PrintJob {
   fs::path file;
   bool answered = false;
 
-  void answer(const Outcome& outcome) {
+  void answer(const Result<Json>& outcome) {
     if (answered) return;
     answered = true;
     if (done) done(outcome);
@@ -69,12 +69,12 @@ void onPrintFinished(WebKitPrintOperation*, gpointer data) {
     fs::rename(job->part, job->file, ec);
     if (ec) {
       std::fprintf(stderr, "veskar-pos: no se pudo guardar la impresión %s: %s\n", job->file.c_str(), ec.message().c_str());
-      job->answer(Outcome::failure("No fue posible guardar la impresión."));
+      job->answer(Failure("No fue posible guardar la impresión."));
     } else {
       std::fprintf(stderr, "veskar-pos: impresión guardada en %s\n", job->file.c_str());
     }
   }
-  job->answer(Outcome::success(nullptr));
+  job->answer(Json(nullptr));
   // The signal's emission holds the operation until it returns.
   if (auto* operation = std::exchange(job->operation, nullptr)) g_object_unref(operation);
 }
@@ -82,12 +82,12 @@ void onPrintFinished(WebKitPrintOperation*, gpointer data) {
 void onPrintFailed(WebKitPrintOperation*, GError* error, gpointer data) {
   auto* job = static_cast<PrintJob*>(data);
   std::fprintf(stderr, "veskar-pos: falló la impresión %s: %s\n", job->file.c_str(), error ? error->message : "");
-  job->answer(Outcome::failure(error && error->message ? error->message : "No fue posible imprimir."));
+  job->answer(Failure(error && error->message ? error->message : "No fue posible imprimir."));
 }
 
 void freeJob(gpointer data, GClosure*) {
   auto* job = static_cast<PrintJob*>(data);
-  job->answer(Outcome::success(nullptr));
+  job->answer(Json(nullptr));
   delete job;
 }
 
@@ -137,7 +137,7 @@ void printToPdf(WebKitPrintOperation* operation, PrintDone done) {
 void printWithDialog(WebKitPrintOperation* operation, GtkWindow* parent, PrintDone done) {
   PrintJob* job = watch(operation, std::move(done));
   if (webkit_print_operation_run_dialog(operation, parent) != WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
-    job->answer(Outcome::success(nullptr));
+    job->answer(Json(nullptr));
     if (auto* own = std::exchange(job->operation, nullptr)) g_object_unref(own);
   }
 }

@@ -6,7 +6,8 @@
 
 #include <functional>
 
-#include "bridge/outcome.h"
+#include "common/json.h"
+#include "common/result.h"
 #include "print/page_setup.h"
 
 namespace veskar::linux_shell {
@@ -16,7 +17,7 @@ GtkPageSetup* newPageSetup(const print::PaperChoice& paper);
 
 // Runs `done` once when the printout ends: finished, failed (with WebKit's
 // text), or dropped without either (a cancelled dialog).
-using PrintDone = std::function<void(const Outcome&)>;
+using PrintDone = std::function<void(const Result<Json>&)>;
 
 // Prints `operation` with its page setup to the next print-<n>.pdf of the
 // automation print folder, without a dialog. The file appears under its

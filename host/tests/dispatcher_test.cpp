@@ -10,7 +10,7 @@
 #include "bridge/dispatcher.h"
 
 using veskar::Json;
-using veskar::Outcome;
+using veskar::Result;
 using veskar::RunsOn;
 
 namespace {
@@ -53,26 +53,26 @@ TEST(Dispatcher, AnswersEveryCallOnTheEventThreadExactlyOnce) {
   table.add("on_event", RunsOn::EventThread, [&](const Json&) {
     return [&] {
       handlerThread = std::this_thread::get_id();
-      return Outcome::success(1);
+      return Json(1);
     };
   });
   table.add("on_worker", RunsOn::Worker, [&](const Json&) {
     return [&] {
       handlerThread = std::this_thread::get_id();
-      return Outcome::success(2);
+      return Json(2);
     };
   });
   table.add("blocking", RunsOn::BlockingWorker, [](const Json& a) {
     veskar::ArgReader r("blocking", a);
     auto n = r.integer("n", 0, 10);
-    return [n] { return Outcome::success(n * 10); };
+    return [n] { return Json(n * 10); };
   });
   table.add("must_not_run", RunsOn::Worker, [&](const Json& a) {
     veskar::ArgReader r("must_not_run", a);
     r.string("key");
     return [&] {
       handlerRan = true;
-      return Outcome::success();
+      return Json(nullptr);
     };
   });
 
@@ -81,7 +81,7 @@ TEST(Dispatcher, AnswersEveryCallOnTheEventThreadExactlyOnce) {
   std::vector<std::pair<std::string, Json>> answers;
   std::vector<std::thread::id> replyThreads;
   auto collect = [&](std::string tag) {
-    return [&, tag](const Outcome& o) {
+    return [&, tag](const Result<Json>& o) {
       replyThreads.push_back(std::this_thread::get_id());
       answers.emplace_back(tag, o.ok() ? o.value() : Json(o.error()));
     };
@@ -108,13 +108,12 @@ TEST(Dispatcher, AnswersEveryCallOnTheEventThreadExactlyOnce) {
 
 TEST(Dispatcher, AHandlerThatThrowsStillAnswersWithItsText) {
   veskar::CommandTable table;
-  table.add("boom", RunsOn::Worker, [](const Json&) {
-    return []() -> Outcome { throw std::runtime_error("disk I/O error"); };
-  });
+  table.add("boom", RunsOn::Worker,
+            [](const Json&) { return []() -> Result<Json> { throw std::runtime_error("disk I/O error"); }; });
   QueueEventThread events;
   veskar::Dispatcher dispatcher(table, events);
   std::string error;
-  dispatcher.dispatch("boom", Json::object(), [&](const Outcome& o) { error = o.error(); });
+  dispatcher.dispatch("boom", Json::object(), [&](const Result<Json>& o) { error = o.error(); });
   events.drain(1);
   EXPECT_EQ(error, "disk I/O error");
 }

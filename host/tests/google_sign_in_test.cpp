@@ -21,7 +21,7 @@
 #include "google/pkce.h"
 
 using veskar::Json;
-using veskar::Outcome;
+using veskar::Result;
 using namespace std::chrono_literals;
 
 namespace {
@@ -195,13 +195,13 @@ class GoogleSignIn : public ::testing::Test {
   void SetUp() override { build(config()); }
 
   // Starts the command as the page would; the answer arrives later.
-  std::future<Outcome> start(const std::string& clientId = kClientId) {
-    auto promise = std::make_shared<std::promise<Outcome>>();
+  std::future<Result<Json>> start(const std::string& clientId = kClientId) {
+    auto promise = std::make_shared<std::promise<Result<Json>>>();
     dispatcher->dispatch("google_auth_desktop", Json{{"clientId", clientId}},
-                         [promise](const Outcome& outcome) { promise->set_value(outcome); });
+                         [promise](const Result<Json>& outcome) { promise->set_value(outcome); });
     return promise->get_future();
   }
-  static Outcome finish(std::future<Outcome>& answer) {
+  static Result<Json> finish(std::future<Result<Json>>& answer) {
     if (answer.wait_for(kHangGuard) != std::future_status::ready) {
       ADD_FAILURE() << "the sign-in never answered";
       std::abort();  // its thread still uses the fixture
@@ -286,7 +286,7 @@ TEST_F(GoogleSignIn, CompletesWhenTheRightRedirectFollowsStrayRequests) {
   EXPECT_EQ(reply, "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nCache-Control: no-store\r\n"
                    "Content-Length: " + std::to_string(kOkPage.size()) + "\r\nConnection: close\r\n\r\n" + kOkPage);
 
-  const Outcome outcome = finish(answer);
+  const Result<Json> outcome = finish(answer);
   ASSERT_TRUE(outcome.ok()) << outcome.error();
   EXPECT_EQ(outcome.value(), (Json{{"idToken", idTokenFor({{"nonce", auth.get("nonce")}})}, {"nonce", auth.get("nonce")}}));
 
@@ -311,7 +311,7 @@ TEST_F(GoogleSignIn, DecliningWithTheRightStateCancels) {
   const std::string reply = visit(auth.port, auth.redirect("error=access_denied&state=" + auth.get("state")));
   EXPECT_EQ(statusLine(reply), "HTTP/1.1 200 OK");
   EXPECT_EQ(body(reply), kOkPage);
-  const Outcome outcome = finish(answer);
+  const Result<Json> outcome = finish(answer);
   ASSERT_FALSE(outcome.ok());
   EXPECT_EQ(outcome.error(), "Se canceló el acceso con Google.");
   EXPECT_TRUE(tokens.forms().empty());
@@ -321,7 +321,7 @@ TEST_F(GoogleSignIn, ASecondCallWhileOneRunsIsRefusedAtOnce) {
   auto url = browser.nextUrl();
   auto first = start();
   auto second = start();
-  const Outcome refused = finish(second);
+  const Result<Json> refused = finish(second);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error(), "Ya hay un inicio de sesión con Google en curso.");
   EXPECT_EQ(first.wait_for(0s), std::future_status::timeout);  // still waiting for the browser
@@ -356,7 +356,7 @@ TEST_F(GoogleSignIn, TimesOutWithoutTheBrowser) {
   c.redirectTimeLimit = 200ms;
   build(c);
   auto answer = start();
-  const Outcome outcome = finish(answer);
+  const Result<Json> outcome = finish(answer);
   EXPECT_EQ(browser.opened(), 1u);
   ASSERT_FALSE(outcome.ok());
   EXPECT_EQ(outcome.error(), "Se agotó el tiempo para iniciar con Google.");
@@ -372,7 +372,7 @@ TEST_F(GoogleSignIn, ClientIdMustCarryGoogleSuffix) {
                         Case{".apps.googleusercontent.co", false}, Case{"apps.googleusercontent.com", false},
                         Case{"1.apps.googleusercontent.com.evil.example", false}, Case{"", false}}) {
     const auto before = browser.opened();
-    const Outcome outcome = veskar::invokeNow(table, "google_auth_desktop", {{"clientId", c.clientId}});
+    const Result<Json> outcome = veskar::invokeNow(table, "google_auth_desktop", {{"clientId", c.clientId}});
     ASSERT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.error(), c.passes ? "No fue posible abrir el navegador predeterminado."
                                         : "Google no está configurado en esta instalación.")
@@ -415,7 +415,7 @@ TEST_P(GoogleTokenAnswers, AreJudged) {
   if (const auto at = text.find("{nonce}"); at != std::string::npos) text.replace(at, 7, auth.get("nonce"));
   tokens.answer(c.status, text);
   EXPECT_EQ(statusLine(visit(auth.port, auth.redirect("state=" + auth.get("state") + "&code=c"))), "HTTP/1.1 200 OK");
-  const Outcome outcome = finish(answer);
+  const Result<Json> outcome = finish(answer);
   ASSERT_FALSE(outcome.ok()) << outcome.value().dump();
   EXPECT_EQ(outcome.error(), c.failure);
 }

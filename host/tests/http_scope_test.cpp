@@ -87,9 +87,9 @@ class HttpServiceTest : public ::testing::Test {
   }
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-  veskar::Outcome sendAndWait(std::int64_t rid) {
-    std::promise<veskar::Outcome> done;
-    service_->send(Json{{"rid", rid}}, [&](veskar::Outcome o) { done.set_value(std::move(o)); });
+  veskar::Result<Json> sendAndWait(std::int64_t rid) {
+    std::promise<veskar::Result<Json>> done;
+    service_->send(Json{{"rid", rid}}, [&](veskar::Result<Json> o) { done.set_value(std::move(o)); });
     return done.get_future().get();
   }
 

@@ -112,7 +112,8 @@ TEST_F(StoreTest, CommandsWriteOnlyInsideTheStoreFolder) {
     ok("offline_cache_put", cachePutArgs(key, key));
     ok("offline_cache_get", cacheGetArgs(key));
   }
-  for (const auto& [name, args] : kEveryCommand) call(name, args);
+  // Only where the commands write matters here, not what they answer.
+  for (const auto& [name, args] : kEveryCommand) (void)call(name, args);
 
   std::vector<std::string> outside;
   for (const auto& entry : fs::recursive_directory_iterator(root_)) {
@@ -135,7 +136,7 @@ TEST_F(StoreTest, ReadersOnWorkerThreadsRunBesideAWriter) {
   std::atomic<bool> writing = true;
   std::mutex failuresMutex;
   std::vector<std::string> failures;
-  auto succeeded = [&](const veskar::Outcome& out) {
+  auto succeeded = [&](const veskar::Result<Json>& out) {
     if (out.ok()) return true;
     std::lock_guard lock(failuresMutex);
     if (out.error() != kLockTimeout) failures.push_back(out.error());
@@ -186,7 +187,7 @@ TEST_F(StoreTest, ACommandWaitsForALockHeldByAnotherConnection) {
   ASSERT_TRUE(holder.ok());
   ASSERT_TRUE(holder.value().execute("BEGIN IMMEDIATE; INSERT INTO offline_meta VALUES ('held', 'yes');").ok());
 
-  veskar::Outcome outcome = veskar::Outcome::success();
+  veskar::Result<Json> outcome = veskar::Json(nullptr);
   std::jthread reader([&] { outcome = call("offline_list_ready", {{"scope", scope()}}); });
   // Give the reader time to meet the lock: it must wait for it, not fail.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -197,7 +198,7 @@ TEST_F(StoreTest, ACommandWaitsForALockHeldByAnotherConnection) {
 
 TEST_F(StoreTest, ConnectionsOpeningANewStoreTogetherAllSucceed) {
   constexpr int kThreads = 4;
-  std::vector<veskar::Outcome> outcomes(kThreads, veskar::Outcome::success());
+  std::vector<veskar::Result<Json>> outcomes(kThreads, veskar::Json(nullptr));
   {
     std::vector<std::jthread> threads;
     for (int t = 0; t < kThreads; ++t)

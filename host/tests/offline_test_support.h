@@ -73,7 +73,7 @@ class StoreTest : public ::testing::Test {
 
   fs::path storeFile() const { return storeDir_ / "offline-sync.sqlite3"; }
 
-  veskar::Outcome call(std::string_view name, const Json& args = Json::object()) const {
+  veskar::Result<Json> call(std::string_view name, const Json& args = Json::object()) const {
     return veskar::invokeNow(table_, name, args);
   }
   // The command's value; a failure fails the test.

@@ -24,12 +24,11 @@ TEST_P(PrepareArguments, AcceptOnlySafeTargetsAndPlausibleSizes) {
   const auto& c = GetParam();
   auto decoded = veskar::print::decodePreparation(Json::parse(c.args));
   if (!c.error) {
-    ASSERT_TRUE(std::holds_alternative<veskar::print::PrintPreparation>(decoded))
-        << std::get<std::string>(decoded);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
     return;
   }
-  ASSERT_TRUE(std::holds_alternative<std::string>(decoded)) << c.args;
-  const std::string& text = std::get<std::string>(decoded);
+  ASSERT_FALSE(decoded.ok()) << c.args;
+  const std::string& text = decoded.error();
   EXPECT_EQ(text.rfind("invalid args ", 0), 0u) << text;
   EXPECT_NE(text.find(c.error), std::string::npos) << text;
 }
@@ -91,9 +90,9 @@ class NoWindow : public veskar::WindowPort {
   std::optional<Json> query(std::string_view) override { return std::nullopt; }
   bool openExternal(const std::string&) override { return false; }
   void printPage(std::optional<veskar::print::PrintPreparation> preparation,
-                 std::function<void(const veskar::Outcome&)> done) override {
+                 std::function<void(const veskar::Result<Json>&)> done) override {
     printed.push_back(std::move(preparation));
-    done(veskar::Outcome::success(nullptr));
+    done(veskar::Json(nullptr));
   }
   std::vector<std::optional<veskar::print::PrintPreparation>> printed;
 };
@@ -103,11 +102,11 @@ class InlineEvents : public veskar::EventThread {
   void post(std::function<void()> task) override { task(); }
 };
 
-veskar::Outcome call(veskar::PlatformOps& ops, std::string_view name, const Json& args) {
-  std::optional<veskar::Outcome> answer;
-  ops.handle(name, args, [&](const veskar::Outcome& outcome) { answer = outcome; });
+veskar::Result<Json> call(veskar::PlatformOps& ops, std::string_view name, const Json& args) {
+  std::optional<veskar::Result<Json>> answer;
+  ops.handle(name, args, [&](const veskar::Result<Json>& outcome) { answer = outcome; });
   EXPECT_TRUE(answer.has_value());
-  return answer.value_or(veskar::Outcome::failure("no answer"));
+  return answer.value_or(veskar::Failure("no answer"));
 }
 
 TEST(PrintPrepare, AnnouncementServesOnlyTheNextPrintAndANewPageForgetsIt) {

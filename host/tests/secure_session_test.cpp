@@ -11,7 +11,6 @@
 using veskar::Json;
 using veskar::SecretBytes;
 using veskar::SecretEncoding;
-using veskar::VaultError;
 
 namespace {
 
@@ -22,25 +21,25 @@ class MemoryVault final : public veskar::VaultBackend {
   explicit MemoryVault(SecretEncoding encoding) : encoding_(encoding) {}
 
   SecretEncoding encoding() const override { return encoding_; }
-  veskar::VaultResult<std::optional<SecretBytes>> read() override {
+  veskar::Result<std::optional<SecretBytes>> read() override {
     if (failure) return *failure;
     if (!stored) return std::optional<SecretBytes>();
     return std::optional<SecretBytes>(SecretBytes(stored->data(), stored->size()));
   }
-  veskar::VaultStatus write(const SecretBytes& secret) override {
+  veskar::Status write(const SecretBytes& secret) override {
     if (failure) return *failure;
     ++writes;
     stored = std::vector<unsigned char>(secret.data(), secret.data() + secret.size());
-    return veskar::vaultOk();
+    return veskar::succeeded();
   }
-  veskar::VaultStatus remove() override {
+  veskar::Status remove() override {
     if (failure) return *failure;
     stored.reset();
-    return veskar::vaultOk();
+    return veskar::succeeded();
   }
 
   std::optional<std::vector<unsigned char>> stored;
-  std::optional<VaultError> failure;
+  std::optional<veskar::Failure> failure;
   int writes = 0;
 
  private:
@@ -131,16 +130,15 @@ TEST_P(SecureSession, SecondTokenReplacesFirstAndDeleteRemovesIt) {
 
 TEST_P(SecureSession, StoreErrorsBecomeTheirTexts) {
   struct Case {
-    VaultError error;
+    veskar::Failure error;
     std::string text;
   };
-  for (const Case& c : {Case{{VaultError::Kind::Unreachable, "no session bus"},
-                             "Couldn't access platform secure storage: no session bus"},
-                        Case{{VaultError::Kind::Failure, "ERROR_INVALID_FLAGS"},
-                             "Platform secure storage failure: ERROR_INVALID_FLAGS"}}) {
+  for (const Case& c :
+       {Case{veskar::vaultUnreachable("no session bus"), "Couldn't access platform secure storage: no session bus"},
+        Case{veskar::vaultFailure("ERROR_INVALID_FLAGS"), "Platform secure storage failure: ERROR_INVALID_FLAGS"}}) {
     vault.failure = c.error;
-    for (const veskar::Outcome& outcome : {veskar::secureSessionGet(vault), veskar::secureSessionSet(vault, "t"),
-                                           veskar::secureSessionDelete(vault)}) {
+    for (const veskar::Result<Json>& outcome :
+         {veskar::secureSessionGet(vault), veskar::secureSessionSet(vault, "t"), veskar::secureSessionDelete(vault)}) {
       ASSERT_FALSE(outcome.ok());
       EXPECT_EQ(outcome.error(), c.text);
     }

@@ -14,9 +14,9 @@ bool isOpenableExternalUrl(std::string_view url) {
   return false;
 }
 
-void PlatformOps::handle(std::string_view name, const Json& args, std::function<void(const Outcome&)> reply) {
+void PlatformOps::handle(std::string_view name, const Json& args, std::function<void(const Result<Json>&)> reply) {
   if (!isAllowedForMainWindow(name)) {
-    reply(Outcome::failure(aclRefusal(name)));
+    reply(Failure(aclRefusal(name)));
     return;
   }
   const auto bar = name.find('|');
@@ -26,7 +26,7 @@ void PlatformOps::handle(std::string_view name, const Json& args, std::function<
     if (area == "http") {
       if (op == "fetch") return reply(http_->create(args));
       if (op == "fetch_send") {
-        http_->send(args, [this, reply](Outcome outcome) {
+        http_->send(args, [this, reply](Result<Json> outcome) {
           events_.post([reply, outcome = std::move(outcome)] { reply(outcome); });
         });
         return;
@@ -47,40 +47,40 @@ void PlatformOps::handle(std::string_view name, const Json& args, std::function<
       if (op == "print") return window_.printPage(pendingPrint_.take(), reply);
       return reply(handlePrint(op, args));
     }
-    reply(Outcome::failure("Command " + std::string(name) + " not found"));
+    reply(Failure("Command " + std::string(name) + " not found"));
   } catch (const std::exception& e) {
-    reply(Outcome::failure(e.what()));
+    reply(Failure(e.what()));
   }
 }
 
-Outcome PlatformOps::handleEvent(std::string_view op, const Json& args) {
+Result<Json> PlatformOps::handleEvent(std::string_view op, const Json& args) {
   const std::string event = args.is_object() ? args.value("event", std::string()) : std::string();
   if (op == "listen") {
     std::int64_t id = nextListener_++;
     if (event == kCloseRequestedEvent) closeListeners_.insert(id);
-    return Outcome::success(id);
+    return Json(id);
   }
   if (op == "unlisten") {
     if (args.is_object() && args.contains("eventId") && args["eventId"].is_number_integer())
       closeListeners_.erase(args["eventId"].get<std::int64_t>());
-    return Outcome::success(nullptr);
+    return Json(nullptr);
   }
   // emit / emit_to: nothing in the host listens to page events.
-  return Outcome::success(nullptr);
+  return Json(nullptr);
 }
 
-Outcome PlatformOps::handleApp(std::string_view op) {
-  if (op == "version") return Outcome::success(identity::kVersion);
-  if (op == "name") return Outcome::success(identity::kProductName);
-  if (op == "identifier") return Outcome::success(identity::kIdentifier);
-  if (op == "bundle_type") return Outcome::success("deb");
-  if (op == "shell_version") return Outcome::success("webkitgtk");
-  if (op == "supports_multiple_windows") return Outcome::success(false);
-  if (op == "register_listener") return Outcome::success(nullptr);
-  return Outcome::failure("Command plugin:app|" + std::string(op) + " not found");
+Result<Json> PlatformOps::handleApp(std::string_view op) {
+  if (op == "version") return Json(identity::kVersion);
+  if (op == "name") return Json(identity::kProductName);
+  if (op == "identifier") return Json(identity::kIdentifier);
+  if (op == "bundle_type") return Json("deb");
+  if (op == "shell_version") return Json("webkitgtk");
+  if (op == "supports_multiple_windows") return Json(false);
+  if (op == "register_listener") return Json(nullptr);
+  return Failure("Command plugin:app|" + std::string(op) + " not found");
 }
 
-Outcome PlatformOps::handleWindow(std::string_view op, const Json& args) {
+Result<Json> PlatformOps::handleWindow(std::string_view op, const Json& args) {
   if (op == "set_theme") {
     const Json& value = args.is_object() && args.contains("value") ? args["value"] : Json(nullptr);
     if (value.is_null()) {
@@ -88,36 +88,36 @@ Outcome PlatformOps::handleWindow(std::string_view op, const Json& args) {
     } else if (value == "light" || value == "dark") {
       window_.setTheme(value.get<std::string>());
     } else {
-      return Outcome::failure("invalid args `value` for command `set_theme`: expected \"light\", \"dark\" or null");
+      return Failure("invalid args `value` for command `set_theme`: expected \"light\", \"dark\" or null");
     }
-    return Outcome::success(nullptr);
+    return Json(nullptr);
   }
   if (op == "toggle_maximize") {
     window_.toggleMaximize();
-    return Outcome::success(nullptr);
+    return Json(nullptr);
   }
   if (op == "destroy") {
     // Answer first; the window goes away right after this call returns.
     events_.post([this] { window_.destroy(); });
-    return Outcome::success(nullptr);
+    return Json(nullptr);
   }
-  if (auto answer = window_.query(op)) return Outcome::success(std::move(*answer));
-  return Outcome::failure("Command plugin:window|" + std::string(op) + " not found");
+  if (auto answer = window_.query(op)) return Json(std::move(*answer));
+  return Failure("Command plugin:window|" + std::string(op) + " not found");
 }
 
-Outcome PlatformOps::handleOpener(const Json& args) {
+Result<Json> PlatformOps::handleOpener(const Json& args) {
   const std::string url = args.is_object() ? args.value("url", std::string()) : std::string();
-  if (!isOpenableExternalUrl(url)) return Outcome::failure("Solo se pueden abrir enlaces web, de correo o de teléfono.");
-  if (!window_.openExternal(url)) return Outcome::failure("No fue posible abrir el navegador predeterminado.");
-  return Outcome::success(nullptr);
+  if (!isOpenableExternalUrl(url)) return Failure("Solo se pueden abrir enlaces web, de correo o de teléfono.");
+  if (!window_.openExternal(url)) return Failure("No fue posible abrir el navegador predeterminado.");
+  return Json(nullptr);
 }
 
-Outcome PlatformOps::handlePrint(std::string_view op, const Json& args) {
-  if (op != "prepare") return Outcome::failure("Command plugin:print|" + std::string(op) + " not found");
+Result<Json> PlatformOps::handlePrint(std::string_view op, const Json& args) {
+  if (op != "prepare") return Failure("Command plugin:print|" + std::string(op) + " not found");
   auto decoded = print::decodePreparation(args);
-  if (auto* error = std::get_if<std::string>(&decoded)) return Outcome::failure(*error);
-  pendingPrint_.set(std::get<print::PrintPreparation>(std::move(decoded)));
-  return Outcome::success(nullptr);
+  if (!decoded.ok()) return decoded.failure();
+  pendingPrint_.set(std::move(decoded).value());
+  return Json(nullptr);
 }
 
 }  // namespace veskar

@@ -21,7 +21,7 @@ class PlatformOps {
   PlatformOps(WindowPort& window, EventThread& events, std::unique_ptr<HttpService> http = nullptr);
 
   // Called on the event thread; `reply` runs on the event thread once.
-  void handle(std::string_view name, const Json& args, std::function<void(const Outcome&)> reply);
+  void handle(std::string_view name, const Json& args, std::function<void(const Result<Json>&)> reply);
 
   // Whether the page listens for the close request (the window then waits
   // for the page to call destroy).
@@ -36,11 +36,11 @@ class PlatformOps {
   }
 
  private:
-  Outcome handleEvent(std::string_view op, const Json& args);
-  Outcome handleApp(std::string_view op);
-  Outcome handleWindow(std::string_view op, const Json& args);
-  Outcome handleOpener(const Json& args);
-  Outcome handlePrint(std::string_view op, const Json& args);
+  Result<Json> handleEvent(std::string_view op, const Json& args);
+  Result<Json> handleApp(std::string_view op);
+  Result<Json> handleWindow(std::string_view op, const Json& args);
+  Result<Json> handleOpener(const Json& args);
+  Result<Json> handlePrint(std::string_view op, const Json& args);
 
   WindowPort& window_;
   EventThread& events_;

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/outcome.h"
+#include "common/json.h"
+#include "common/result.h"
 #include "print/page_setup.h"
 
 namespace veskar {
@@ -27,7 +28,8 @@ class WindowPort {
   // Prints the page on the paper `preparation` calls for (nullopt: the
   // default paper); `done` runs once, on the event thread, when the printout
   // is finished, cancelled or failed.
-  virtual void printPage(std::optional<print::PrintPreparation> preparation, std::function<void(const Outcome&)> done) = 0;
+  virtual void printPage(std::optional<print::PrintPreparation> preparation,
+                         std::function<void(const Result<Json>&)> done) = 0;
 };
 
 }  // namespace veskar

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/outcome.h"
+#include "common/json.h"
+#include "common/result.h"
 
 namespace veskar {
 

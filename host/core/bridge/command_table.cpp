@@ -37,13 +37,13 @@ Preparation CommandTable::prepare(std::string_view name, const Json& args) const
   return p;
 }
 
-Outcome invokeNow(const CommandTable& table, std::string_view name, const Json& args) {
+Result<Json> invokeNow(const CommandTable& table, std::string_view name, const Json& args) {
   Preparation p = table.prepare(name, args);
-  if (p.rejection) return Outcome::failure(*p.rejection);
+  if (p.rejection) return Failure(*p.rejection);
   try {
     return p.call();
   } catch (const std::exception& e) {
-    return Outcome::failure(e.what());
+    return Failure(e.what());
   }
 }
 

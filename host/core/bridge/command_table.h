@@ -7,14 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/outcome.h"
+#include "common/json.h"
+#include "common/result.h"
 
 namespace veskar {
 
 enum class RunsOn { EventThread, Worker, BlockingWorker };
 
 // A decoded call, ready to run its handler.
-using PreparedCall = std::function<Outcome()>;
+using PreparedCall = std::function<Result<Json>()>;
 // Decodes `args` (throwing ArgError on a bad argument) and returns the call.
 using Decoder = std::function<PreparedCall(const Json& args)>;
 
@@ -42,6 +43,6 @@ class CommandTable {
 };
 
 // Convenience for tests and synchronous callers: decode and run in place.
-Outcome invokeNow(const CommandTable& table, std::string_view name, const Json& args);
+Result<Json> invokeNow(const CommandTable& table, std::string_view name, const Json& args);
 
 }  // namespace veskar

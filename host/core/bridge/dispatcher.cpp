@@ -5,13 +5,13 @@
 namespace veskar {
 
 namespace {
-Outcome runGuarded(const PreparedCall& call) {
+Result<Json> runGuarded(const PreparedCall& call) {
   try {
     return call();
   } catch (const std::exception& e) {
-    return Outcome::failure(e.what());
+    return Failure(e.what());
   } catch (...) {
-    return Outcome::failure("error interno del host");
+    return Failure("error interno del host");
   }
 }
 }  // namespace
@@ -21,13 +21,13 @@ Dispatcher::Dispatcher(const CommandTable& table, EventThread& events, std::size
 
 Dispatcher::~Dispatcher() = default;
 
-void Dispatcher::dispatch(std::string_view name, const Json& args, std::function<void(const Outcome&)> reply) {
+void Dispatcher::dispatch(std::string_view name, const Json& args, std::function<void(const Result<Json>&)> reply) {
   Preparation p = table_.prepare(name, args);
   if (p.rejection) {
-    reply(Outcome::failure(*p.rejection));
+    reply(Failure(*p.rejection));
     return;
   }
-  auto back = [this, reply](Outcome outcome) {
+  auto back = [this, reply](Result<Json> outcome) {
     events_.post([reply, outcome = std::move(outcome)]() { reply(outcome); });
   };
   switch (p.runsOn) {

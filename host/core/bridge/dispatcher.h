@@ -26,7 +26,7 @@ class Dispatcher {
 
   // Called on the event thread; `reply` is always called on the event
   // thread, exactly once.
-  void dispatch(std::string_view name, const Json& args, std::function<void(const Outcome&)> reply);
+  void dispatch(std::string_view name, const Json& args, std::function<void(const Result<Json>&)> reply);
 
  private:
   const CommandTable& table_;

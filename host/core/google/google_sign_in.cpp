@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <variant>
 
 #include "bridge/args.h"
 #include "google/form_encoding.h"
@@ -75,7 +74,7 @@ struct Secret {
   }
 };
 
-Outcome fail(const char* message) { return Outcome::failure(message); }
+Failure fail(const char* message) { return Failure(message); }
 
 std::string buildAuthorizationUrl(const std::string& endpoint, const std::string& clientId,
                                   const std::string& redirectUri, const std::string& state, const std::string& nonce,
@@ -116,8 +115,8 @@ ReadEnd readRequest(LoopbackConnection& connection, std::array<unsigned char, kR
 }
 
 // Waits for this attempt's redirect: the authorization code, or a failure.
-std::variant<Secret, Outcome> awaitRedirect(LoopbackListener& listener, const std::string& state,
-                                            Clock::time_point deadline, const GoogleSignInConfig& config) {
+Result<Secret> awaitRedirect(LoopbackListener& listener, const std::string& state, Clock::time_point deadline,
+                             const GoogleSignInConfig& config) {
   std::array<unsigned char, kRequestBuffer> buffer{};
   struct WipeBuffer {
     std::array<unsigned char, kRequestBuffer>& b;
@@ -183,7 +182,7 @@ bool nonceMatches(const std::string& idToken, const std::string& nonce) {
   return sent.size() == nonce.size() && CRYPTO_memcmp(sent.data(), nonce.data(), nonce.size()) == 0;
 }
 
-Outcome runSignIn(const std::string& clientId, const GoogleSignInConfig& config) {
+Result<Json> runSignIn(const std::string& clientId, const GoogleSignInConfig& config) {
   if (clientId.size() < kClientIdSuffix.size() || !clientId.ends_with(kClientIdSuffix)) return fail(kNotConfigured);
 
   auto listener = LoopbackListener::open();
@@ -201,8 +200,8 @@ Outcome runSignIn(const std::string& clientId, const GoogleSignInConfig& config)
 
   auto redirect = awaitRedirect(*listener, *state, Clock::now() + config.redirectTimeLimit, config);
   listener.reset();  // one redirect only: nothing else is listened to from here on
-  if (auto* failure = std::get_if<Outcome>(&redirect)) return *failure;
-  const Secret& code = std::get<Secret>(redirect);
+  if (!redirect.ok()) return redirect.failure();
+  const Secret& code = redirect.value();
 
   const Secret form{formEncode({{"client_id", clientId},
                                 {"code", code.value},
@@ -223,7 +222,7 @@ Outcome runSignIn(const std::string& clientId, const GoogleSignInConfig& config)
   if (!idToken->is_string()) return fail(kUnreadable);
   if (!nonceMatches(idToken->get_ref<const std::string&>(), *nonce)) return fail(kWrongIdentity);
 
-  return Outcome::success(Json{{"idToken", *idToken}, {"nonce", *nonce}});
+  return Json{{"idToken", *idToken}, {"nonce", *nonce}};
 }
 
 }  // namespace
@@ -238,7 +237,7 @@ void registerGoogleCommands(CommandTable& table, GoogleSignInConfig config) {
     // worker thread has started.
     auto slot = SignInSlot::take();
     if (!slot) return [] { return fail(kBusy); };
-    return [shared, clientId = std::move(clientId), slot] {
+    return [shared, clientId = std::move(clientId), slot]() -> Result<Json> {
       // Cleared on every way out, before the answer reaches the page.
       struct Release {
         SignInSlot& slot;

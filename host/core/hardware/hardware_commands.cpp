@@ -37,49 +37,49 @@ bool deviceReferenceAllowed(const std::string& deviceId, const std::string& driv
   return oneOf(kDrivers, driver);
 }
 
-Outcome result(bool ok, const char* message) { return Outcome::success(Json{{"ok", ok}, {"message", message}}); }
+Result<Json> result(bool ok, const char* message) { return Json{{"ok", ok}, {"message", message}}; }
 
-const Outcome kDeviceRefused = Outcome::failure("Dispositivo o driver no permitido.");
+const Result<Json> kDeviceRefused = Failure("Dispositivo o driver no permitido.");
 
 }  // namespace
 
-Outcome hardwareDiagnose(const std::string& deviceId, const std::string& capability, const std::string& driver) {
+Result<Json> hardwareDiagnose(const std::string& deviceId, const std::string& capability, const std::string& driver) {
   if (!deviceReferenceAllowed(deviceId, driver)) return kDeviceRefused;
-  if (!oneOf(kCapabilities, capability)) return Outcome::failure("Capacidad no permitida.");
+  if (!oneOf(kCapabilities, capability)) return Failure("Capacidad no permitida.");
   if (driver == kSimulator) return result(true, "Simulador listo.");
   return result(true, "Configuración válida; conecta el dispositivo para la prueba física.");
 }
 
-Outcome hardwarePrintReceipt(const std::string& deviceId, const std::string& driver, std::int64_t widthMm,
-                             std::int64_t copies) {
+Result<Json> hardwarePrintReceipt(const std::string& deviceId, const std::string& driver, std::int64_t widthMm,
+                                  std::int64_t copies) {
   if (!deviceReferenceAllowed(deviceId, driver)) return kDeviceRefused;
   if ((widthMm != 80 && widthMm != 58) || copies < 1 || copies > 10)
-    return Outcome::failure("Parámetros de impresión no permitidos.");
+    return Failure("Parámetros de impresión no permitidos.");
   if (driver == kSimulator) return result(true, "Ticket simulado.");
   return result(false, "El backend físico ESC/POS requiere instalación y prueba con el dispositivo.");
 }
 
-Outcome hardwarePrintLabels(const std::string& deviceId, const std::string& driver, const std::string& language,
-                            std::int64_t copies) {
+Result<Json> hardwarePrintLabels(const std::string& deviceId, const std::string& driver, const std::string& language,
+                                 std::int64_t copies) {
   if (!deviceReferenceAllowed(deviceId, driver)) return kDeviceRefused;
   if (!oneOf(kLabelLanguages, language) || copies < 1 || copies > 100)
-    return Outcome::failure("Parámetros de etiqueta no permitidos.");
+    return Failure("Parámetros de etiqueta no permitidos.");
   if (driver == kSimulator) return result(true, "Etiqueta simulada.");
   return result(false, "El backend físico de etiquetas requiere instalación y prueba con el dispositivo.");
 }
 
-Outcome hardwareOpenDrawer(const std::string& deviceId, const std::string& driver, const std::string& reason) {
+Result<Json> hardwareOpenDrawer(const std::string& deviceId, const std::string& driver, const std::string& reason) {
   if (!deviceReferenceAllowed(deviceId, driver)) return kDeviceRefused;
-  if (!oneOf(kDrawerReasons, reason)) return Outcome::failure("Motivo de apertura no permitido.");
+  if (!oneOf(kDrawerReasons, reason)) return Failure("Motivo de apertura no permitido.");
   if (driver == kSimulator) return result(true, "Apertura simulada.");
   return result(false, "El cajón físico requiere instalación y prueba con el dispositivo.");
 }
 
-Outcome hardwareReadWeight(const std::string& deviceId, const std::string& driver) {
+Result<Json> hardwareReadWeight(const std::string& deviceId, const std::string& driver) {
   if (!deviceReferenceAllowed(deviceId, driver)) return kDeviceRefused;
   // A weight has no place for a status message, so a missing backend is a rejection.
-  if (driver == kSimulator) return Outcome::success("0.350");
-  return Outcome::failure("La báscula física requiere instalación y calibración.");
+  if (driver == kSimulator) return Json("0.350");
+  return Failure("La báscula física requiere instalación y calibración.");
 }
 
 void registerHardwareCommands(CommandTable& table) {

@@ -10,13 +10,13 @@
 
 namespace veskar {
 
-Outcome hardwareDiagnose(const std::string& deviceId, const std::string& capability, const std::string& driver);
-Outcome hardwarePrintReceipt(const std::string& deviceId, const std::string& driver, std::int64_t widthMm,
-                             std::int64_t copies);
-Outcome hardwarePrintLabels(const std::string& deviceId, const std::string& driver, const std::string& language,
-                            std::int64_t copies);
-Outcome hardwareOpenDrawer(const std::string& deviceId, const std::string& driver, const std::string& reason);
-Outcome hardwareReadWeight(const std::string& deviceId, const std::string& driver);
+Result<Json> hardwareDiagnose(const std::string& deviceId, const std::string& capability, const std::string& driver);
+Result<Json> hardwarePrintReceipt(const std::string& deviceId, const std::string& driver, std::int64_t widthMm,
+                                  std::int64_t copies);
+Result<Json> hardwarePrintLabels(const std::string& deviceId, const std::string& driver, const std::string& language,
+                                 std::int64_t copies);
+Result<Json> hardwareOpenDrawer(const std::string& deviceId, const std::string& driver, const std::string& reason);
+Result<Json> hardwareReadWeight(const std::string& deviceId, const std::string& driver);
 
 void registerHardwareCommands(CommandTable& table);
 

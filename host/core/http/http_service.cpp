@@ -190,43 +190,43 @@ HttpService::~HttpService() {
   for (auto& [_, r] : state_->requests) r->cancelled = true;
 }
 
-Outcome HttpService::create(const Json& args) {
+Result<Json> HttpService::create(const Json& args) {
   if (!args.is_object() || !args.contains("clientConfig") || !args["clientConfig"].is_object())
-    return Outcome::failure("invalid args `clientConfig` for command `fetch`: expected an object");
+    return Failure("invalid args `clientConfig` for command `fetch`: expected an object");
   const Json& cfg = args["clientConfig"];
   if (!cfg.contains("url") || !cfg["url"].is_string())
-    return Outcome::failure("invalid args `clientConfig` for command `fetch`: missing field `url`");
+    return Failure("invalid args `clientConfig` for command `fetch`: missing field `url`");
   auto req = std::make_shared<Request>();
   req->url = cfg["url"].get<std::string>();
   // The allow-list is checked before anything else can happen.
-  if (!scope_(req->url)) return Outcome::failure(scopeRefusal(req->url));
+  if (!scope_(req->url)) return Failure(scopeRefusal(req->url));
   req->method = cfg.value("method", std::string("GET"));
   std::transform(req->method.begin(), req->method.end(), req->method.begin(),
                  [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
   if (req->method.empty() || req->method.find_first_of(" \r\n\t") != std::string::npos)
-    return Outcome::failure("invalid args `clientConfig` for command `fetch`: invalid method");
+    return Failure("invalid args `clientConfig` for command `fetch`: invalid method");
   if (cfg.contains("headers") && cfg["headers"].is_array()) {
     for (const Json& h : cfg["headers"]) {
       if (!h.is_array() || h.size() != 2 || !h[0].is_string() || !h[1].is_string())
-        return Outcome::failure("invalid args `clientConfig` for command `fetch`: invalid header");
+        return Failure("invalid args `clientConfig` for command `fetch`: invalid header");
       std::string name = h[0].get<std::string>();
       std::string value = h[1].get<std::string>();
       // A header must not smuggle another header or request line.
       if (name.empty() || name.find_first_of(":\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
-        return Outcome::failure("invalid args `clientConfig` for command `fetch`: invalid header");
+        return Failure("invalid args `clientConfig` for command `fetch`: invalid header");
       req->headers.emplace_back(std::move(name), std::move(value));
     }
   }
   if (cfg.contains("data") && !cfg["data"].is_null()) {
     if (cfg["data"].is_string()) {
       auto decoded = base64Decode(cfg["data"].get<std::string>());
-      if (!decoded) return Outcome::failure("invalid args `clientConfig` for command `fetch`: invalid body");
+      if (!decoded) return Failure("invalid args `clientConfig` for command `fetch`: invalid body");
       req->body = std::move(*decoded);
     } else if (cfg["data"].is_array()) {
       std::string bytes;
       for (const Json& b : cfg["data"]) {
         if (!b.is_number_unsigned() || b.get<unsigned>() > 255)
-          return Outcome::failure("invalid args `clientConfig` for command `fetch`: invalid body");
+          return Failure("invalid args `clientConfig` for command `fetch`: invalid body");
         bytes.push_back(static_cast<char>(b.get<unsigned>()));
       }
       req->body = std::move(bytes);
@@ -239,15 +239,15 @@ Outcome HttpService::create(const Json& args) {
   std::lock_guard lock(state_->mutex);
   std::int64_t rid = state_->nextId++;
   state_->requests[rid] = std::move(req);
-  return Outcome::success(rid);
+  return Json(rid);
 }
 
-void HttpService::send(const Json& args, std::function<void(Outcome)> done) {
+void HttpService::send(const Json& args, std::function<void(Result<Json>)> done) {
   std::int64_t rid;
   try {
     rid = ridOf(args);
   } catch (const std::exception& e) {
-    done(Outcome::failure(e.what()));
+    done(Failure(e.what()));
     return;
   }
   std::shared_ptr<Request> req;
@@ -256,7 +256,7 @@ void HttpService::send(const Json& args, std::function<void(Outcome)> done) {
     if (auto it = state_->requests.find(rid); it != state_->requests.end()) req = it->second;
   }
   if (!req) {
-    done(Outcome::failure("la solicitud HTTP no existe"));
+    done(Failure("la solicitud HTTP no existe"));
     return;
   }
   auto work = [state = state_, scope = scope_, rid, req, done = std::move(done)]() {
@@ -302,31 +302,31 @@ void HttpService::send(const Json& args, std::function<void(Outcome)> done) {
       }
     }
     if (!reply) {
-      done(Outcome::failure(error));
+      done(Failure(error));
       return;
     }
     Json headers = Json::array();
     for (auto& [k, v] : reply->headers) headers.push_back(Json::array({k, v}));
-    done(Outcome::success(Json{{"status", reply->status},
-                               {"statusText", reply->statusText},
-                               {"url", url},
-                               {"headers", std::move(headers)},
-                               {"rid", bodyRid}}));
+    done(Json{{"status", reply->status},
+              {"statusText", reply->statusText},
+              {"url", url},
+              {"headers", std::move(headers)},
+              {"rid", bodyRid}});
   };
   // The transfer owns only shared state, so it may outlive the service.
   std::thread(std::move(work)).detach();
 }
 
-Outcome HttpService::readBody(const Json& args) {
+Result<Json> HttpService::readBody(const Json& args) {
   std::int64_t rid;
   try {
     rid = ridOf(args);
   } catch (const std::exception& e) {
-    return Outcome::failure(e.what());
+    return Failure(e.what());
   }
   std::lock_guard lock(state_->mutex);
   auto it = state_->bodies.find(rid);
-  if (it == state_->bodies.end()) return Outcome::failure("el cuerpo de la respuesta no existe");
+  if (it == state_->bodies.end()) return Failure("el cuerpo de la respuesta no existe");
   Body& b = *it->second;
   std::string piece;
   if (b.offset < b.bytes.size()) {
@@ -338,28 +338,28 @@ Outcome HttpService::readBody(const Json& args) {
     piece.push_back('\1');
     state_->bodies.erase(it);
   }
-  return Outcome::success(base64Encode(piece));
+  return Json(base64Encode(piece));
 }
 
-Outcome HttpService::cancel(const Json& args) {
+Result<Json> HttpService::cancel(const Json& args) {
   try {
     std::int64_t rid = ridOf(args);
     std::lock_guard lock(state_->mutex);
     if (auto it = state_->requests.find(rid); it != state_->requests.end()) it->second->cancelled = true;
-    return Outcome::success(nullptr);
+    return Json(nullptr);
   } catch (const std::exception& e) {
-    return Outcome::failure(e.what());
+    return Failure(e.what());
   }
 }
 
-Outcome HttpService::cancelBody(const Json& args) {
+Result<Json> HttpService::cancelBody(const Json& args) {
   try {
     std::int64_t rid = ridOf(args);
     std::lock_guard lock(state_->mutex);
     state_->bodies.erase(rid);
-    return Outcome::success(nullptr);
+    return Json(nullptr);
   } catch (const std::exception& e) {
-    return Outcome::failure(e.what());
+    return Failure(e.what());
   }
 }
 

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "bridge/outcome.h"
+#include "common/json.h"
+#include "common/result.h"
 
 namespace veskar {
 
@@ -27,15 +28,15 @@ class HttpService {
 
   // args: {clientConfig: {method, url, headers: [[name, value]...], data:
   // base64 text or null, maxRedirections?, connectTimeout? (ms)}} → rid
-  Outcome create(const Json& args);
+  Result<Json> create(const Json& args);
   // Performs the request on a thread of its own; `done` is called on that
   // thread with {status, statusText, url, headers, rid (of the body)}.
-  void send(const Json& args, std::function<void(Outcome)> done);
+  void send(const Json& args, std::function<void(Result<Json>)> done);
   // args: {rid} → base64 of the next piece followed by one flag byte (1 at
   // the end, when the piece is empty).
-  Outcome readBody(const Json& args);
-  Outcome cancel(const Json& args);
-  Outcome cancelBody(const Json& args);
+  Result<Json> readBody(const Json& args);
+  Result<Json> cancel(const Json& args);
+  Result<Json> cancelBody(const Json& args);
 
   struct Request;
   struct Body;

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "bridge/outcome.h"
-#include "offline/result.h"
+#include "common/json.h"
+#include "common/result.h"
 
 namespace veskar::offline {
 

@@ -6,17 +6,13 @@
 
 namespace veskar::offline {
 
-namespace {
-Outcome fail(const Failure& failure) { return Outcome::failure(failure.text); }
-}  // namespace
-
-Outcome cachePutOn(Database& db, const CachePut& put, const std::string& payloadText) {
+Result<Json> cachePutOn(Database& db, const CachePut& put, const std::string& payloadText) {
   auto upsert = db.prepare(
       "INSERT INTO offline_cache (organization_id, branch_id, register_id, cache_key, payload, updated_at) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
       "ON CONFLICT (organization_id, branch_id, register_id, cache_key) "
       "DO UPDATE SET payload = excluded.payload, updated_at = excluded.updated_at");
-  if (!upsert.ok()) return fail(upsert.failure());
+  if (!upsert.ok()) return upsert.failure();
   auto written = upsert.value()
                      .bind(1, put.scope.organizationId)
                      .bind(2, put.scope.branchId)
@@ -25,44 +21,44 @@ Outcome cachePutOn(Database& db, const CachePut& put, const std::string& payload
                      .bind(5, payloadText)
                      .bind(6, put.updatedAt)
                      .run();
-  if (!written.ok()) return fail(written.failure());
-  return Outcome::success();
+  if (!written.ok()) return written.failure();
+  return Json(nullptr);
 }
 
-Outcome cacheGetOn(Database& db, const CacheGet& get) {
+Result<Json> cacheGetOn(Database& db, const CacheGet& get) {
   auto select = db.prepare(
       "SELECT payload FROM offline_cache "
       "WHERE organization_id = ?1 AND branch_id = ?2 AND register_id = ?3 AND cache_key = ?4");
-  if (!select.ok()) return fail(select.failure());
+  if (!select.ok()) return select.failure();
   Statement& stmt = select.value()
                         .bind(1, get.scope.organizationId)
                         .bind(2, get.scope.branchId)
                         .bind(3, get.scope.registerId)
                         .bind(4, get.cacheKey);
   auto found = stmt.step();
-  if (!found.ok()) return fail(found.failure());
-  if (!found.value()) return Outcome::success();
+  if (!found.ok()) return found.failure();
+  if (!found.value()) return Json(nullptr);
   try {
-    return Outcome::success(Json::parse(stmt.text(0).value_or("")));
+    return Json::parse(stmt.text(0).value_or(""));
   } catch (const Json::parse_error& e) {
-    return Outcome::failure(e.what());
+    return Failure(e.what());
   }
 }
 
-Outcome cachePut(const std::filesystem::path& storeDir, const CachePut& put) {
-  if (auto valid = checkCachePut(put); !valid.ok()) return fail(valid.failure());
+Result<Json> cachePut(const std::filesystem::path& storeDir, const CachePut& put) {
+  if (auto valid = checkCachePut(put); !valid.ok()) return valid.failure();
   auto payload = canonicalJson(put.payload);
-  if (!payload.ok()) return fail(payload.failure());
+  if (!payload.ok()) return payload.failure();
   auto db = openStore(storeDir);
-  if (!db.ok()) return fail(db.failure());
+  if (!db.ok()) return db.failure();
   return cachePutOn(db.value(), put, payload.value());
 }
 
-Outcome cacheGet(const std::filesystem::path& storeDir, const CacheGet& get) {
+Result<Json> cacheGet(const std::filesystem::path& storeDir, const CacheGet& get) {
   // The key is not checked here: an impossible key simply finds nothing.
-  if (auto valid = checkScope(get.scope); !valid.ok()) return fail(valid.failure());
+  if (auto valid = checkScope(get.scope); !valid.ok()) return valid.failure();
   auto db = openStore(storeDir);
-  if (!db.ok()) return fail(db.failure());
+  if (!db.ok()) return db.failure();
   return cacheGetOn(db.value(), get);
 }
 

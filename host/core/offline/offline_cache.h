@@ -4,16 +4,17 @@
 #include <filesystem>
 #include <string>
 
-#include "bridge/outcome.h"
+#include "common/json.h"
+#include "common/result.h"
 #include "offline/offline_records.h"
 #include "offline/sqlite_db.h"
 
 namespace veskar::offline {
 
-Outcome cachePut(const std::filesystem::path& storeDir, const CachePut& put);
-Outcome cacheGet(const std::filesystem::path& storeDir, const CacheGet& get);
+Result<Json> cachePut(const std::filesystem::path& storeDir, const CachePut& put);
+Result<Json> cacheGet(const std::filesystem::path& storeDir, const CacheGet& get);
 
-Outcome cachePutOn(Database& db, const CachePut& put, const std::string& payloadText);
-Outcome cacheGetOn(Database& db, const CacheGet& get);
+Result<Json> cachePutOn(Database& db, const CachePut& put, const std::string& payloadText);
+Result<Json> cacheGetOn(Database& db, const CacheGet& get);
 
 }  // namespace veskar::offline

@@ -12,10 +12,10 @@
 namespace veskar {
 
 namespace {
-Outcome initialize(const std::filesystem::path& storeDir) {
+Result<Json> initialize(const std::filesystem::path& storeDir) {
   auto db = offline::openStore(storeDir);
-  if (!db.ok()) return Outcome::failure(db.error());
-  return Outcome::success(offline::kSchemaVersion);
+  if (!db.ok()) return Failure(db.error());
+  return Json(offline::kSchemaVersion);
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // Bridge decoding of the store commands' arguments. Each throws ArgError on
 // a missing member or a wrong type, so the handler never runs.
-#include "bridge/outcome.h"
+#include "common/json.h"
+#include "common/result.h"
 #include "offline/offline_records.h"
 
 namespace veskar::offline {

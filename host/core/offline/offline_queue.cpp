@@ -11,8 +11,6 @@ namespace veskar::offline {
 
 namespace {
 
-Outcome fail(const Failure& failure) { return Outcome::failure(failure.text); }
-
 // Ready: pending or failed, and every id in depends_on names an operation
 // that is synced. A dependency list that is not a JSON array counts as
 // empty, the same way the row reads it back, so one damaged row cannot stop
@@ -77,12 +75,12 @@ Json operationRow(const Statement& row) {
   return out;
 }
 
-Outcome collectRows(Statement& stmt) {
+Result<Json> collectRows(Statement& stmt) {
   Json rows = Json::array();
   for (;;) {
     auto more = stmt.step();
-    if (!more.ok()) return fail(more.failure());
-    if (!more.value()) return Outcome::success(std::move(rows));
+    if (!more.ok()) return more.failure();
+    if (!more.value()) return Json(std::move(rows));
     rows.push_back(operationRow(stmt));
   }
 }
@@ -106,23 +104,23 @@ Result<EncodedOperation> encodeOperation(const QueueOperation& op) {
   return EncodedOperation{std::move(payload).value(), std::move(dependsOn).value()};
 }
 
-Outcome enqueueOn(Database& db, const QueueOperation& op, const EncodedOperation& encoded) {
+Result<Json> enqueueOn(Database& db, const QueueOperation& op, const EncodedOperation& encoded) {
   auto existing = db.prepare("SELECT kind, payload FROM offline_operations WHERE id = ?1");
-  if (!existing.ok()) return fail(existing.failure());
+  if (!existing.ok()) return existing.failure();
   Statement& lookup = existing.value().bind(1, op.id);
   auto found = lookup.step();
-  if (!found.ok()) return fail(found.failure());
+  if (!found.ok()) return found.failure();
   if (found.value()) {
     // A repeat of the same sale is harmless; the first copy stays as it was.
-    if (lookup.text(0) == op.kind && lookup.text(1) == encoded.payload) return Outcome::success();
-    return Outcome::failure(message::kOperationConflict);
+    if (lookup.text(0) == op.kind && lookup.text(1) == encoded.payload) return Json(nullptr);
+    return Failure(message::kOperationConflict);
   }
 
   auto insert = db.prepare(
       "INSERT INTO offline_operations (id, organization_id, branch_id, register_id, kind, payload, state, "
       "attempt_count, created_at, updated_at, last_error, conflict_json, depends_on) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'pending', 0, ?7, ?7, NULL, NULL, ?8)");
-  if (!insert.ok()) return fail(insert.failure());
+  if (!insert.ok()) return insert.failure();
   auto inserted = insert.value()
                       .bind(1, op.id)
                       .bind(2, op.scope.organizationId)
@@ -133,34 +131,34 @@ Outcome enqueueOn(Database& db, const QueueOperation& op, const EncodedOperation
                       .bind(7, op.createdAt)
                       .bind(8, encoded.dependsOn)
                       .run();
-  if (!inserted.ok()) return fail(inserted.failure());
+  if (!inserted.ok()) return inserted.failure();
 
   // Committed separately: if the audit row fails, the sale stays queued.
   auto audited = appendAudit(db, op.id, std::nullopt, "pending", std::string("queued offline"), op.createdAt);
-  if (!audited.ok()) return fail(audited.failure());
-  return Outcome::success();
+  if (!audited.ok()) return audited.failure();
+  return Json(nullptr);
 }
 
-Outcome listReadyOn(Database& db, const OfflineScope& scope) {
+Result<Json> listReadyOn(Database& db, const OfflineScope& scope) {
   auto stmt = db.prepare(listReadySql());
-  if (!stmt.ok()) return fail(stmt.failure());
+  if (!stmt.ok()) return stmt.failure();
   stmt.value().bind(1, scope.organizationId).bind(2, scope.branchId).bind(3, scope.registerId);
   return collectRows(stmt.value());
 }
 
-Outcome listReadyAllOn(Database& db) {
+Result<Json> listReadyAllOn(Database& db) {
   auto stmt = db.prepare(listReadyAllSql());
-  if (!stmt.ok()) return fail(stmt.failure());
+  if (!stmt.ok()) return stmt.failure();
   return collectRows(stmt.value());
 }
 
-Outcome transitionOn(Database& db, const Transition& change, const std::optional<std::string>& conflictText) {
+Result<Json> transitionOn(Database& db, const Transition& change, const std::optional<std::string>& conflictText) {
   auto current = db.prepare("SELECT state FROM offline_operations WHERE id = ?1");
-  if (!current.ok()) return fail(current.failure());
+  if (!current.ok()) return current.failure();
   Statement& lookup = current.value().bind(1, change.id);
   auto found = lookup.step();
-  if (!found.ok()) return fail(found.failure());
-  if (!found.value()) return Outcome::failure(message::kUnknownOperation);
+  if (!found.ok()) return found.failure();
+  if (!found.value()) return Failure(message::kUnknownOperation);
   const std::optional<std::string> fromState = lookup.text(0);
 
   const bool keepsError = change.state == "failed" || change.state == "conflict";
@@ -169,7 +167,7 @@ Outcome transitionOn(Database& db, const Transition& change, const std::optional
   auto update = db.prepare(
       "UPDATE offline_operations SET state = ?2, updated_at = ?3, last_error = ?4, conflict_json = ?5, "
       "attempt_count = attempt_count + ?6 WHERE id = ?1");
-  if (!update.ok()) return fail(update.failure());
+  if (!update.ok()) return update.failure();
   auto updated = update.value()
                      .bind(1, change.id)
                      .bind(2, change.state)
@@ -178,62 +176,62 @@ Outcome transitionOn(Database& db, const Transition& change, const std::optional
                      .bindNullable(5, keepsConflict ? conflictText : std::nullopt)
                      .bind(6, attempt)
                      .run();
-  if (!updated.ok()) return fail(updated.failure());
+  if (!updated.ok()) return updated.failure();
 
   // The audit keeps the detail even where last_error is cleared.
   auto audited = appendAudit(db, change.id, fromState, change.state, change.detail, change.updatedAt);
-  if (!audited.ok()) return fail(audited.failure());
-  return Outcome::success();
+  if (!audited.ok()) return audited.failure();
+  return Json(nullptr);
 }
 
-Outcome queueSummaryOn(Database& db) {
+Result<Json> queueSummaryOn(Database& db) {
   auto stmt = db.prepare(
       "SELECT COALESCE(SUM(state IN ('pending', 'syncing', 'failed')), 0), "
       "COALESCE(SUM(state = 'conflict'), 0) FROM offline_operations");
-  if (!stmt.ok()) return fail(stmt.failure());
+  if (!stmt.ok()) return stmt.failure();
   auto row = stmt.value().step();
-  if (!row.ok()) return fail(row.failure());
-  return Outcome::success(Json::array({stmt.value().integer(0), stmt.value().integer(1)}));
+  if (!row.ok()) return row.failure();
+  return Json::array({stmt.value().integer(0), stmt.value().integer(1)});
 }
 
-Outcome enqueue(const std::filesystem::path& storeDir, const QueueOperation& op) {
-  if (auto valid = checkOperation(op); !valid.ok()) return fail(valid.failure());
+Result<Json> enqueue(const std::filesystem::path& storeDir, const QueueOperation& op) {
+  if (auto valid = checkOperation(op); !valid.ok()) return valid.failure();
   auto encoded = encodeOperation(op);
-  if (!encoded.ok()) return fail(encoded.failure());
+  if (!encoded.ok()) return encoded.failure();
   auto db = openStore(storeDir);
-  if (!db.ok()) return fail(db.failure());
+  if (!db.ok()) return db.failure();
   return enqueueOn(db.value(), op, encoded.value());
 }
 
-Outcome listReady(const std::filesystem::path& storeDir, const OfflineScope& scope) {
-  if (auto valid = checkScope(scope); !valid.ok()) return fail(valid.failure());
+Result<Json> listReady(const std::filesystem::path& storeDir, const OfflineScope& scope) {
+  if (auto valid = checkScope(scope); !valid.ok()) return valid.failure();
   auto db = openStore(storeDir);
-  if (!db.ok()) return fail(db.failure());
+  if (!db.ok()) return db.failure();
   return listReadyOn(db.value(), scope);
 }
 
-Outcome listReadyAll(const std::filesystem::path& storeDir) {
+Result<Json> listReadyAll(const std::filesystem::path& storeDir) {
   auto db = openStore(storeDir);
-  if (!db.ok()) return fail(db.failure());
+  if (!db.ok()) return db.failure();
   return listReadyAllOn(db.value());
 }
 
-Outcome transition(const std::filesystem::path& storeDir, const Transition& change) {
-  if (auto valid = checkTransition(change); !valid.ok()) return fail(valid.failure());
+Result<Json> transition(const std::filesystem::path& storeDir, const Transition& change) {
+  if (auto valid = checkTransition(change); !valid.ok()) return valid.failure();
   auto db = openStore(storeDir);
-  if (!db.ok()) return fail(db.failure());
+  if (!db.ok()) return db.failure();
   std::optional<std::string> conflictText;
   if (!change.conflict.is_null()) {
     auto text = canonicalJson(change.conflict);
-    if (!text.ok()) return fail(text.failure());
+    if (!text.ok()) return text.failure();
     conflictText = std::move(text).value();
   }
   return transitionOn(db.value(), change, conflictText);
 }
 
-Outcome queueSummary(const std::filesystem::path& storeDir) {
+Result<Json> queueSummary(const std::filesystem::path& storeDir) {
   auto db = openStore(storeDir);
-  if (!db.ok()) return fail(db.failure());
+  if (!db.ok()) return db.failure();
   return queueSummaryOn(db.value());
 }
 

@@ -7,18 +7,18 @@
 #include <optional>
 #include <string>
 
-#include "bridge/outcome.h"
+#include "common/json.h"
+#include "common/result.h"
 #include "offline/offline_records.h"
-#include "offline/result.h"
 #include "offline/sqlite_db.h"
 
 namespace veskar::offline {
 
-Outcome enqueue(const std::filesystem::path& storeDir, const QueueOperation& op);
-Outcome listReady(const std::filesystem::path& storeDir, const OfflineScope& scope);
-Outcome listReadyAll(const std::filesystem::path& storeDir);
-Outcome transition(const std::filesystem::path& storeDir, const Transition& change);
-Outcome queueSummary(const std::filesystem::path& storeDir);
+Result<Json> enqueue(const std::filesystem::path& storeDir, const QueueOperation& op);
+Result<Json> listReady(const std::filesystem::path& storeDir, const OfflineScope& scope);
+Result<Json> listReadyAll(const std::filesystem::path& storeDir);
+Result<Json> transition(const std::filesystem::path& storeDir, const Transition& change);
+Result<Json> queueSummary(const std::filesystem::path& storeDir);
 
 // The texts an operation is stored with.
 struct EncodedOperation {
@@ -27,10 +27,10 @@ struct EncodedOperation {
 };
 Result<EncodedOperation> encodeOperation(const QueueOperation& op);
 
-Outcome enqueueOn(Database& db, const QueueOperation& op, const EncodedOperation& encoded);
-Outcome listReadyOn(Database& db, const OfflineScope& scope);
-Outcome listReadyAllOn(Database& db);
-Outcome transitionOn(Database& db, const Transition& change, const std::optional<std::string>& conflictText);
-Outcome queueSummaryOn(Database& db);
+Result<Json> enqueueOn(Database& db, const QueueOperation& op, const EncodedOperation& encoded);
+Result<Json> listReadyOn(Database& db, const OfflineScope& scope);
+Result<Json> listReadyAllOn(Database& db);
+Result<Json> transitionOn(Database& db, const Transition& change, const std::optional<std::string>& conflictText);
+Result<Json> queueSummaryOn(Database& db);
 
 }  // namespace veskar::offline

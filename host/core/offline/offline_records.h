@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "bridge/outcome.h"
+#include "common/json.h"
+#include "common/result.h"
 
 namespace veskar::offline {
 

@@ -24,17 +24,17 @@ constexpr const char* kRequeue =
     "UPDATE offline_operations SET state = 'pending', last_error = NULL, conflict_json = NULL "
     "WHERE state = 'syncing'";
 
-Outcome rollBack(Database& db, const Failure& failure) {
+Result<Json> rollBack(Database& db, const Failure& failure) {
   if (db.inTransaction()) (void)db.execute("ROLLBACK;");
-  return Outcome::failure(failure.text);
+  return Failure(failure.text);
 }
 
 }  // namespace
 
-Outcome requeueSyncingOn(Database& db) {
+Result<Json> requeueSyncingOn(Database& db) {
   // One immediate transaction: the count, the audit rows and the state change
   // agree even when another connection transitions operations meanwhile.
-  if (auto begun = db.execute("BEGIN IMMEDIATE;"); !begun.ok()) return Outcome::failure(begun.error());
+  if (auto begun = db.execute("BEGIN IMMEDIATE;"); !begun.ok()) return Failure(begun.error());
 
   std::int64_t moved = 0;
   {
@@ -57,12 +57,12 @@ Outcome requeueSyncingOn(Database& db) {
   }
 
   if (auto committed = db.execute("COMMIT;"); !committed.ok()) return rollBack(db, committed.failure());
-  return Outcome::success(moved);
+  return Json(moved);
 }
 
-Outcome requeueSyncing(const std::filesystem::path& storeDir) {
+Result<Json> requeueSyncing(const std::filesystem::path& storeDir) {
   auto db = openStore(storeDir);
-  if (!db.ok()) return Outcome::failure(db.error());
+  if (!db.ok()) return Failure(db.error());
   return requeueSyncingOn(db.value());
 }
 

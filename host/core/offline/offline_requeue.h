@@ -6,7 +6,8 @@
 // as the same sale.
 #include <filesystem>
 
-#include "bridge/outcome.h"
+#include "common/json.h"
+#include "common/result.h"
 #include "offline/sqlite_db.h"
 
 namespace veskar::offline {
@@ -14,8 +15,8 @@ namespace veskar::offline {
 inline constexpr const char* kRequeueDetail = "requeued after interruption";
 
 // Opens the store and requeues; answers how many operations moved.
-Outcome requeueSyncing(const std::filesystem::path& storeDir);
+Result<Json> requeueSyncing(const std::filesystem::path& storeDir);
 // The part after the open.
-Outcome requeueSyncingOn(Database& db);
+Result<Json> requeueSyncingOn(Database& db);
 
 }  // namespace veskar::offline

@@ -3,7 +3,7 @@
 // drops it before answering, so nothing outlives a command.
 #include <filesystem>
 
-#include "offline/result.h"
+#include "common/result.h"
 #include "offline/sqlite_db.h"
 
 namespace veskar::offline {

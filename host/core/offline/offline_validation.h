@@ -3,8 +3,8 @@
 // Spanish message the page shows.
 #include <string_view>
 
+#include "common/result.h"
 #include "offline/offline_records.h"
-#include "offline/result.h"
 
 namespace veskar::offline {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "offline/result.h"
+#include "common/result.h"
 
 namespace veskar::offline {
 

@@ -14,8 +14,8 @@ namespace {
 
 constexpr const char* kCommand = "prepare";
 
-std::string invalid(std::string_view key, const std::string& why) {
-  return "invalid args `" + std::string(key) + "` for command `" + kCommand + "`: " + why;
+Failure invalid(std::string_view key, const std::string& why) {
+  return Failure("invalid args `" + std::string(key) + "` for command `" + kCommand + "`: " + why);
 }
 
 bool isTargetName(const std::string& name) {
@@ -25,7 +25,7 @@ bool isTargetName(const std::string& name) {
   return true;
 }
 
-std::variant<double, std::string> decodeSize(const Json& args, std::string_view key) {
+Result<double> decodeSize(const Json& args, std::string_view key) {
   const std::string expected = "expected a number of millimetres from 10 to 2000";
   auto it = args.find(key);
   if (it == args.end()) return invalid(key, "command prepare missing required key " + std::string(key));
@@ -41,9 +41,10 @@ bool isLabel(const std::string& target) { return target == "label-sheet"; }
 
 }  // namespace
 
-std::variant<PrintPreparation, std::string> decodePreparation(const Json& args) {
+Result<PrintPreparation> decodePreparation(const Json& args) {
   if (!args.is_object())
-    return "invalid args for command `" + std::string(kCommand) + "`: expected an object, found " + jsonTypeName(args);
+    return Failure("invalid args for command `" + std::string(kCommand) + "`: expected an object, found " +
+                   jsonTypeName(args));
   PrintPreparation out;
   auto target = args.find("target");
   if (target != args.end() && !target->is_null()) {
@@ -55,11 +56,11 @@ std::variant<PrintPreparation, std::string> decodePreparation(const Json& args) 
     out.target = std::move(name);
   }
   auto width = decodeSize(args, "widthMm");
-  if (auto* error = std::get_if<std::string>(&width)) return *error;
+  if (!width.ok()) return width.failure();
   auto height = decodeSize(args, "heightMm");
-  if (auto* error = std::get_if<std::string>(&height)) return *error;
-  out.widthMm = std::get<double>(width);
-  out.heightMm = std::get<double>(height);
+  if (!height.ok()) return height.failure();
+  out.widthMm = width.value();
+  out.heightMm = height.value();
   return out;
 }
 

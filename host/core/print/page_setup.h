@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 
-#include "bridge/outcome.h"
+#include "common/json.h"
+#include "common/result.h"
 
 namespace veskar::print {
 
@@ -25,7 +25,7 @@ inline constexpr double kMaxSizeMm = 2000;
 inline constexpr std::size_t kMaxTargetLength = 64;
 
 // The preparation, or the bridge's invalid-args text.
-std::variant<PrintPreparation, std::string> decodePreparation(const Json& args);
+Result<PrintPreparation> decodePreparation(const Json& args);
 
 enum class PaperKind { Letter, TicketRoll, Label };
 

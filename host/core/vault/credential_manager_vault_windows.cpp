@@ -28,23 +28,23 @@ std::wstring widen(const std::string& utf8) {
   return out;
 }
 
-VaultError lastError() {
+Failure lastError() {
   const DWORD code = GetLastError();
-  // No logon session: the user's credential store does not exist here.
-  const auto kind = code == ERROR_NO_SUCH_LOGON_SESSION ? VaultError::Kind::Unreachable : VaultError::Kind::Failure;
   const char* name = code == ERROR_NO_SUCH_LOGON_SESSION ? "ERROR_NO_SUCH_LOGON_SESSION"
                      : code == ERROR_INVALID_FLAGS       ? "ERROR_INVALID_FLAGS"
                      : code == ERROR_INVALID_PARAMETER   ? "ERROR_INVALID_PARAMETER"
                      : code == ERROR_BAD_USERNAME        ? "ERROR_BAD_USERNAME"
                                                          : nullptr;
-  return {kind, name ? std::string(name) : "Windows error " + std::to_string(code)};
+  const std::string detail = name ? std::string(name) : "Windows error " + std::to_string(code);
+  // No logon session: the user's credential store does not exist here.
+  return code == ERROR_NO_SUCH_LOGON_SESSION ? vaultUnreachable(detail) : vaultFailure(detail);
 }
 
 class CredentialManagerVault final : public VaultBackend {
  public:
   SecretEncoding encoding() const override { return SecretEncoding::Utf16Le; }
 
-  VaultResult<std::optional<SecretBytes>> read() override {
+  Result<std::optional<SecretBytes>> read() override {
     const std::wstring target = widen(vaultTargetName());
     CREDENTIALW* raw = nullptr;
     if (!CredReadW(target.c_str(), CRED_TYPE_GENERIC, 0, &raw)) {
@@ -58,7 +58,7 @@ class CredentialManagerVault final : public VaultBackend {
     return std::optional<SecretBytes>(std::move(copy));
   }
 
-  VaultStatus write(const SecretBytes& secret) override {
+  Status write(const SecretBytes& secret) override {
     std::wstring target = widen(vaultTargetName());
     std::wstring user = widen(vaultAccount());
     std::wstring comment = widen(std::string("VESKAR secure session store ") + identity::kVersion);
@@ -76,13 +76,13 @@ class CredentialManagerVault final : public VaultBackend {
     credential.UserName = user.data();
     // Writing a credential with the same target replaces it.
     if (!CredWriteW(&credential, 0)) return lastError();
-    return vaultOk();
+    return succeeded();
   }
 
-  VaultStatus remove() override {
+  Status remove() override {
     const std::wstring target = widen(vaultTargetName());
     if (!CredDeleteW(target.c_str(), CRED_TYPE_GENERIC, 0) && GetLastError() != ERROR_NOT_FOUND) return lastError();
-    return vaultOk();
+    return succeeded();
   }
 };
 

@@ -50,10 +50,10 @@ bool storeUnreachable(const GError* e) {
   return e->domain == SECRET_ERROR && e->code == SECRET_ERROR_IS_LOCKED;
 }
 
-VaultError toVaultError(const ErrorPtr& e) {
-  if (!e) return {VaultError::Kind::Failure, "unknown Secret Service error"};
-  return {storeUnreachable(e.get()) ? VaultError::Kind::Unreachable : VaultError::Kind::Failure,
-          e->message ? e->message : "unknown Secret Service error"};
+Failure toFailure(const ErrorPtr& e) {
+  if (!e) return vaultFailure("unknown Secret Service error");
+  const std::string detail = e->message ? e->message : "unknown Secret Service error";
+  return storeUnreachable(e.get()) ? vaultUnreachable(detail) : vaultFailure(detail);
 }
 
 }  // namespace
@@ -71,13 +71,13 @@ const SecretSchema* sessionSecretSchema() {
   return &schema;
 }
 
-VaultResult<std::optional<SecretBytes>> SecretServiceVault::read() {
+Result<std::optional<SecretBytes>> SecretServiceVault::read() {
   const std::string service = vaultService(), account = vaultAccount();
   GError* raw = nullptr;
   ValuePtr value(secret_password_lookup_binary_sync(sessionSecretSchema(), nullptr, &raw, "service", service.c_str(),
                                                     "account", account.c_str(), nullptr));
   ErrorPtr error(raw);
-  if (error) return toVaultError(error);
+  if (error) return toFailure(error);
   if (!value) return std::optional<SecretBytes>();
   gsize length = 0;
   const gchar* bytes = secret_value_get(value.get(), &length);
@@ -87,30 +87,30 @@ VaultResult<std::optional<SecretBytes>> SecretServiceVault::read() {
   return std::optional<SecretBytes>(std::move(copy));
 }
 
-VaultStatus SecretServiceVault::write(const SecretBytes& secret) {
+Status SecretServiceVault::write(const SecretBytes& secret) {
   const std::string service = vaultService(), account = vaultAccount(), label = vaultTargetName();
   // secret_value_new copies into libsecret's non-pageable memory, wiped on release.
   const gchar* bytes = secret.size() > 0 ? reinterpret_cast<const gchar*>(secret.data()) : "";
   ValuePtr value(secret_value_new(bytes, static_cast<gssize>(secret.size()), "text/plain"));
-  if (!value) return VaultError{VaultError::Kind::Failure, "could not hold the secret"};
+  if (!value) return vaultFailure("could not hold the secret");
   GError* raw = nullptr;
   // Storing with the same attributes replaces the existing item's secret.
   secret_password_store_binary_sync(sessionSecretSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.get(),
                                     nullptr, &raw, "service", service.c_str(), "account", account.c_str(), nullptr);
   ErrorPtr error(raw);
-  if (error) return toVaultError(error);
-  return vaultOk();
+  if (error) return toFailure(error);
+  return succeeded();
 }
 
-VaultStatus SecretServiceVault::remove() {
+Status SecretServiceVault::remove() {
   const std::string service = vaultService(), account = vaultAccount();
   GError* raw = nullptr;
   // FALSE without an error means there was nothing to delete, which is fine.
   secret_password_clear_sync(sessionSecretSchema(), nullptr, &raw, "service", service.c_str(), "account",
                              account.c_str(), nullptr);
   ErrorPtr error(raw);
-  if (error) return toVaultError(error);
-  return vaultOk();
+  if (error) return toFailure(error);
+  return succeeded();
 }
 
 std::shared_ptr<VaultBackend> makePlatformVault() { return std::make_shared<SecretServiceVault>(); }

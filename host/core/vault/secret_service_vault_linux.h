@@ -15,9 +15,9 @@ const SecretSchema* sessionSecretSchema();
 class SecretServiceVault final : public VaultBackend {
  public:
   SecretEncoding encoding() const override { return SecretEncoding::Utf8; }
-  VaultResult<std::optional<SecretBytes>> read() override;
-  VaultStatus write(const SecretBytes& secret) override;
-  VaultStatus remove() override;
+  Result<std::optional<SecretBytes>> read() override;
+  Status write(const SecretBytes& secret) override;
+  Status remove() override;
 };
 
 }  // namespace veskar

@@ -17,19 +17,7 @@ constexpr std::size_t kMaxTargetName = 32767;
 constexpr const char* kTooLong = "Attribute 'password encoded as UTF-16' is longer than platform limit of 2560 chars";
 constexpr const char* kNotText = "Data is not UTF-8 encoded";
 
-Outcome storeFailure(const VaultError& error) {
-  switch (error.kind) {
-    case VaultError::Kind::Unreachable:
-      return Outcome::failure("Couldn't access platform secure storage: " + error.detail);
-    case VaultError::Kind::Failure:
-      break;
-  }
-  return Outcome::failure("Platform secure storage failure: " + error.detail);
-}
-
-Outcome noVault() {
-  return storeFailure({VaultError::Kind::Unreachable, "no credential store is available"});
-}
+Failure noVault() { return vaultUnreachable("no credential store is available"); }
 
 // The fixed entry names are far inside the store's limits; checked anyway so
 // a change of the identity can never produce an entry the store would refuse.
@@ -47,36 +35,36 @@ bool entryWithinLimits() {
 
 }  // namespace
 
-Outcome secureSessionGet(VaultBackend& vault) {
+Result<Json> secureSessionGet(VaultBackend& vault) {
   auto read = vault.read();
-  if (!read.ok()) return storeFailure(read.error());
+  if (!read.ok()) return read.failure();
   const std::optional<SecretBytes>& secret = read.value();
-  if (!secret) return Outcome::success(nullptr);
+  if (!secret) return Json(nullptr);
   auto text = decodeSecret(*secret, vault.encoding());
-  if (!text) return Outcome::failure(kNotText);
+  if (!text) return Failure(kNotText);
   Json token = *text;  // copied, so the temporary can be wiped whole
   wipeString(*text);
-  return Outcome::success(std::move(token));
+  return Json(std::move(token));
 }
 
-Outcome secureSessionSet(VaultBackend& vault, std::string_view token) {
-  if (!entryWithinLimits()) return storeFailure({VaultError::Kind::Failure, "entry name too long"});
+Result<Json> secureSessionSet(VaultBackend& vault, std::string_view token) {
+  if (!entryWithinLimits()) return vaultFailure("entry name too long");
   // Every limit is checked before anything is written: a refused token leaves
   // the stored one in place.
   auto units = utf16Length(token);
-  if (!units) return Outcome::failure(kNotText);
-  if (*units * 2 > kMaxSecretBytes) return Outcome::failure(kTooLong);
+  if (!units) return Failure(kNotText);
+  if (*units * 2 > kMaxSecretBytes) return Failure(kTooLong);
   auto secret = encodeSecret(token, vault.encoding());
-  if (!secret) return Outcome::failure(kNotText);
+  if (!secret) return Failure(kNotText);
   auto written = vault.write(*secret);
-  if (!written.ok()) return storeFailure(written.error());
-  return Outcome::success(nullptr);
+  if (!written.ok()) return written.failure();
+  return Json(nullptr);
 }
 
-Outcome secureSessionDelete(VaultBackend& vault) {
+Result<Json> secureSessionDelete(VaultBackend& vault) {
   auto removed = vault.remove();
-  if (!removed.ok()) return storeFailure(removed.error());
-  return Outcome::success(nullptr);
+  if (!removed.ok()) return removed.failure();
+  return Json(nullptr);
 }
 
 void registerSecureSessionCommands(CommandTable& table, std::shared_ptr<VaultBackend> vault) {

@@ -10,11 +10,11 @@
 namespace veskar {
 
 // The token as a string, or null when no credential exists.
-Outcome secureSessionGet(VaultBackend& vault);
+Result<Json> secureSessionGet(VaultBackend& vault);
 // Creates the credential or replaces its secret; null.
-Outcome secureSessionSet(VaultBackend& vault, std::string_view token);
+Result<Json> secureSessionSet(VaultBackend& vault, std::string_view token);
 // Deletes the credential; null, also when there was none.
-Outcome secureSessionDelete(VaultBackend& vault);
+Result<Json> secureSessionDelete(VaultBackend& vault);
 
 // `vault` may be empty (no credential store on this machine): every command
 // then fails with the "cannot access" text.

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <utility>
-#include <variant>
 #include <vector>
+
+#include "common/result.h"
 
 namespace veskar {
 
@@ -41,31 +41,13 @@ enum class SecretEncoding {
   Utf16Le,  // the Windows Credential Manager blob, without terminator
 };
 
-struct VaultError {
-  enum class Kind {
-    Unreachable,  // the user's credential store cannot be reached at all
-    Failure,      // any other failure of the store
-  };
-  Kind kind = Kind::Failure;
-  std::string detail;  // the system's error name, code or message
-};
-
-// A value or the store's error.
-template <class T>
-class VaultResult {
- public:
-  VaultResult(T value) : state_(std::move(value)) {}
-  VaultResult(VaultError error) : state_(std::move(error)) {}
-  bool ok() const { return std::holds_alternative<T>(state_); }
-  T& value() { return std::get<T>(state_); }
-  const VaultError& error() const { return std::get<VaultError>(state_); }
-
- private:
-  std::variant<T, VaultError> state_;
-};
-
-using VaultStatus = VaultResult<std::monostate>;
-inline VaultStatus vaultOk() { return VaultStatus(std::monostate{}); }
+// The store's two ways to fail, as the texts the page sees: there is no
+// credential store to talk to at all, or the store answered with an error.
+// `detail` is the system's error name, code or message.
+inline Failure vaultUnreachable(const std::string& detail) {
+  return Failure("Couldn't access platform secure storage: " + detail);
+}
+inline Failure vaultFailure(const std::string& detail) { return Failure("Platform secure storage failure: " + detail); }
 
 // The one entry every backend works on: account "session:production" of the
 // service "com.veskar.pos.desktop", named "session:production.com.veskar.pos.desktop".
@@ -78,11 +60,11 @@ class VaultBackend {
   virtual ~VaultBackend() = default;
   virtual SecretEncoding encoding() const = 0;
   // The stored secret; nullopt when the entry does not exist.
-  virtual VaultResult<std::optional<SecretBytes>> read() = 0;
+  virtual Result<std::optional<SecretBytes>> read() = 0;
   // Creates the entry or replaces its secret; there is only ever one entry.
-  virtual VaultStatus write(const SecretBytes& secret) = 0;
+  virtual Status write(const SecretBytes& secret) = 0;
   // Deletes the entry; a missing entry is not an error.
-  virtual VaultStatus remove() = 0;
+  virtual Status remove() = 0;
 };
 
 }  // namespace veskar

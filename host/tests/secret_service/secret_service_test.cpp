@@ -21,7 +21,7 @@ veskar::CommandTable sessionCommands() {
   return table;
 }
 
-veskar::Outcome call(const veskar::CommandTable& table, const char* name, Json args = Json::object()) {
+veskar::Result<Json> call(const veskar::CommandTable& table, const char* name, Json args = Json::object()) {
   return veskar::invokeNow(table, name, args);
 }
 
@@ -45,7 +45,7 @@ std::unique_ptr<GList, ItemList> sessionItems() {
 class SecretService : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(call(table, "secure_session_delete").ok()); }
-  void TearDown() override { call(table, "secure_session_delete"); }
+  void TearDown() override { (void)call(table, "secure_session_delete"); }
   veskar::CommandTable table = sessionCommands();
 };
 
