@@ -88,6 +88,11 @@ describe("the desktop window", () => {
     assert.match(range.error, /widthMm/);
     const unknown = await callHost(driver, "offline_drop_everything");
     assert.equal(unknown.ok, false);
+
+    // Settled, so the sync engine of the windows that follow (same store) never replays this made-up sale.
+    const settled = { id: input.id, state: "synced", detail: null, conflict: null, updatedAt: "2026-12-14T10:00:01.000Z" };
+    assert.deepEqual(await callHost(driver, "offline_transition", settled), { ok: true, value: null });
+    assert.deepEqual(await callHost(driver, "offline_queue_summary"), { ok: true, value: [0, 0] });
   });
 
   it("keeps the session token in the Secret Service and answers the hardware simulator", async () => {
