@@ -91,7 +91,7 @@ describe("CustomersScreen", () => {
     await userEvent.click(screen.getByRole("button", { name: "Registrar abono" }));
     api.payCustomerCredit.mockRejectedValueOnce(new TypeError("Failed to fetch"));
     await pay("100");
-    expect(await within(screen.getByRole("dialog")).findByText("Failed to fetch")).toBeTruthy();
+    expect(await within(screen.getByRole("dialog")).findByText("No fue posible registrar el abono.")).toBeTruthy();
     await pay("100");
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
 

@@ -3,7 +3,7 @@
 // card and the points programme.
 import { Plus, RefreshCw, Search, Star } from "lucide-react";
 import { useCallback, useEffect, useState } from "react";
-import { errorText } from "../../core/actions/errorText";
+import { errorText, serviceErrorText } from "../../core/actions/errorText";
 import { writeOnce } from "../../core/actions/operationIds";
 import { useActionGuard } from "../../core/actions/useActionGuard";
 import { useOperationIdKeeper } from "../../core/actions/useOperationId";
@@ -109,7 +109,7 @@ export function CustomersScreen({ apiClient, organization, branchId, can, words,
       },
       (reason) => {
         setListLoading(false);
-        setError(errorText(reason, texts.listFailed));
+        setError(serviceErrorText(reason, texts.listFailed));
       },
     );
   }, [apiClient, organizationId, query, reloads, latestList, texts.listFailed]);
@@ -138,7 +138,7 @@ export function CustomersScreen({ apiClient, organization, branchId, can, words,
     void latestDetail(
       () => apiClient.getCustomer(organizationId, row.id),
       (detail) => setSelected(detail),
-      (reason) => setError(errorText(reason, texts.openFailed)),
+      (reason) => setError(serviceErrorText(reason, texts.openFailed)),
     );
 
   const showDialog = (kind: DialogKind) => {
@@ -174,7 +174,7 @@ export function CustomersScreen({ apiClient, organization, branchId, can, words,
         setDialog(null);
         reloadList();
       } catch (reason) {
-        setError(errorText(reason, texts.saveFailed));
+        setError(serviceErrorText(reason, texts.saveFailed));
       }
     });
 
@@ -199,7 +199,7 @@ export function CustomersScreen({ apiClient, organization, branchId, can, words,
         setPaymentForm((form) => ({ ...emptyPaymentForm(form.registerId), method: form.method }));
         reloadList();
       } catch (reason) {
-        setError(errorText(reason, PAYMENT_FAILED));
+        setError(serviceErrorText(reason, PAYMENT_FAILED));
       }
     });
 
@@ -218,7 +218,7 @@ export function CustomersScreen({ apiClient, organization, branchId, can, words,
         }));
         setDialog("statement");
       } catch (reason) {
-        setError(errorText(reason, STATEMENT_FAILED));
+        setError(serviceErrorText(reason, STATEMENT_FAILED));
       } finally {
         setStatementLoading(false);
       }
@@ -254,7 +254,7 @@ export function CustomersScreen({ apiClient, organization, branchId, can, words,
         setLoyaltyForm(loyaltyFormOf(saved));
         setDialog(null);
       } catch (reason) {
-        setError(errorText(reason, LOYALTY_FAILED));
+        setError(serviceErrorText(reason, LOYALTY_FAILED));
       }
     });
 

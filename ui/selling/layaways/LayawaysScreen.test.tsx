@@ -142,7 +142,7 @@ describe("LayawaysScreen", () => {
     await userEvent.type(screen.getByLabelText(/Fecha límite/), "2026-03-09");
     api.createLayaway.mockRejectedValueOnce(new TypeError("Failed to fetch"));
     await userEvent.click(screen.getByRole("button", { name: "Crear apartado" }));
-    expect(await screen.findByText("Failed to fetch")).toBeTruthy();
+    expect(await screen.findByText("No pudimos guardar el apartado. Revisa los datos y vuelve a intentarlo.")).toBeTruthy();
     await userEvent.click(screen.getByRole("button", { name: "Crear apartado" }));
     expect(await screen.findByRole("heading", { name: "Apartado #7" })).toBeTruthy();
 
@@ -168,7 +168,7 @@ describe("LayawaysScreen", () => {
 
     api.payLayaway.mockRejectedValueOnce(new TypeError("Failed to fetch"));
     await payInDialog("100");
-    await within(screen.getByRole("dialog")).findByText("Failed to fetch");
+    await within(screen.getByRole("dialog")).findByText("No fue posible completar la operación.");
     api.payLayaway.mockRejectedValueOnce(new ApiClientError(409, "cash_session_closed", "La caja no tiene un turno abierto."));
     await payInDialog("100");
     await within(screen.getByRole("dialog")).findByText("La caja no tiene un turno abierto.");

@@ -3,7 +3,7 @@
 // operation id while unconfirmed and unchanged, so a retry after a lost
 // reply never reserves or charges twice.
 import { useCallback, useEffect, useState } from "react";
-import { errorText } from "../../core/actions/errorText";
+import { serviceErrorText } from "../../core/actions/errorText";
 import { writeOnce } from "../../core/actions/operationIds";
 import { useActionGuard } from "../../core/actions/useActionGuard";
 import { useOperationIdKeeper } from "../../core/actions/useOperationId";
@@ -83,7 +83,7 @@ export function LayawaysScreen({ apiClient, organizationId, branchId, can }: Lay
     void latestList(
       async () => parseLayawayList(await apiClient.listLayaways(organizationId, { branchId })),
       (rows) => setLayaways(rows),
-      (reason) => setListError(errorText(reason, "No fue posible consultar los apartados.")),
+      (reason) => setListError(serviceErrorText(reason, "No fue posible consultar los apartados.")),
     );
   }, [apiClient, organizationId, branchId, latestList]);
 
@@ -95,7 +95,7 @@ export function LayawaysScreen({ apiClient, organizationId, branchId, can }: Lay
           setLayaway(found);
           setDetailError(null);
         },
-        (reason) => setDetailError(reason instanceof Error ? reason.message : ""),
+        (reason) => setDetailError(serviceErrorText(reason, "")),
       ),
     [apiClient, organizationId, latestDetail],
   );
@@ -134,7 +134,7 @@ export function LayawaysScreen({ apiClient, organizationId, branchId, can }: Lay
         setForm(EMPTY_NEW_LAYAWAY);
         openDetail(parseLayaway(created).id);
       } catch (reason) {
-        setError(errorText(reason, CREATE_FAILED));
+        setError(serviceErrorText(reason, CREATE_FAILED));
       }
     });
 
@@ -148,28 +148,35 @@ export function LayawaysScreen({ apiClient, organizationId, branchId, can }: Lay
         setDialog(null);
         await loadDetail(layaway.id);
       } catch (reason) {
-        setError(errorText(reason, ACTION_FAILED));
+        setError(serviceErrorText(reason, ACTION_FAILED));
       }
     });
 
-  const pay = () =>
-    runAction(async (current) => {
-      const problem = paymentProblem(paymentForm, current.pendingBalance);
-      if (problem) throw new Error(problem);
+  // A form the rules refuse shows why and sends nothing.
+  const refuse = (problem: string | null) => {
+    if (problem) setError(problem);
+    return problem !== null;
+  };
+
+  const pay = () => {
+    if (!layaway || refuse(paymentProblem(paymentForm, layaway.pendingBalance))) return;
+    void runAction(async (current) => {
       const request = paymentRequestOf(paymentForm);
       await writeOnce(payKeeper, { layawayId: current.id, ...request }, (operationId) =>
         apiClient.payLayaway(organizationId, current.id, { operationId, ...request }),
       );
       setPaymentForm((previous) => ({ ...emptyPaymentForm(previous.registerId), method: previous.method }));
     });
+  };
 
-  const extend = () =>
-    runAction(async (current) => {
-      const dueDate = dueDateOfDay(extendDay);
-      if (!dueDate) throw new Error("La nueva fecha límite es obligatoria.");
+  const extend = () => {
+    const dueDate = dueDateOfDay(extendDay);
+    if (refuse(dueDate ? null : "La nueva fecha límite es obligatoria.") || !dueDate) return;
+    void runAction(async (current) => {
       await apiClient.extendLayaway(organizationId, current.id, { dueDate });
       setExtendDay("");
     });
+  };
 
   const cancel = () => runAction(async (current) => void (await apiClient.cancelLayaway(organizationId, current.id)));
   const complete = () => runAction(async (current) => void (await apiClient.completeLayaway(organizationId, current.id)));
@@ -212,8 +219,8 @@ export function LayawaysScreen({ apiClient, organizationId, branchId, can }: Lay
         onExtendDayChange={setExtendDay}
         onBack={() => setView({ kind: "list" })}
         onDialog={showDialog}
-        onPay={() => void pay()}
-        onExtend={() => void extend()}
+        onPay={pay}
+        onExtend={extend}
         onCancelLayaway={() => void cancel()}
         onComplete={() => void complete()}
       />
