@@ -76,6 +76,33 @@ describe("CustomersScreen", () => {
     expect(screen.getByRole("img", { name: "CLI-0001" })).toBeTruthy();
   });
 
+  it("a new customer goes out with blank fields as null; the saved one is shown, the list asked again, the card printable", async () => {
+    const api = fakeApi();
+    const pagePrint = show(api);
+    await screen.findByRole("button", { name: /Ana López/ });
+    await userEvent.click(screen.getByRole("button", { name: "Nuevo Paciente" }));
+    const dialog = screen.getByRole("dialog", { name: "Nuevo paciente" });
+    await userEvent.type(within(dialog).getByLabelText(/Nombre/), "Ana López");
+    await userEvent.click(within(dialog).getByRole("button", { name: "Guardar" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(api.createCustomer).toHaveBeenCalledWith(ids.org, {
+      name: "Ana López",
+      phone: null,
+      email: null,
+      birthday: null,
+      notes: null,
+      status: "active",
+      creditEnabled: false,
+      creditLimit: "0",
+      creditTermDays: null,
+    });
+    expect(await screen.findByText("$300.00 pendiente")).toBeTruthy();
+    await waitFor(() => expect(api.listCustomers).toHaveBeenCalledTimes(2));
+
+    await userEvent.click(screen.getByRole("button", { name: "Imprimir tarjeta" }));
+    expect(pagePrint).toHaveBeenCalledWith("customer-card");
+  });
+
   it("a balance of zero hides Registrar abono; disabled credit says so", async () => {
     const api = fakeApi(customerDetail({ currentBalance: "0.0000", creditEnabled: false }));
     show(api);
