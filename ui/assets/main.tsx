@@ -65,6 +65,7 @@ createRoot(root).render(
           apiClient={client}
           runtime="desktop"
           onboardingUrl={desktop.onboardingUrl}
+          unsyncedSales={() => offlineSync.unsyncedSales()}
           renderShell={(context) => (
             <WorkspaceShell
               context={context}

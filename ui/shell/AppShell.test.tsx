@@ -152,6 +152,61 @@ describe("app shell", () => {
     confirm.mockRestore();
   });
 
+  it.each([
+    // unsynced, answers, question asked, signed out
+    [0, [], null, true],
+    [
+      2,
+      [false],
+      "Hay 2 ventas sin sincronizar en este equipo. Se enviarán con la sesión que entre después. ¿Cerrar sesión de todos modos?",
+      false,
+    ],
+    [
+      1,
+      [true],
+      "Hay 1 venta sin sincronizar en este equipo. Se enviará con la sesión que entre después. ¿Cerrar sesión de todos modos?",
+      true,
+    ],
+  ] as const)("with %i kept sales, asks before signing out", async (unsynced, answers, question, signedOut) => {
+    const confirm = vi.spyOn(window, "confirm");
+    for (const answer of answers) confirm.mockReturnValueOnce(answer);
+    const offlineSync = { state: "offline" as const, detail: null, subscribe: () => () => undefined, unsyncedSales: async () => unsynced };
+    const { props } = mount({ offlineSync });
+    await signOutFromMenu();
+    expect(confirm.mock.calls).toEqual(question === null ? [] : [[question]]);
+    await vi.waitFor(() => expect(props.onSignOut).toHaveBeenCalledTimes(signedOut ? 1 : 0));
+    confirm.mockRestore();
+  });
+
+  it("asks about the pending sale first, then about the kept ones, and stops at the first refusal", async () => {
+    const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(true).mockReturnValueOnce(false);
+    const offlineSync = { state: "updated" as const, detail: null, subscribe: () => () => undefined, unsyncedSales: async () => 3 };
+    const { props } = mount({ offlineSync });
+    await userEvent.click(sidebar().getByRole("button", { name: "Venta" }));
+    await userEvent.click(screen.getByRole("button", { name: "Venta pendiente" }));
+    await signOutFromMenu();
+    await vi.waitFor(() => expect(confirm).toHaveBeenCalledTimes(2));
+    expect(confirm.mock.calls[0]).toEqual([PENDING_SIGN_OUT_QUESTION]);
+    expect(confirm.mock.calls[1]?.[0]).toMatch(/^Hay 3 ventas sin sincronizar/);
+    expect(props.onSignOut).not.toHaveBeenCalled();
+    confirm.mockRestore();
+  });
+
+  it("signs out when the offline store cannot be read", async () => {
+    const confirm = vi.spyOn(window, "confirm");
+    const offlineSync = {
+      state: "updated" as const,
+      detail: null,
+      subscribe: () => () => undefined,
+      unsyncedSales: () => Promise.reject(new Error("store closed")),
+    };
+    const { props } = mount({ offlineSync });
+    await signOutFromMenu();
+    await vi.waitFor(() => expect(props.onSignOut).toHaveBeenCalledTimes(1));
+    expect(confirm).not.toHaveBeenCalled();
+    confirm.mockRestore();
+  });
+
   it("reports idle work when it goes away", () => {
     const { props, view } = mount();
     view.unmount();

@@ -49,6 +49,7 @@ import { NotificationBell } from "./notifications/NotificationBell";
 import type { DesktopReleaseChecker } from "./release/desktopRelease";
 import { combineWork, type SyncStatusSource, type WorkByModule } from "./shellState";
 import { SyncBadge } from "./SyncBadge";
+import { countUnsynced, unsyncedSalesQuestion } from "./unsyncedSales";
 import { UserMenu } from "./UserMenu";
 import "./shell.css";
 
@@ -134,12 +135,15 @@ export function AppShell(props: AppShellProps) {
   }, []);
 
   const onSignOut = props.onSignOut;
-  const signOut = useCallback(() => {
+  const syncSource = props.offlineSync ?? null;
+  const signOut = useCallback(async () => {
     const now = combineWork(work.current);
     if (now.locked) return;
     if (now.pending && !window.confirm(PENDING_SIGN_OUT_QUESTION)) return;
-    void onSignOut();
-  }, [onSignOut]);
+    const unsynced = unsyncedSalesQuestion(await countUnsynced(syncSource?.unsyncedSales?.bind(syncSource)), "signOut");
+    if (unsynced !== null && !window.confirm(unsynced)) return;
+    await onSignOut();
+  }, [onSignOut, syncSource]);
 
   useEffect(() => {
     document.documentElement.setAttribute("data-runtime", runtime);
@@ -251,7 +255,7 @@ export function AppShell(props: AppShellProps) {
             runtime={runtime}
             onHelp={() => onNavigate("help")}
             onLinkGoogle={props.googleLinking ? () => setGoogleOpen(true) : undefined}
-            onSignOut={signOut}
+            onSignOut={() => void signOut()}
           />
         </div>
       </header>

@@ -24,6 +24,8 @@ export interface SyncStatusSource {
   readonly state: SyncState;
   readonly detail: string | null | undefined;
   subscribe(listener: () => void): () => void;
+  /** Kept sales not yet recorded by the service (the desktop's offline store). */
+  unsyncedSales?(): Promise<number>;
 }
 
 export interface SyncBadgeView {

@@ -168,6 +168,13 @@ export class OfflineSync {
     await this.probeAndFlush();
   }
 
+  /** Kept sales the service has not recorded yet: waiting, being sent, failed or in conflict. */
+  async unsyncedSales(): Promise<number> {
+    await this.ready();
+    const [open, conflicts] = await hostCommands.offlineQueueSummary();
+    return open + conflicts;
+  }
+
   async cachePut(scope: OfflineScope, cacheKey: string, payload: JsonValue): Promise<void> {
     await this.ready();
     await hostCommands.offlineCachePut({ scope, cacheKey, payload, updatedAt: nowIso() });

@@ -16,10 +16,12 @@ export interface SessionGateProps {
   runtime: Runtime;
   onboardingUrl?: string;
   beginGoogleDesktopAuth?: BeginGoogleDesktopAuth;
+  /** Kept sales not yet recorded by the service; asked before the organization changes. */
+  unsyncedSales?: () => Promise<number>;
   renderShell(context: ShellContext): ReactNode;
 }
 
-export function SessionGate({ apiClient, runtime, onboardingUrl, beginGoogleDesktopAuth, renderShell }: SessionGateProps) {
+export function SessionGate({ apiClient, runtime, onboardingUrl, beginGoogleDesktopAuth, unsyncedSales, renderShell }: SessionGateProps) {
   const auth = useAuth();
   const desktopGoogle = runtime === "desktop" ? beginGoogleDesktopAuth : undefined;
 
@@ -49,6 +51,7 @@ export function SessionGate({ apiClient, runtime, onboardingUrl, beginGoogleDesk
             onboardingUrl={onboardingUrl}
             beginGoogleDesktopAuth={desktopGoogle}
             googleClient={apiClient.googleLink ? { googleLink: apiClient.googleLink } : undefined}
+            unsyncedSales={unsyncedSales}
             renderShell={renderShell}
           />
         </WorkspaceProvider>

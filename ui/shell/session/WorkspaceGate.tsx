@@ -7,6 +7,7 @@ import type { Branch, Membership, SessionUser } from "../../core/records/session
 import { useWorkspace } from "../../core/session/WorkspaceProvider";
 import type { BeginGoogleDesktopAuth, GoogleLinkClient, Runtime } from "../../core/session/types";
 import { Button } from "../../kit";
+import { countUnsynced, unsyncedSalesQuestion } from "../unsyncedSales";
 import { GATE_TEXTS, workspaceStep } from "./gate";
 import { GoogleDesktopLink } from "./GoogleControls";
 import { ErrorState, ProgressState, SessionCard } from "./SessionLayout";
@@ -27,6 +28,8 @@ export interface WorkspaceGateProps {
   onboardingUrl?: string;
   beginGoogleDesktopAuth?: BeginGoogleDesktopAuth;
   googleClient?: GoogleLinkClient;
+  /** Kept sales not yet recorded by the service; asked before the organization changes. */
+  unsyncedSales?: () => Promise<number>;
   signOut(): Promise<void>;
   renderShell(context: ShellContext): ReactNode;
 }
@@ -64,9 +67,15 @@ function Onboarding({ runtime, url }: { runtime: Runtime; url: string | undefine
   );
 }
 
-export function WorkspaceGate({ runtime, onboardingUrl, beginGoogleDesktopAuth, googleClient, signOut, renderShell }: WorkspaceGateProps) {
+export function WorkspaceGate(props: WorkspaceGateProps) {
+  const { runtime, onboardingUrl, beginGoogleDesktopAuth, googleClient, unsyncedSales, signOut, renderShell } = props;
   const ws = useWorkspace();
   const step = workspaceStep(ws);
+  const changeOrganization = async () => {
+    const question = unsyncedSalesQuestion(await countUnsynced(unsyncedSales), "changeOrganization");
+    if (question !== null && !window.confirm(question)) return;
+    ws.clear();
+  };
 
   switch (step.kind) {
     case "no_business":
@@ -98,7 +107,7 @@ export function WorkspaceGate({ runtime, onboardingUrl, beginGoogleDesktopAuth, 
     case "no_branches":
       return (
         <SessionCard eyebrow={GATE_TEXTS.eyebrow} title={GATE_TEXTS.branchTitle} intro={GATE_TEXTS.noBranchesText}>
-          <Button size="lg" block onClick={ws.clear}>
+          <Button size="lg" block onClick={() => void changeOrganization()}>
             {GATE_TEXTS.changeOrganization}
           </Button>
         </SessionCard>
