@@ -5,6 +5,7 @@ import { ApiClientError } from "../../core/api/errors";
 import type { SaleInput } from "../../core/records/counter";
 import type { CustomerDetail } from "../../core/records/customers";
 import type { Sale, SaleSummary } from "../../core/records/sales";
+import { deferred } from "../../test/deferred";
 import { at, ids, sale, saleInput } from "../../test/recordFixtures";
 import type { ActionGuard } from "../../core/actions/useActionGuard";
 import type { CartLine } from "../sale/saleContracts";
@@ -94,6 +95,85 @@ describe("held and recent sales", () => {
     const { client, hook } = setup({ permissions: [] });
     await act(async () => hook.result.current.reload());
     expect(client.listSales).not.toHaveBeenCalled();
+  });
+});
+
+describe("stale list replies", () => {
+  type Page = Awaited<ReturnType<HeldSalesClient["listSales"]>>;
+
+  it("a slow reload that answers after a newer one is dropped", async () => {
+    const { client, hook } = setup();
+    await waitFor(() => expect(client.listSales).toHaveBeenCalledTimes(2));
+    const slowHeld = deferred<Page>();
+    client.listSales.mockImplementationOnce(() => slowHeld.promise).mockResolvedValueOnce(page([]));
+    client.listSales.mockResolvedValueOnce(page([summary({ id: "new" })])).mockResolvedValueOnce(page([]));
+    let older: Promise<void> = Promise.resolve();
+    await act(async () => {
+      older = hook.result.current.reload();
+      await hook.result.current.reload();
+    });
+    expect(hook.result.current.held.map((row) => row.id)).toEqual(["new"]);
+    await act(async () => {
+      slowHeld.resolve(page([summary({ id: "old" })]));
+      await older;
+    });
+    expect(hook.result.current.held.map((row) => row.id)).toEqual(["new"]);
+  });
+
+  it("a search answered after a newer search is dropped, and Cargar más continues the search on view", async () => {
+    const { client, hook } = setup();
+    await waitFor(() => expect(client.listSales).toHaveBeenCalledTimes(2));
+    const slow = deferred<Page>();
+    const replies: Record<string, () => Promise<Page>> = {
+      "leche|": () => slow.promise,
+      "pan|": async () => page([summary({ id: "pan-1" })], "pan-next"),
+      "pan|pan-next": async () => page([summary({ id: "pan-1" }), summary({ id: "pan-2" })]),
+    };
+    client.listSales.mockImplementation((_org, filter) => {
+      const reply = replies[`${filter?.search ?? ""}|${filter?.cursor ?? ""}`];
+      if (!reply) throw new Error(`unexpected ${JSON.stringify(filter)}`);
+      return reply();
+    });
+    const search = async (text: string) => {
+      act(() => hook.result.current.dialog.onFiltersChange({ search: text, status: "", from: "", to: "" }));
+      await act(async () => hook.result.current.dialog.onSearch());
+    };
+    await search("leche");
+    await search("pan");
+    await waitFor(() => expect(hook.result.current.dialog.historyRows.map((row) => row.id)).toEqual(["pan-1"]));
+    await act(async () => slow.resolve(page([summary({ id: "leche-1" })], "leche-next")));
+    expect(hook.result.current.dialog.historyRows.map((row) => row.id)).toEqual(["pan-1"]);
+    expect(hook.result.current.dialog.nextCursor).toBe("pan-next");
+
+    // Filters edited but not searched yet: the next page is still the search on view, without repeats.
+    act(() => hook.result.current.dialog.onFiltersChange({ search: "leche", status: "", from: "", to: "" }));
+    await act(async () => hook.result.current.dialog.onLoadMore());
+    await waitFor(() => expect(hook.result.current.dialog.historyRows.map((row) => row.id)).toEqual(["pan-1", "pan-2"]));
+    expect(client.listSales).toHaveBeenLastCalledWith(ids.org, expect.objectContaining({ search: "pan", cursor: "pan-next" }));
+  });
+
+  it("Cargar más is ignored while a new search runs, and a page of the old search never joins the new one", async () => {
+    const { client, hook } = setup();
+    await waitFor(() => expect(client.listSales).toHaveBeenCalledTimes(2));
+    const slowMore = deferred<Page>();
+    const slowSearch = deferred<Page>();
+    client.listSales.mockResolvedValueOnce(page([summary({ id: "a-1" })], "a-next"));
+    act(() => hook.result.current.dialog.onFiltersChange({ search: "a", status: "", from: "", to: "" }));
+    await act(async () => hook.result.current.dialog.onSearch());
+    await waitFor(() => expect(hook.result.current.dialog.nextCursor).toBe("a-next"));
+
+    client.listSales.mockImplementationOnce(() => slowMore.promise).mockImplementationOnce(() => slowSearch.promise);
+    await act(async () => hook.result.current.dialog.onLoadMore());
+    act(() => hook.result.current.dialog.onFiltersChange({ search: "b", status: "", from: "", to: "" }));
+    await act(async () => hook.result.current.dialog.onSearch());
+    const calls = client.listSales.mock.calls.length;
+    await act(async () => hook.result.current.dialog.onLoadMore());
+    expect(client.listSales.mock.calls.length).toBe(calls);
+
+    await act(async () => slowSearch.resolve(page([summary({ id: "b-1" })])));
+    await act(async () => slowMore.resolve(page([summary({ id: "a-2" })])));
+    expect(hook.result.current.dialog.historyRows.map((row) => row.id)).toEqual(["b-1"]);
+    expect(hook.result.current.dialog.nextCursor).toBeNull();
   });
 });
 

@@ -6,6 +6,8 @@ import { OperationIdKeeper } from "../../core/actions/operationIds";
 import type { Sale, SaleSummary } from "../../core/records/sales";
 import { errorText } from "../../core/actions/errorText";
 import type { ActionGuard } from "../../core/actions/useActionGuard";
+import { appendPage } from "../../core/requests/cursorPaging";
+import { useLatestOnly } from "../../core/requests/latestOnly";
 import type { CartLine, ResumedSale, SaleForCheckout } from "../sale/saleContracts";
 import {
   EMPTY_FILTERS,
@@ -51,6 +53,8 @@ export interface HistoryState {
   rows: SaleSummary[] | null;
   nextCursor: string | null;
   loading: boolean;
+  /** The filters the rows were searched with; "Cargar más" continues these, not filters edited since. */
+  searched: HistoryFilters | null;
 }
 
 export function useHeldSales(options: UseHeldSalesOptions) {
@@ -66,19 +70,24 @@ export function useHeldSales(options: UseHeldSalesOptions) {
   const [listOpen, setListOpen] = useState(false);
   const [listError, setListError] = useState<string | null>(null);
   const [filters, setFilters] = useState<HistoryFilters>(EMPTY_FILTERS);
-  const [history, setHistory] = useState<HistoryState>({ rows: null, nextCursor: null, loading: false });
+  const [history, setHistory] = useState<HistoryState>({ rows: null, nextCursor: null, loading: false, searched: null });
+  // Only the reply to the latest reload or search is shown: a slow older one must not overwrite it.
+  const reloads = useLatestOnly();
+  const searches = useLatestOnly();
 
   /** Reloads the held and recent sales; rejects when either list fails. */
   const reload = useCallback(async (): Promise<void> => {
     const { client, organizationId, branchId, permissions } = latest.current;
     if (!permissions.includes("sales.view")) return;
+    const ticket = reloads.begin();
     const [heldPage, recentPage] = await Promise.all([
       client.listSales(organizationId, { branchId, status: "held", limit: HELD_LIMIT }),
       client.listSales(organizationId, { branchId, limit: RECENT_LIMIT }),
     ]);
+    if (!reloads.isLatest(ticket)) return;
     setHeld(heldPage.data);
     setRecent(recentPage.data);
-  }, []);
+  }, [reloads]);
 
   useEffect(() => {
     void reload().catch(() => undefined);
@@ -145,18 +154,22 @@ export function useHeldSales(options: UseHeldSalesOptions) {
     });
   };
 
-  const searchHistory = async (cursor?: string) => {
+  const searchHistory = async (searched: HistoryFilters, cursor?: string) => {
     const { client, organizationId, branchId } = latest.current;
+    const ticket = searches.begin();
     setHistory((state) => ({ ...state, loading: true }));
     setListError(null);
     try {
-      const page = await client.listSales(organizationId, historyQuery(branchId, filters, cursor));
+      const page = await client.listSales(organizationId, historyQuery(branchId, searched, cursor));
+      if (!searches.isLatest(ticket)) return;
       setHistory((state) => ({
-        rows: cursor ? [...(state.rows ?? []), ...page.data] : page.data,
+        rows: cursor ? appendPage(state.rows ?? [], page.data) : page.data,
         nextCursor: page.nextCursor,
         loading: false,
+        searched,
       }));
     } catch (error) {
+      if (!searches.isLatest(ticket)) return;
       setHistory((state) => ({ ...state, loading: false }));
       setListError(errorText(error, "No pudimos cargar el historial."));
     }
@@ -194,9 +207,11 @@ export function useHeldSales(options: UseHeldSalesOptions) {
       loading: history.loading,
       filters,
       onFiltersChange: setFilters,
-      onSearch: () => void searchHistory(),
+      onSearch: () => void searchHistory(filters),
       onLoadMore: () => {
-        if (history.nextCursor) void searchHistory(history.nextCursor);
+        // A page further on belongs to the rows on view; while a search runs they are about to go.
+        if (history.loading || history.nextCursor === null || history.searched === null) return;
+        void searchHistory(history.searched, history.nextCursor);
       },
       onResume: resume,
       onCancel: cancel,
