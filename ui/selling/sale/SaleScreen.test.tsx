@@ -10,6 +10,7 @@ import { parseCurrentCash } from "../../core/records/cash";
 import type { PriceList, Register, Warehouse } from "../../core/records/masterData";
 import type { ShellApiClient } from "../../core/modules/contract";
 import { parseSale } from "../../core/records/sales";
+import { deferred } from "../../test/deferred";
 import { at, cashSession, ids, sale } from "../../test/recordFixtures";
 import { customer, quote, row, variantB } from "./saleFixtures";
 import type { SaleCapabilities } from "./capabilities";
@@ -188,6 +189,20 @@ describe("SaleScreen", () => {
     expect(await screen.findByRole("button", { name: "Cobrar · $18.00" })).toHaveProperty("disabled", true);
     await userEvent.click(screen.getByRole("button", { name: "Abrir caja" }));
     expect(props.onNavigate).toHaveBeenCalledWith("cash");
+  });
+
+  it("shows Consultando caja… and no Abrir caja until the register's state is read", async () => {
+    const api = fakeClient({ cashOpen: false });
+    const reply = deferred<null>();
+    api.getCurrentCash.mockImplementationOnce(() => reply.promise);
+    show(api);
+    await waitFor(() => expect(api.getCurrentCash).toHaveBeenCalled());
+    expect(screen.getByText("Consultando caja…")).toBeTruthy();
+    expect(screen.queryByText("Caja cerrada")).toBeNull();
+    expect(screen.queryByRole("button", { name: "Abrir caja" })).toBeNull();
+    await act(async () => reply.resolve(null));
+    expect(await screen.findByText("Caja cerrada")).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Abrir caja" })).toBeTruthy();
   });
 
   it("a warehouse without a row for one product leaves every tracked line with unknown stock", async () => {

@@ -3,7 +3,7 @@
 // other modules are shown, so the cart survives module changes.
 import { History, PauseCircle, ShoppingCart, Trash2, Wallet } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
-import type { CashSession } from "../../core/records/cash";
+import { CASH_BADGE, cashView, type CashRead } from "./cashBadge";
 import type { HardwareDevice } from "../../core/records/devices";
 import type { Branch, Organization, SessionUser } from "../../core/records/session";
 import type { SaleCapabilities } from "./capabilities";
@@ -74,7 +74,7 @@ export function SaleScreen(props: SaleScreenProps) {
   const [selection, setSelection] = useState<Selection>({ warehouseId: null, registerId: null, priceListId: null });
   const [alert, setAlert] = useState<string | null>(null);
   const [status, setStatus] = useState<string | null>(null);
-  const [cash, setCash] = useState<CashSession | null>(null);
+  const [cashRead, setCashRead] = useState<CashRead | null>(null);
   const [devices, setDevices] = useState<HardwareDevice[]>([]);
   const [inFlight, setInFlight] = useState(0);
   const [customerDialog, setCustomerDialog] = useState(false);
@@ -113,6 +113,7 @@ export function SaleScreen(props: SaleScreenProps) {
   }, [api, organizationId, branchId]);
 
   const ready = !preparing && selection.warehouseId !== null && selection.priceListId !== null;
+  const cashState = cashView(ready, selection.registerId, cashRead);
 
   // ---- cash session and devices -----------------------------------------------
   const cashTicket = useRef(0);
@@ -120,15 +121,16 @@ export function SaleScreen(props: SaleScreenProps) {
     const mine = ++cashTicket.current;
     const registerId = selectionRef.current.registerId;
     if (!registerId) {
-      setCash(null);
+      setCashRead({ registerId: null, session: null });
       return;
     }
     try {
       const session = await api.getCurrentCash(organizationId, registerId);
-      if (mine === cashTicket.current) setCash(session);
+      if (mine === cashTicket.current) setCashRead({ registerId, session });
     } catch (reason) {
       if (mine === cashTicket.current) {
-        setCash(null);
+        // The read failed: the alert says so and the register counts as closed, so nothing is charged to it.
+        setCashRead({ registerId, session: null });
         setAlert(errorText(reason, CASH_FAILED));
       }
       throw reason;
@@ -194,7 +196,7 @@ export function SaleScreen(props: SaleScreenProps) {
     !guard.busy &&
     !unconfirmedSeen &&
     inFlight === 0 &&
-    cash?.status === "open" &&
+    cashState === "open" &&
     quantitiesValid &&
     discountsOk &&
     quote !== null;
@@ -395,7 +397,6 @@ export function SaleScreen(props: SaleScreenProps) {
 
   const quoteLines = quoteLinesByVariant(quote);
   const totals = totalsView(lines, sale.saleDiscount, quote);
-  const cashOpen = cash?.status === "open";
   const showScale = chooseDevice(devices, "scale") !== null;
 
   let pricingLine: ReactNode = null;
@@ -430,10 +431,10 @@ export function SaleScreen(props: SaleScreenProps) {
           <span className="vk-sale__hint">{KEYBOARD_HINT}</span>
         </div>
         <div className="vk-sale__cash">
-          <Badge tone={cashOpen ? "success" : "warning"} dot>
-            {cashOpen ? "Caja abierta" : "Caja cerrada"}
+          <Badge tone={cashState === "open" ? "success" : cashState === "closed" ? "warning" : "neutral"} dot>
+            {CASH_BADGE[cashState]}
           </Badge>
-          {!cashOpen && caps.openCashSession ? (
+          {cashState === "closed" && caps.openCashSession ? (
             <Button size="sm" icon={<Wallet />} disabled={locked} onClick={() => props.onNavigate("cash")}>
               Abrir caja
             </Button>
