@@ -93,6 +93,10 @@ export const ProductSearch = forwardRef<ProductSearchHandle, ProductSearchProps>
         setMessages((current) => (current.feedback === next.feedback && current.error === next.error ? current : next)),
       inFlightChanged: (count) => latest.current.onInFlightChange(count),
       finished: focusField,
+      scope: () => {
+        const { organizationId, branchId, warehouseId, priceListId } = latest.current;
+        return JSON.stringify([organizationId, branchId, warehouseId, priceListId]);
+      },
     });
     return { runner, chain };
   });

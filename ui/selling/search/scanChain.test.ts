@@ -113,6 +113,43 @@ describe("scanning a code", () => {
   });
 });
 
+describe("a warehouse change while a code is in flight", () => {
+  const inOld = lookupRow({ productName: "Leche entera", variantName: "1 L", exactCodeMatch: true, stock: "9.0000" });
+  const inNew = { ...inOld, stock: "0.0000" };
+
+  it("drops the old warehouse's reply and adds the line as the new warehouse has it", async () => {
+    let warehouse = "w-old";
+    const replies: Deferred<PosLookupItem[]>[] = [];
+    const { chain, deps, added, calls, counts } = harness(() => {
+      const reply = deferred<PosLookupItem[]>();
+      replies.push(reply);
+      return reply.promise;
+    });
+    deps.scope = () => warehouse;
+    const scanned = chain.scan("750100", "field");
+    await vi.waitFor(() => expect(replies).toHaveLength(1));
+    warehouse = "w-new";
+    replies[0]?.resolve([inOld]);
+    await vi.waitFor(() => expect(replies).toHaveLength(2));
+    expect(added).toEqual([]);
+    replies[1]?.resolve([inNew]);
+    expect((await scanned).outcome).toBe("added");
+    expect(added).toEqual([inNew]);
+    expect(calls).toEqual(["750100", "750100"]);
+    expect(counts.at(-1)).toBe(0);
+  });
+
+  it("a scope that keeps changing fails the scan after three lookups and adds nothing", async () => {
+    let changes = 0;
+    const { chain, deps, added, calls, messages } = harness(async () => [inOld]);
+    deps.scope = () => `w-${(changes += 1)}`;
+    expect((await chain.scan("750100", "field")).outcome).toBe("failed");
+    expect(calls).toHaveLength(3);
+    expect(added).toEqual([]);
+    expect(messages.at(-1)).toEqual({ feedback: null, error: SCAN_TEXT.failed });
+  });
+});
+
 describe("codes scanned faster than the service answers", () => {
   it("resolve in scan order: the second lookup starts only after the first was resolved", async () => {
     const first = lookupRow({ productName: "Leche", exactCodeMatch: true });

@@ -48,7 +48,16 @@ export interface ScanChainDeps {
   inFlightChanged(count: number): void;
   /** After each scan finishes: the focus goes back to the search field. */
   finished(): void;
+  /**
+   * The organization, branch, warehouse and price list a lookup runs under, as
+   * stable text. A reply read under other ones (the warehouse changed while the
+   * code was in flight) carries their stock and prices, so it is asked again.
+   */
+  scope?(): string;
 }
+
+/** Lookups of one code under a scope that keeps changing; then the scan fails rather than guess. */
+const SCOPE_ATTEMPTS = 3;
 
 export const itemLabel = (item: PosLookupItem): string => `${item.productName} · ${item.variantName}`;
 
@@ -98,7 +107,7 @@ export class ScanChain {
       const showResults = deps.claimResults();
       let rows: PosLookupItem[];
       try {
-        rows = await deps.lookup(code);
+        rows = await this.lookupInCurrentScope(code);
       } catch {
         deps.setMessages({ feedback: null, error: SCAN_TEXT.failed });
         return { outcome: "failed", message: SCAN_TEXT.failed };
@@ -120,6 +129,16 @@ export class ScanChain {
     } finally {
       this.setInFlight(this.inFlight - 1);
       deps.finished();
+    }
+  }
+
+  private async lookupInCurrentScope(code: string): Promise<PosLookupItem[]> {
+    const scope = () => this.deps.scope?.() ?? "";
+    for (let attempt = 1; ; attempt += 1) {
+      const asked = scope();
+      const rows = await this.deps.lookup(code);
+      if (scope() === asked) return rows;
+      if (attempt >= SCOPE_ATTEMPTS) throw new Error("the lookup scope kept changing");
     }
   }
 
