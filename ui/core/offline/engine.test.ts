@@ -621,6 +621,14 @@ describe("replay", () => {
   });
 });
 
+describe("unsynced sales", () => {
+  it("counts every kept sale the service has not recorded: waiting, being sent, failed and in conflict", async () => {
+    const states = ["pending", "syncing", "failed", "conflict", "synced"] as const;
+    states.forEach((state, n) => host.seed({ id: `op-${n}`, payload: stored(request()), state }));
+    expect(await engine.unsyncedSales()).toBe(4);
+  });
+});
+
 describe("start", () => {
   it("requeues interrupted sends after the store is ready and before the summary, then probes", async () => {
     await engine.start();
