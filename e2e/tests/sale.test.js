@@ -184,4 +184,34 @@ describe("selling at the counter", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     while ((await completedCount()) !== before + 1 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 500));
     assert.equal(await completedCount(), before + 1, "the offline sale reached the service exactly once");
   });
+
+  it("a cash sale made online, then the same cart offline: the kept sale is recorded once, without a conflict", async () => {
+    const { driver } = session;
+    const before = await completedCount();
+    await sale.scan(codes.milk);
+    await sale.waitForLines(1);
+    await sale.waitChargeReady();
+    let checkout = await sale.openCheckout();
+    await checkout.completeAndSeeTicket();
+    await checkout.ticket.close();
+    assert.equal(await completedCount(), before + 1);
+
+    // The first sale lowered the stock; the quote kept for this cart is older, and still the price the customer pays.
+    await stopService();
+    await sale.scan(codes.milk);
+    await sale.waitForLines(1);
+    await sale.waitChargeReady();
+    checkout = await sale.openCheckout();
+    await checkout.complete();
+    assert.match(await checkout.receipt.waitUntilShown(), /Referencia local: [0-9a-f-]{36}/);
+    await checkout.receipt.close();
+
+    await startService();
+    await app.shell.waitForSync("Actualizado", 90000);
+    const deadline = Date.now() + 20000;
+    while ((await completedCount()) !== before + 2 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 500));
+    assert.equal(await completedCount(), before + 2, "both sales reached the service, the kept one exactly once");
+    assert.doesNotMatch(await app.shell.headerText(), /Error \/ conflicto/);
+    await settledScreenshot(driver, "sale-offline-after-online-replayed");
+  });
 });
