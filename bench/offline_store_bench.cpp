@@ -69,7 +69,8 @@ Json enqueueArgs(const off::QueueOperation& op) {
 
 Json cachePayload() {
   Json items = Json::array();
-  for (int i = 0; i < 20; ++i) items.push_back({{"id", i}, {"name", "Producto " + std::to_string(i)}, {"price", "9.9000"}});
+  for (int i = 0; i < 20; ++i)
+    items.push_back({{"id", i}, {"name", "Producto " + std::to_string(i)}, {"price", "9.9000"}});
   return {{"items", items}, {"nextCursor", nullptr}};
 }
 
@@ -119,7 +120,8 @@ void BM_Enqueue_OpenConnection(benchmark::State& state) {
 
 void BM_CachePut_Command(benchmark::State& state) {
   Store store;
-  const Json args = {{"input", {{"scope", scopeJson()}, {"cacheKey", "products"}, {"payload", cachePayload()}, {"updatedAt", "t"}}}};
+  const Json args = {
+      {"input", {{"scope", scopeJson()}, {"cacheKey", "products"}, {"payload", cachePayload()}, {"updatedAt", "t"}}}};
   for (auto _ : state) check(state, veskar::invokeNow(store.table, "offline_cache_put", args));
 }
 
@@ -166,7 +168,10 @@ void fillQueue(off::Database& db) {
 
 void BM_ListReadyAll_Command(benchmark::State& state) {
   Store store;
-  { off::Database db = store.open(); fillQueue(db); }
+  {
+    off::Database db = store.open();
+    fillQueue(db);
+  }
   for (auto _ : state) {
     auto out = veskar::invokeNow(store.table, "offline_list_ready_all", Json::object());
     if (out.ok() && out.value().size() != kQueuedRows) state.SkipWithError("not every row was ready");

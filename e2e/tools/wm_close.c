@@ -6,8 +6,8 @@
 #include <stdio.h>
 #include <string.h>
 
-static Window find_by_title(Display *d, Window w, const char *title) {
-  char *name = NULL;
+static Window find_by_title(Display* d, Window w, const char* title) {
+  char* name = NULL;
   if (XFetchName(d, w, &name) && name) {
     int match = strcmp(name, title) == 0;
     XFree(name);
@@ -23,12 +23,12 @@ static Window find_by_title(Display *d, Window w, const char *title) {
   return found;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: wm_close <title>\n");
     return 2;
   }
-  Display *d = XOpenDisplay(NULL);
+  Display* d = XOpenDisplay(NULL);
   if (!d) {
     fprintf(stderr, "wm_close: no display\n");
     return 1;

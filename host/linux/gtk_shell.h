@@ -59,8 +59,8 @@ class GtkShell final : public WindowPort {
   GtkEventThread events_;
   Dispatcher dispatcher_;
   PlatformOps platform_;
-  GtkWidget* window_ = nullptr;       // owned by GTK once shown
-  WebKitWebView* view_ = nullptr;     // owned by the window
+  GtkWidget* window_ = nullptr;    // owned by GTK once shown
+  WebKitWebView* view_ = nullptr;  // owned by the window
   WebKitWebContext* webContext_ = nullptr;
   WebKitUserContentManager* contentManager_ = nullptr;
   gboolean systemPrefersDark_ = FALSE;

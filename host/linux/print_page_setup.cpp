@@ -37,7 +37,8 @@ GtkPaperSize* newPaperSize(const print::PaperChoice& paper) {
     }
     case print::PaperKind::Label: {
       const std::string size = millimetres(paper.widthMm) + "x" + millimetres(paper.heightMm);
-      const std::string display = "Etiqueta " + millimetres(paper.widthMm) + " × " + millimetres(paper.heightMm) + " mm";
+      const std::string display =
+          "Etiqueta " + millimetres(paper.widthMm) + " × " + millimetres(paper.heightMm) + " mm";
       return gtk_paper_size_new_custom(("veskar-label-" + size).c_str(), display.c_str(), paper.widthMm, paper.heightMm,
                                        GTK_UNIT_MM);
     }
@@ -68,7 +69,8 @@ void onPrintFinished(WebKitPrintOperation*, gpointer data) {
     std::error_code ec;
     fs::rename(job->part, job->file, ec);
     if (ec) {
-      std::fprintf(stderr, "veskar-pos: no se pudo guardar la impresión %s: %s\n", job->file.c_str(), ec.message().c_str());
+      std::fprintf(stderr, "veskar-pos: no se pudo guardar la impresión %s: %s\n", job->file.c_str(),
+                   ec.message().c_str());
       job->answer(Failure("No fue posible guardar la impresión."));
     } else {
       std::fprintf(stderr, "veskar-pos: impresión guardada en %s\n", job->file.c_str());

@@ -19,9 +19,9 @@ TEST(CommandTable, HasTheEighteenCommands) {
   for (const char* name :
        {"offline_initialize", "offline_enqueue", "offline_cache_put", "offline_cache_get", "offline_list_ready",
         "offline_list_ready_all", "offline_transition", "offline_queue_summary", "offline_requeue_syncing",
-        "secure_session_get",
-        "secure_session_set", "secure_session_delete", "hardware_diagnose", "hardware_print_receipt",
-        "hardware_print_labels", "hardware_open_drawer", "hardware_read_weight", "google_auth_desktop"})
+        "secure_session_get", "secure_session_set", "secure_session_delete", "hardware_diagnose",
+        "hardware_print_receipt", "hardware_print_labels", "hardware_open_drawer", "hardware_read_weight",
+        "google_auth_desktop"})
     EXPECT_TRUE(t.contains(name)) << name;
 }
 

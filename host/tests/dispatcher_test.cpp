@@ -1,3 +1,5 @@
+#include "bridge/dispatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -5,9 +7,8 @@
 #include <mutex>
 #include <thread>
 
-#include "bridge/args.h"
 #include "app/app_context.h"
-#include "bridge/dispatcher.h"
+#include "bridge/args.h"
 
 using veskar::Json;
 using veskar::Result;

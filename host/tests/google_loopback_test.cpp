@@ -15,7 +15,8 @@ namespace {
 
 TEST(Pkce, ChallengeIsUnpaddedUrlSafeSha256OfTheVerifier) {
   // The worked example of RFC 7636, appendix B.
-  EXPECT_EQ(codeChallenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"), "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
+  EXPECT_EQ(codeChallenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
+            "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
 }
 
 TEST(Pkce, RandomTokensAre43UrlSafeCharactersAndDiffer) {
@@ -38,9 +39,9 @@ TEST(Base64Url, DecodesOnlyTheUnpaddedUrlSafeForm) {
     const char* text;
     std::optional<std::string> bytes;
   };
-  for (const Case& c : {Case{"", ""}, Case{"-_8", "\xFB\xFF"}, Case{"YWJj", "abc"}, Case{"YWI", "ab"},
-                        Case{"YQ", "a"}, Case{"YQ==", std::nullopt}, Case{"+/8", std::nullopt},
-                        Case{"YWJjZ", std::nullopt}, Case{"YR", std::nullopt} /* stray trailing bits */}) {
+  for (const Case& c : {Case{"", ""}, Case{"-_8", "\xFB\xFF"}, Case{"YWJj", "abc"}, Case{"YWI", "ab"}, Case{"YQ", "a"},
+                        Case{"YQ==", std::nullopt}, Case{"+/8", std::nullopt}, Case{"YWJjZ", std::nullopt},
+                        Case{"YR", std::nullopt} /* stray trailing bits */}) {
     EXPECT_EQ(base64UrlDecode(c.text), c.bytes) << c.text;
   }
   EXPECT_EQ(base64UrlEncode("\xFB\xFF"), "-_8");
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"fragment_ignored", request("GET /?state=S7a_-b&code=c#code=x HTTP/1.1"), K::Code, "c"},
         JudgeCase{"code_2047", request("GET /?state=S7a_-b&code=" + std::string(2047, 'c') + " HTTP/1.1"), K::Code,
                   std::string(2047, 'c')},
-        JudgeCase{"code_2048", request("GET /?state=S7a_-b&code=" + std::string(2048, 'c') + " HTTP/1.1"), K::Invalid, ""},
+        JudgeCase{"code_2048", request("GET /?state=S7a_-b&code=" + std::string(2048, 'c') + " HTTP/1.1"), K::Invalid,
+                  ""},
         JudgeCase{"code_empty", request("GET /?state=S7a_-b&code= HTTP/1.1"), K::Invalid, ""},
         JudgeCase{"code_missing", request("GET /?state=S7a_-b HTTP/1.1"), K::Invalid, ""},
         JudgeCase{"error_with_state", request("GET /?error=access_denied&state=S7a_-b HTTP/1.1"), K::Cancelled, ""},
@@ -112,24 +114,31 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"other_path", request("GET /cb?state=S7a_-b&code=c HTTP/1.1"), K::Invalid, ""},
         JudgeCase{"post", request("POST /?state=S7a_-b&code=c HTTP/1.1"), K::Invalid, ""},
         JudgeCase{"http_1_0", request("GET /?state=S7a_-b&code=c HTTP/1.0"), K::Invalid, ""},
-        JudgeCase{"host_by_name", request("GET /?state=S7a_-b&code=c HTTP/1.1", "Host: localhost:49152\r\n"), K::Invalid, ""},
-        JudgeCase{"host_other_port", request("GET /?state=S7a_-b&code=c HTTP/1.1", "Host: 127.0.0.1:49153\r\n"), K::Invalid, ""},
-        JudgeCase{"host_without_port", request("GET /?state=S7a_-b&code=c HTTP/1.1", "Host: 127.0.0.1\r\n"), K::Invalid, ""},
+        JudgeCase{"host_by_name", request("GET /?state=S7a_-b&code=c HTTP/1.1", "Host: localhost:49152\r\n"),
+                  K::Invalid, ""},
+        JudgeCase{"host_other_port", request("GET /?state=S7a_-b&code=c HTTP/1.1", "Host: 127.0.0.1:49153\r\n"),
+                  K::Invalid, ""},
+        JudgeCase{"host_without_port", request("GET /?state=S7a_-b&code=c HTTP/1.1", "Host: 127.0.0.1\r\n"), K::Invalid,
+                  ""},
         JudgeCase{"host_upper_case_name", request("GET /?state=S7a_-b&code=c HTTP/1.1", "HOST: 127.0.0.1:49152\r\n"),
                   K::Invalid, ""},
-        JudgeCase{"first_host_counts", request("GET /?state=S7a_-b&code=c HTTP/1.1",
-                                               "Host: evil:1\r\nHost: 127.0.0.1:49152\r\n"), K::Invalid, ""},
+        JudgeCase{"first_host_counts",
+                  request("GET /?state=S7a_-b&code=c HTTP/1.1", "Host: evil:1\r\nHost: 127.0.0.1:49152\r\n"),
+                  K::Invalid, ""},
         JudgeCase{"no_host", request("GET /?state=S7a_-b&code=c HTTP/1.1", ""), K::Invalid, ""},
         JudgeCase{"empty", "", K::Invalid, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoopbackReply, IsAPlainTextPageThatClosesTheConnection) {
   const std::string body = "Ya puedes cerrar esta pestaña y volver a VESKAR.";
-  EXPECT_EQ(loopbackReply(true), "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nCache-Control: no-store\r\n"
-                                 "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+  EXPECT_EQ(loopbackReply(true),
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nCache-Control: no-store\r\n"
+            "Content-Length: " +
+                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
   const std::string refused = loopbackReply(false);
   EXPECT_EQ(refused.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u);
-  EXPECT_TRUE(refused.ends_with("Content-Length: 53\r\nConnection: close\r\n\r\nLa respuesta no corresponde a este inicio de sesión."));
+  EXPECT_TRUE(refused.ends_with(
+      "Content-Length: 53\r\nConnection: close\r\n\r\nLa respuesta no corresponde a este inicio de sesión."));
 }
 
 }  // namespace

@@ -3,12 +3,11 @@
 // listener over raw sockets, and a local server stands in for Google's token
 // endpoint.
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <future>
 #include <mutex>
@@ -217,7 +216,8 @@ class GoogleSignIn : public ::testing::Test {
   }
   // Google's side: an identity token for the nonce the browser carried.
   void tokensFor(const AuthorizationRequest& auth) {
-    tokens.answer(200, Json{{"access_token", "ya29.x"}, {"id_token", idTokenFor({{"nonce", auth.get("nonce")}})}}.dump());
+    tokens.answer(200,
+                  Json{{"access_token", "ya29.x"}, {"id_token", idTokenFor({{"nonce", auth.get("nonce")}})}}.dump());
   }
 
   Browser browser;
@@ -251,7 +251,7 @@ TEST_F(GoogleSignIn, CompletesWhenTheRightRedirectFollowsStrayRequests) {
   struct Stray {
     const char* name;
     std::string bytes;
-    bool hold;  // keep our side open, saying nothing more
+    bool hold;           // keep our side open, saying nothing more
     const char* status;  // "" when the listener must close without a reply
   };
   const Stray strays[] = {
@@ -282,18 +282,23 @@ TEST_F(GoogleSignIn, CompletesWhenTheRightRedirectFollowsStrayRequests) {
 
   tokensFor(auth);
   const std::string code = "4/0AeanS0b+code with spaces/&=";
-  const std::string reply = visit(auth.port, auth.redirect("state=" + state + "&code=4%2F0AeanS0b%2Bcode+with+spaces%2F%26%3D&scope=email"));
-  EXPECT_EQ(reply, "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nCache-Control: no-store\r\n"
-                   "Content-Length: " + std::to_string(kOkPage.size()) + "\r\nConnection: close\r\n\r\n" + kOkPage);
+  const std::string reply =
+      visit(auth.port, auth.redirect("state=" + state + "&code=4%2F0AeanS0b%2Bcode+with+spaces%2F%26%3D&scope=email"));
+  EXPECT_EQ(reply,
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nCache-Control: no-store\r\n"
+            "Content-Length: " +
+                std::to_string(kOkPage.size()) + "\r\nConnection: close\r\n\r\n" + kOkPage);
 
   const Result<Json> outcome = finish(answer);
   ASSERT_TRUE(outcome.ok()) << outcome.error();
-  EXPECT_EQ(outcome.value(), (Json{{"idToken", idTokenFor({{"nonce", auth.get("nonce")}})}, {"nonce", auth.get("nonce")}}));
+  EXPECT_EQ(outcome.value(),
+            (Json{{"idToken", idTokenFor({{"nonce", auth.get("nonce")}})}, {"nonce", auth.get("nonce")}}));
 
   // The token request: the code and the verifier behind the challenge, no secret.
   const auto forms = tokens.forms();
   ASSERT_EQ(forms.size(), 1u);
-  const std::string prefix = "client_id=123-abc.apps.googleusercontent.com&code=4%2F0AeanS0b%2Bcode+with+spaces%2F%26%3D&code_verifier=";
+  const std::string prefix =
+      "client_id=123-abc.apps.googleusercontent.com&code=4%2F0AeanS0b%2Bcode+with+spaces%2F%26%3D&code_verifier=";
   ASSERT_EQ(forms[0].rfind(prefix, 0), 0u) << forms[0];
   const std::string verifier = forms[0].substr(prefix.size(), 43);
   EXPECT_EQ(veskar::google::codeChallenge(verifier), auth.get("code_challenge"));
@@ -429,24 +434,23 @@ constexpr const char* kNoIdentity = "Google no devolvió una identidad verificab
 
 INSTANTIATE_TEST_SUITE_P(
     Google, GoogleTokenAnswers,
-    ::testing::Values(
-        TokenAnswer{"wrong_nonce", 200, tokenWith({{"nonce", "someone-elses-nonce"}}), kWrongIdentity},
-        TokenAnswer{"nonce_not_a_string", 200, tokenWith({{"nonce", 42}}), kWrongIdentity},
-        TokenAnswer{"no_nonce", 200, tokenWith({{"sub", "1"}}), kWrongIdentity},
-        TokenAnswer{"no_dots", 200, tokenText("opaque"), kWrongIdentity},
-        TokenAnswer{"payload_not_base64", 200, tokenText("h.{nonce}!.s"), kWrongIdentity},
-        TokenAnswer{"payload_padded", 200,
-                    tokenText("h." + veskar::google::base64UrlEncode(R"({"nonce":"n"})") + "=.s"), kWrongIdentity},
-        TokenAnswer{"payload_not_json", 200, tokenText("h." + veskar::google::base64UrlEncode("nonce") + ".s"),
-                    kWrongIdentity},
-        TokenAnswer{"error_status", 400, R"({"error":"invalid_grant"})",
-                    "No fue posible completar el acceso con Google."},
-        TokenAnswer{"not_json", 200, "<html>", kUnreadable},
-        TokenAnswer{"array", 200, "[]", kUnreadable},
-        TokenAnswer{"id_token_not_string", 200, R"({"id_token":5})", kUnreadable},
-        TokenAnswer{"no_id_token", 200, R"({"access_token":"ya29.x"})", kNoIdentity},
-        TokenAnswer{"null_id_token", 200, R"({"id_token":null})", kNoIdentity},
-        TokenAnswer{"unreachable", 0, "", "No fue posible conectar con Google."}),
+    ::testing::Values(TokenAnswer{"wrong_nonce", 200, tokenWith({{"nonce", "someone-elses-nonce"}}), kWrongIdentity},
+                      TokenAnswer{"nonce_not_a_string", 200, tokenWith({{"nonce", 42}}), kWrongIdentity},
+                      TokenAnswer{"no_nonce", 200, tokenWith({{"sub", "1"}}), kWrongIdentity},
+                      TokenAnswer{"no_dots", 200, tokenText("opaque"), kWrongIdentity},
+                      TokenAnswer{"payload_not_base64", 200, tokenText("h.{nonce}!.s"), kWrongIdentity},
+                      TokenAnswer{"payload_padded", 200,
+                                  tokenText("h." + veskar::google::base64UrlEncode(R"({"nonce":"n"})") + "=.s"),
+                                  kWrongIdentity},
+                      TokenAnswer{"payload_not_json", 200,
+                                  tokenText("h." + veskar::google::base64UrlEncode("nonce") + ".s"), kWrongIdentity},
+                      TokenAnswer{"error_status", 400, R"({"error":"invalid_grant"})",
+                                  "No fue posible completar el acceso con Google."},
+                      TokenAnswer{"not_json", 200, "<html>", kUnreadable}, TokenAnswer{"array", 200, "[]", kUnreadable},
+                      TokenAnswer{"id_token_not_string", 200, R"({"id_token":5})", kUnreadable},
+                      TokenAnswer{"no_id_token", 200, R"({"access_token":"ya29.x"})", kNoIdentity},
+                      TokenAnswer{"null_id_token", 200, R"({"id_token":null})", kNoIdentity},
+                      TokenAnswer{"unreachable", 0, "", "No fue posible conectar con Google."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

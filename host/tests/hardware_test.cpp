@@ -19,7 +19,7 @@ struct HardwareCase {
   std::string name;
   std::string command;
   Json args;
-  Json answer;         // expected value when `rejection` is empty
+  Json answer;  // expected value when `rejection` is empty
   std::string rejection;
 };
 
@@ -62,13 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
     Gateway, Hardware,
     ::testing::Values(
         // Device reference.
-        HardwareCase{"id_120_chars", "hardware_print_receipt", receipt(std::string(120, 'a'), "simulator", 80, 1), kTicket, ""},
-        HardwareCase{"id_121_chars", "hardware_print_receipt", receipt(std::string(121, 'a'), "simulator", 80, 1), {}, kDevice},
+        HardwareCase{"id_120_chars", "hardware_print_receipt", receipt(std::string(120, 'a'), "simulator", 80, 1),
+                     kTicket, ""},
+        HardwareCase{
+            "id_121_chars", "hardware_print_receipt", receipt(std::string(121, 'a'), "simulator", 80, 1), {}, kDevice},
         HardwareCase{"id_empty", "hardware_print_receipt", receipt("", "simulator", 80, 1), {}, kDevice},
         HardwareCase{"id_space", "hardware_print_receipt", receipt("caja 1", "simulator", 80, 1), {}, kDevice},
         HardwareCase{"id_slash", "hardware_print_receipt", receipt("usb/1", "simulator", 80, 1), {}, kDevice},
-        HardwareCase{"id_non_ascii_letter", "hardware_print_receipt", receipt("caj\xC3\xB3n", "simulator", 80, 1), {}, kDevice},
-        HardwareCase{"id_every_allowed_char", "hardware_print_receipt", receipt("Aa0-.:_z9Z", "simulator", 80, 1), kTicket, ""},
+        HardwareCase{
+            "id_non_ascii_letter", "hardware_print_receipt", receipt("caj\xC3\xB3n", "simulator", 80, 1), {}, kDevice},
+        HardwareCase{"id_every_allowed_char", "hardware_print_receipt", receipt("Aa0-.:_z9Z", "simulator", 80, 1),
+                     kTicket, ""},
         HardwareCase{"driver_capital_s", "hardware_print_receipt", receipt("p1", "Simulator", 80, 1), {}, kDevice},
         HardwareCase{"driver_padded", "hardware_print_receipt", receipt("p1", " simulator", 80, 1), {}, kDevice},
         HardwareCase{"driver_unknown", "hardware_read_weight", {{"deviceId", "s1"}, {"driver", "serial"}}, {}, kDevice},
@@ -77,9 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
                      result(true, "Simulador listo."), ""},
         HardwareCase{"diagnose_native", "hardware_diagnose", diagnose("p1", "receipt_printer", "native_escpos"),
                      result(true, "Configuración válida; conecta el dispositivo para la prueba física."), ""},
-        HardwareCase{"diagnose_keyboard_wedge", "hardware_diagnose", diagnose("s1", "barcode_scanner", "keyboard_wedge"),
+        HardwareCase{"diagnose_keyboard_wedge", "hardware_diagnose",
+                     diagnose("s1", "barcode_scanner", "keyboard_wedge"),
                      result(true, "Configuración válida; conecta el dispositivo para la prueba física."), ""},
-        HardwareCase{"diagnose_bad_capability", "hardware_diagnose", diagnose("p1", "printer", "simulator"), {},
+        HardwareCase{"diagnose_bad_capability",
+                     "hardware_diagnose",
+                     diagnose("p1", "printer", "simulator"),
+                     {},
                      "Capacidad no permitida."},
         HardwareCase{"diagnose_device_wins", "hardware_diagnose", diagnose("p 1", "printer", "simulator"), {}, kDevice},
         // Receipt.
@@ -103,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         HardwareCase{"labels_language_pdf", "hardware_print_labels", labels("simulator", "pdf", 1), {}, kLabels},
         HardwareCase{"labels_language_upper", "hardware_print_labels", labels("simulator", "ZPL", 1), {}, kLabels},
         HardwareCase{"labels_native", "hardware_print_labels", labels("native_zpl", "zpl", 1),
-                     result(false, "El backend físico de etiquetas requiere instalación y prueba con el dispositivo."), ""},
+                     result(false, "El backend físico de etiquetas requiere instalación y prueba con el dispositivo."),
+                     ""},
         HardwareCase{"labels_device_wins", "hardware_print_labels", labels("Simulator", "pdf", 101), {}, kDevice},
         // Drawer.
         HardwareCase{"drawer_test_simulator", "hardware_open_drawer", drawer("d1", "simulator", "test"),
@@ -115,8 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
         HardwareCase{"drawer_sale", "hardware_open_drawer", drawer("d1", "simulator", "sale"), {}, kReason},
         HardwareCase{"drawer_device_wins", "hardware_open_drawer", drawer("d/1", "simulator", "sale"), {}, kDevice},
         // Scale.
-        HardwareCase{"weight_simulator", "hardware_read_weight", {{"deviceId", "s1"}, {"driver", "simulator"}}, "0.350", ""},
-        HardwareCase{"weight_native_scale", "hardware_read_weight", {{"deviceId", "s1"}, {"driver", "native_scale"}}, {},
+        HardwareCase{
+            "weight_simulator", "hardware_read_weight", {{"deviceId", "s1"}, {"driver", "simulator"}}, "0.350", ""},
+        HardwareCase{"weight_native_scale",
+                     "hardware_read_weight",
+                     {{"deviceId", "s1"}, {"driver", "native_scale"}},
+                     {},
                      "La báscula física requiere instalación y calibración."}),
     [](const auto& info) { return info.param.name; });
 
@@ -124,10 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HardwareDecoding, OutOfRangeIntegersAreRejectedByTheBridge) {
   veskar::CommandTable table;
   veskar::registerHardwareCommands(table);
-  for (const auto& [command, args] :
-       {std::pair{"hardware_print_receipt", receipt("p1", "simulator", 256, 1)},
-        std::pair{"hardware_print_receipt", receipt("p1", "simulator", 80, 65536)},
-        std::pair{"hardware_print_labels", labels("simulator", "zpl", -1)}}) {
+  for (const auto& [command, args] : {std::pair{"hardware_print_receipt", receipt("p1", "simulator", 256, 1)},
+                                      std::pair{"hardware_print_receipt", receipt("p1", "simulator", 80, 65536)},
+                                      std::pair{"hardware_print_labels", labels("simulator", "zpl", -1)}}) {
     auto p = table.prepare(command, args);
     ASSERT_TRUE(p.rejection) << args.dump();
     EXPECT_EQ(p.rejection->find("invalid args `"), 0u) << *p.rejection;

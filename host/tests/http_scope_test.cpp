@@ -67,13 +67,12 @@ class HttpServiceTest : public ::testing::Test {
       res.status = 201;
       res.set_content(req.body, "application/octet-stream");
     });
-    server_.Get("/away", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("https://example.com/steal");
-    });
-    server_.Get("/inside", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect(base() + "/echo-get");
-    });
-    server_.Get("/echo-get", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    server_.Get("/away",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("https://example.com/steal"); });
+    server_.Get("/inside",
+                [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(base() + "/echo-get"); });
+    server_.Get("/echo-get",
+                [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -122,10 +121,9 @@ TEST_F(HttpServiceTest, RefusesOutOfScopeUrlsBeforeConnecting) {
 }
 
 TEST_F(HttpServiceTest, SendsHeadersAndBodyAndReadsTheReplyInPieces) {
-  auto created = service_->create(Json{{"clientConfig",
-                                        {{"method", "GET"},
-                                         {"url", base() + "/hello"},
-                                         {"headers", Json::array({Json::array({"X-Test", "hola"})})}}}});
+  auto created = service_->create(Json{
+      {"clientConfig",
+       {{"method", "GET"}, {"url", base() + "/hello"}, {"headers", Json::array({Json::array({"X-Test", "hola"})})}}}});
   ASSERT_TRUE(created.ok()) << created.error();
   auto sent = sendAndWait(created.value().get<std::int64_t>());
   ASSERT_TRUE(sent.ok()) << sent.error();
@@ -138,8 +136,8 @@ TEST_F(HttpServiceTest, SendsHeadersAndBodyAndReadsTheReplyInPieces) {
   EXPECT_EQ(readAll(sent.value()["rid"].get<std::int64_t>()), std::string(200000, 'x'));
 
   std::string binary("\0\1\2\xff", 4);
-  auto post = service_->create(Json{{"clientConfig",
-                                     {{"method", "POST"}, {"url", base() + "/echo"}, {"data", veskar::base64Encode(binary)}}}});
+  auto post = service_->create(
+      Json{{"clientConfig", {{"method", "POST"}, {"url", base() + "/echo"}, {"data", veskar::base64Encode(binary)}}}});
   auto reply = sendAndWait(post.value().get<std::int64_t>());
   ASSERT_TRUE(reply.ok()) << reply.error();
   EXPECT_EQ(reply.value()["status"], 201);

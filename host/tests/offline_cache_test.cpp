@@ -46,8 +46,17 @@ TEST_F(CacheTest, KeyLengthIsCountedInBytes) {
       {"", false},
       {std::string(512, 'k'), true},
       {std::string(513, 'k'), false},
-      {[&] { std::string k; for (int i = 0; i < 256; ++i) k += accent; return k; }(), true},
-      {[&] { std::string k = std::string(511, 'k'); return k + accent; }(), false},
+      {[&] {
+         std::string k;
+         for (int i = 0; i < 256; ++i) k += accent;
+         return k;
+       }(),
+       true},
+      {[&] {
+         std::string k = std::string(511, 'k');
+         return k + accent;
+       }(),
+       false},
       {"../../../etc/passwd", true},
       {std::string("with\0nul", 8), true},
   };

@@ -24,8 +24,10 @@ class QueueTest : public StoreTest {
   Json readyIn(const Json& where) const { return readyIds(ok("offline_list_ready", {{"scope", where}})); }
   Json readyAll() const { return readyIds(ok("offline_list_ready_all")); }
   Json operationRow(const std::string& id) const {
-    return sql("SELECT organization_id, branch_id, register_id, kind, payload, state, attempt_count, created_at, "
-               "updated_at, last_error, conflict_json, depends_on FROM offline_operations WHERE id = '" + id + "'");
+    return sql(
+        "SELECT organization_id, branch_id, register_id, kind, payload, state, attempt_count, created_at, "
+        "updated_at, last_error, conflict_json, depends_on FROM offline_operations WHERE id = '" +
+        id + "'");
   }
   Json audit(const std::string& id) const {
     return sql("SELECT from_state, to_state, detail, created_at FROM offline_audit WHERE operation_id = '" + id +
@@ -125,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, EnqueueChecks, ::testing::ValuesIn(kEnqueueCheck
 
 TEST_F(QueueTest, TransitionChecksItsIdAndStateBeforeOpeningTheStore) {
   const std::pair<std::string, std::string> refused[] = {
-      {"op_1", "synced"}, {"", "synced"}, {k65, "synced"},
-      {"op-1", "done"},   {"op-1", ""},   {"op-1", "Pending"},
+      {"op_1", "synced"}, {"", "synced"}, {k65, "synced"}, {"op-1", "done"}, {"op-1", ""}, {"op-1", "Pending"},
   };
   for (const auto& [id, state] : refused)
     EXPECT_EQ(error("offline_transition", transitionArgs(id, state)), kBadTransition) << id << " " << state;

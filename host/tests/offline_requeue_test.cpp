@@ -32,8 +32,8 @@ TEST_F(Requeue, EmptyStoreMovesNothing) {
 
 TEST_F(Requeue, MovesOnlySyncingOperationsBackToPendingWithTheirIdAndAttempts) {
   queue("op-a", {{"syncing", "2026-01-01T10:01:00Z"}});
-  queue("op-b", {{"syncing", "2026-01-01T10:02:00Z"}, {"failed", "2026-01-01T10:03:00Z"},
-                 {"syncing", "2026-01-01T10:04:00Z"}},
+  queue("op-b",
+        {{"syncing", "2026-01-01T10:02:00Z"}, {"failed", "2026-01-01T10:03:00Z"}, {"syncing", "2026-01-01T10:04:00Z"}},
         "2026-01-01T09:00:00Z");
   queue("op-pending", {});
   queue("op-failed", {{"syncing", "2026-01-01T10:05:00Z"}, {"failed", "2026-01-01T10:06:00Z"}});

@@ -202,7 +202,8 @@ TEST_F(StoreTest, ConnectionsOpeningANewStoreTogetherAllSucceed) {
   {
     std::vector<std::jthread> threads;
     for (int t = 0; t < kThreads; ++t)
-      threads.emplace_back([&, t] { outcomes[t] = call("offline_enqueue", Op{.id = "op-" + std::to_string(t)}.args()); });
+      threads.emplace_back(
+          [&, t] { outcomes[t] = call("offline_enqueue", Op{.id = "op-" + std::to_string(t)}.args()); });
   }
   for (const auto& out : outcomes) EXPECT_TRUE(out.ok()) << out.error();
   EXPECT_EQ(ok("offline_queue_summary"), Json::array({kThreads, 0}));
@@ -219,11 +220,10 @@ TEST_F(StoreTest, CanonicalJsonOrdersKeysByUtf8BytesAtEveryDepthAndKeepsArrayOrd
   })");
   auto text = veskar::offline::canonicalJson(value);
   ASSERT_TRUE(text.ok()) << text.error();
-  const std::string expected =
-      R"({"":9,"Z":8,"a":7,"ab":6,"b":5,"list":[{"x":[{"c":0,"d":0}],"y":1},3,"s"],)"
-      R"("nested":{"α":1.5,"β":{"k1":true,"k2":null}},"z":4,"é":3,")"
-      "\xEF\xBF\xBD"
-      R"(":2,"😀":1})";
+  const std::string expected = R"({"":9,"Z":8,"a":7,"ab":6,"b":5,"list":[{"x":[{"c":0,"d":0}],"y":1},3,"s"],)"
+                               R"("nested":{"α":1.5,"β":{"k1":true,"k2":null}},"z":4,"é":3,")"
+                               "\xEF\xBF\xBD"
+                               R"(":2,"😀":1})";
   EXPECT_EQ(text.value(), expected);
 
   ok("offline_cache_put", cachePutArgs("k", value));

@@ -40,7 +40,11 @@ struct Op {
 
   Json args() const {
     return {{"input",
-             {{"id", id}, {"scope", scope}, {"kind", kind}, {"payload", payload}, {"createdAt", createdAt},
+             {{"id", id},
+              {"scope", scope},
+              {"kind", kind},
+              {"payload", payload},
+              {"createdAt", createdAt},
               {"dependsOn", dependsOn}}}};
   }
 };

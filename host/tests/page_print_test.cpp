@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/platform_ops.h"
 #include "print/page_setup.h"
@@ -43,8 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"selector", R"({"target":"#sale-ticket","widthMm":80,"heightMm":100})", "`target`"},
         DecodeCase{"path", R"({"target":"../x","widthMm":80,"heightMm":100})", "`target`"},
         DecodeCase{"empty", R"({"target":"","widthMm":80,"heightMm":100})", "`target`"},
-        DecodeCase{"too_long", R"({"target":"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa","widthMm":80,"heightMm":100})",
-                   "`target`"},
+        DecodeCase{
+            "too_long",
+            R"({"target":"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa","widthMm":80,"heightMm":100})",
+            "`target`"},
         DecodeCase{"target_number", R"({"target":7,"widthMm":80,"heightMm":100})", "`target`"},
         DecodeCase{"width_missing", R"({"target":"sale-ticket","heightMm":100})", "`widthMm`"},
         DecodeCase{"width_text", R"({"target":"sale-ticket","widthMm":"80","heightMm":100})", "`widthMm`"},
@@ -71,9 +73,10 @@ TEST(PaperChoice, TicketsRollAtTheirLengthLabelsAtTheirSizeEverythingElseLetter)
   EXPECT_DOUBLE_EQ(label.heightMm, 30);
   EXPECT_DOUBLE_EQ(label.margins.left, 0);
 
-  for (const auto& other : {std::optional<PrintPreparation>{}, std::optional<PrintPreparation>{PrintPreparation{std::nullopt, 80, 90}},
-                            std::optional<PrintPreparation>{PrintPreparation{"customer-card", 86, 54}},
-                            std::optional<PrintPreparation>{PrintPreparation{"cash-cut", 190, 120}}}) {
+  for (const auto& other :
+       {std::optional<PrintPreparation>{}, std::optional<PrintPreparation>{PrintPreparation{std::nullopt, 80, 90}},
+        std::optional<PrintPreparation>{PrintPreparation{"customer-card", 86, 54}},
+        std::optional<PrintPreparation>{PrintPreparation{"cash-cut", 190, 120}}}) {
     auto paper = choosePaper(other);
     EXPECT_EQ(paper.kind, PaperKind::Letter);
     EXPECT_DOUBLE_EQ(paper.widthMm, 215.9);
@@ -140,7 +143,8 @@ TEST(PrintPrepare, AnnouncementServesOnlyTheNextPrintAndANewPageForgetsIt) {
   EXPECT_EQ(*window.printed[0]->target, "sale-ticket");
   EXPECT_FALSE(window.printed[1]);
 
-  EXPECT_EQ(call(ops, "plugin:print|print_now", Json::object()).error(), "Command plugin:print|print_now not allowed by ACL");
+  EXPECT_EQ(call(ops, "plugin:print|print_now", Json::object()).error(),
+            "Command plugin:print|print_now not allowed by ACL");
 }
 
 TEST(AutomationPrints, NumberAfterTheHighestFileAlreadyThere) {

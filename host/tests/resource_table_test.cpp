@@ -1,7 +1,7 @@
+#include "resources/resource_table.h"
+
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
-
-#include "resources/resource_table.h"
 
 namespace {
 
@@ -32,11 +32,11 @@ TEST_F(ResourceTable, ServesEntryThenHtmlSiblingThenThePage) {
     const char* served;
     const char* mime;
   };
-  for (const Case& c : {Case{"/assets/index-abc.js", "/assets/index-abc.js", "text/javascript"},
-                        Case{"/about", "/about.html", "text/html"},
-                        Case{"/app/mi-negocio/venta", "/index.html", "text/html"},
-                        Case{"/", "/index.html", "text/html"},
-                        Case{"/assets/index-abc.js?v=2#x", "/assets/index-abc.js", "text/javascript"}}) {
+  for (const Case& c :
+       {Case{"/assets/index-abc.js", "/assets/index-abc.js", "text/javascript"},
+        Case{"/about", "/about.html", "text/html"}, Case{"/app/mi-negocio/venta", "/index.html", "text/html"},
+        Case{"/", "/index.html", "text/html"},
+        Case{"/assets/index-abc.js?v=2#x", "/assets/index-abc.js", "text/javascript"}}) {
     auto r = veskar::serveResource(table, c.path);
     ASSERT_TRUE(r) << c.path;
     EXPECT_EQ(r->path, c.served) << c.path;

@@ -92,18 +92,17 @@ TEST_P(SecureSessionTokens, RoundTripsOrIsRefusedBeforeWriting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, SecureSessionTokens,
-    ::testing::Combine(
-        ::testing::Values(SecretEncoding::Utf8, SecretEncoding::Utf16Le),
-        ::testing::Values(TokenCase{"empty", "", true},
-                          TokenCase{"ascii_1280", std::string(1280, 'a'), true},
-                          TokenCase{"ascii_1281", std::string(1281, 'a'), false},
-                          // 2560 UTF-8 bytes but only 1280 UTF-16 units.
-                          TokenCase{"enye_1280", repeat(kEnye, 1280), true},
-                          TokenCase{"enye_1281", repeat(kEnye, 1281), false},
-                          TokenCase{"emoji_640", repeat(kEmoji, 640), true},
-                          // 1279 + 2 units: the pair pushes it over.
-                          TokenCase{"ascii_1279_emoji", std::string(1279, 'a') + kEmoji, false},
-                          TokenCase{"mixed", "tok" + kEmoji + kEnye + "\xE2\x82\xAC" + "end", true})),
+    ::testing::Combine(::testing::Values(SecretEncoding::Utf8, SecretEncoding::Utf16Le),
+                       ::testing::Values(TokenCase{"empty", "", true},
+                                         TokenCase{"ascii_1280", std::string(1280, 'a'), true},
+                                         TokenCase{"ascii_1281", std::string(1281, 'a'), false},
+                                         // 2560 UTF-8 bytes but only 1280 UTF-16 units.
+                                         TokenCase{"enye_1280", repeat(kEnye, 1280), true},
+                                         TokenCase{"enye_1281", repeat(kEnye, 1281), false},
+                                         TokenCase{"emoji_640", repeat(kEmoji, 640), true},
+                                         // 1279 + 2 units: the pair pushes it over.
+                                         TokenCase{"ascii_1279_emoji", std::string(1279, 'a') + kEmoji, false},
+                                         TokenCase{"mixed", "tok" + kEmoji + kEnye + "\xE2\x82\xAC" + "end", true})),
     [](const auto& info) {
       return std::string(std::get<0>(info.param) == SecretEncoding::Utf8 ? "utf8_" : "utf16_") +
              std::get<1>(info.param).name;
@@ -159,13 +158,13 @@ TEST(SecureSessionBlob, ForeignBytesThatAreNotTextAreReported) {
     SecretEncoding encoding;
     std::vector<unsigned char> bytes;
   };
-  for (const Case& c : {Case{SecretEncoding::Utf16Le, {0x41, 0x00, 0x42}},        // odd length
-                        Case{SecretEncoding::Utf16Le, {0x3D, 0xD8, 0x41, 0x00}},  // high surrogate alone
-                        Case{SecretEncoding::Utf16Le, {0x00, 0xDE}},              // low surrogate alone
-                        Case{SecretEncoding::Utf8, {0x61, 0xFF}},
-                        Case{SecretEncoding::Utf8, {0xC0, 0xAF}},                 // overlong '/'
-                        Case{SecretEncoding::Utf8, {0xED, 0xA0, 0x80}},           // encoded surrogate
-                        Case{SecretEncoding::Utf8, {0xF0, 0x9F, 0x98}}}) {        // truncated
+  for (const Case& c :
+       {Case{SecretEncoding::Utf16Le, {0x41, 0x00, 0x42}},                                   // odd length
+        Case{SecretEncoding::Utf16Le, {0x3D, 0xD8, 0x41, 0x00}},                             // high surrogate alone
+        Case{SecretEncoding::Utf16Le, {0x00, 0xDE}},                                         // low surrogate alone
+        Case{SecretEncoding::Utf8, {0x61, 0xFF}}, Case{SecretEncoding::Utf8, {0xC0, 0xAF}},  // overlong '/'
+        Case{SecretEncoding::Utf8, {0xED, 0xA0, 0x80}},                                      // encoded surrogate
+        Case{SecretEncoding::Utf8, {0xF0, 0x9F, 0x98}}}) {                                   // truncated
     MemoryVault vault(c.encoding);
     vault.stored = c.bytes;
     auto get = veskar::secureSessionGet(vault);

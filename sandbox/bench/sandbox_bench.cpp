@@ -64,9 +64,12 @@ Phase run(int connections, double seconds, Step step) {
         auto a = Clock::now();
         int outcome = step(t);  // 0 ok, 1 failure, 2 stale
         auto ms = std::chrono::duration<double, std::milli>(Clock::now() - a).count();
-        if (outcome == 0) mine.latenciesMs.push_back(ms);
-        else if (outcome == 2) ++mine.stale;
-        else ++mine.failures;
+        if (outcome == 0)
+          mine.latenciesMs.push_back(ms);
+        else if (outcome == 2)
+          ++mine.stale;
+        else
+          ++mine.failures;
       }
       std::lock_guard lock(mu);
       total.latenciesMs.insert(total.latenciesMs.end(), mine.latenciesMs.begin(), mine.latenciesMs.end());
@@ -112,7 +115,9 @@ int main(int argc, char** argv) {
   httplib::Headers auth{{"authorization", "Bearer " + token}};
   std::string prefix = "/v1/organizations/" + kOrg;
   setup.Post((prefix + "/cash/open").c_str(), auth,
-             json{{"operationId", veskar::crypto::uuid4()}, {"branchId", kBranch}, {"registerId", kRegister},
+             json{{"operationId", veskar::crypto::uuid4()},
+                  {"branchId", kBranch},
+                  {"registerId", kRegister},
                   {"openingAmount", "0"}}
                  .dump(),
              "application/json");
@@ -139,10 +144,16 @@ int main(int argc, char** argv) {
   // Each connection sells its own product so the two carts do not outdate each other's quotes.
   const char* products[] = {"Bolillo", "Sopa de pasta codo 200 g"};
   Phase sale = run(2, seconds, [&](int t) {
-    json input = {{"branchId", kBranch},   {"warehouseId", kWarehouse}, {"registerId", kRegister},
-                  {"priceListId", kList},  {"customerId", nullptr},     {"loyaltyPointsToRedeem", 0},
+    json input = {{"branchId", kBranch},
+                  {"warehouseId", kWarehouse},
+                  {"registerId", kRegister},
+                  {"priceListId", kList},
+                  {"customerId", nullptr},
+                  {"loyaltyPointsToRedeem", 0},
                   {"lines", json::array({{{"variantId", id("variant:" + kOrg + ":" + products[t])},
-                                          {"priceMode", "retail"}, {"presentationId", nullptr}, {"quantity", "2"}}})}};
+                                          {"priceMode", "retail"},
+                                          {"presentationId", nullptr},
+                                          {"quantity", "2"}}})}};
     auto& cli = *clients[static_cast<std::size_t>(t)];
     auto q = cli.Post((prefix + "/sales/pricing-preview").c_str(), auth, input.dump(), "application/json");
     if (!q || q->status != 200) return 1;

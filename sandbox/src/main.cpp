@@ -29,8 +29,7 @@ void usage() {
 
 void printDemoUsers() {
   std::puts("Cuentas de demostración (VESKAR sandbox):");
-  for (const auto& u : veskar::seed::kDemoUsers)
-    std::printf("  %-28s %-16s %s\n", u.email, u.password, u.description);
+  for (const auto& u : veskar::seed::kDemoUsers) std::printf("  %-28s %-16s %s\n", u.email, u.password, u.description);
 }
 
 }  // namespace
@@ -46,13 +45,20 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (arg == "--port") options.port = std::stoi(value());
-    else if (arg == "--host") options.host = value();
-    else if (arg == "--db") options.dbPath = value();
-    else if (arg == "--reset") options.reset = true;
-    else if (arg == "--faults") options.faults = true;
-    else if (arg == "--quiet") options.quiet = true;
-    else if (arg == "--release-file") options.releaseFile = value();
+    if (arg == "--port")
+      options.port = std::stoi(value());
+    else if (arg == "--host")
+      options.host = value();
+    else if (arg == "--db")
+      options.dbPath = value();
+    else if (arg == "--reset")
+      options.reset = true;
+    else if (arg == "--faults")
+      options.faults = true;
+    else if (arg == "--quiet")
+      options.quiet = true;
+    else if (arg == "--release-file")
+      options.releaseFile = value();
     else if (arg == "--print-demo-users") {
       printDemoUsers();
       return 0;

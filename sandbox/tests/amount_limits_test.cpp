@@ -42,10 +42,10 @@ class AmountLimits : public ::testing::Test {
   static void SetUpTestSuite() {
     sandbox_ = new Sandbox();
     owner_ = new std::string(sandbox_->login(kOwner));
-    auto open = sandbox_->request("POST", orgPath("/cash/open"),
-                                  json{{"operationId", crypto::uuid4()}, {"branchId", kCentro},
-                                       {"registerId", kCaja1}, {"openingAmount", "500"}},
-                                  *owner_);
+    auto open = sandbox_->request(
+        "POST", orgPath("/cash/open"),
+        json{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", kCaja1}, {"openingAmount", "500"}},
+        *owner_);
     ASSERT_EQ(open.status, 201) << open.body.dump();
   }
   static void TearDownTestSuite() {
@@ -55,12 +55,17 @@ class AmountLimits : public ::testing::Test {
   const Sandbox& sb() const { return *sandbox_; }
 
   static json line(const std::string& product, const std::string& quantity) {
-    return {{"variantId", variantOf(product)}, {"priceMode", "retail"}, {"presentationId", nullptr},
+    return {{"variantId", variantOf(product)},
+            {"priceMode", "retail"},
+            {"presentationId", nullptr},
             {"quantity", quantity}};
   }
   static json sale(json lines) {
-    return json{{"branchId", kCentro}, {"warehouseId", kBodegaCentro}, {"registerId", kCaja1},
-                {"priceListId", kMenudeo}, {"lines", std::move(lines)}};
+    return json{{"branchId", kCentro},
+                {"warehouseId", kBodegaCentro},
+                {"registerId", kCaja1},
+                {"priceListId", kMenudeo},
+                {"lines", std::move(lines)}};
   }
 
   // What a refusal must leave as it was: the sales, the register and the stock.
@@ -109,7 +114,8 @@ TEST_F(AmountLimits, FiguresOutsideTheRangeAreRefusedAndNothingIsWritten) {
        std::nullopt, false,
        "Refresco Coca-Cola 600 ml: la cantidad en unidades base excede el máximo permitido (14 dígitos enteros)."},
       {"lines within the range whose sum is not",
-       sale(json::array({line("Servicio de entrega a domicilio", "3000000000000"), line("Leche entera 1 L", "1000000000000")})),
+       sale(json::array(
+           {line("Servicio de entrega a domicilio", "3000000000000"), line("Leche entera 1 L", "1000000000000")})),
        std::nullopt, false, "El total de la venta excede el máximo permitido (14 dígitos enteros)."},
       {"stock needs whose sum leaves the range",
        sale(json::array({line("Bolillo", "60000000000000"), line("Bolillo", "60000000000000")})), std::nullopt, true,
@@ -131,8 +137,8 @@ TEST_F(AmountLimits, FiguresOutsideTheRangeAreRefusedAndNothingIsWritten) {
       EXPECT_EQ(preview.body, (json{{"error", "out_of_range"}, {"message", c.message}}));
       body["expectedQuoteFingerprint"] = std::string(64, '0');
     }
-    body["payments"] = c.payments.value_or(json::array(
-        {{{"method", "cash"}, {"amount", c.pricedFirst ? preview.body["data"]["total"] : json("1")}}}));
+    body["payments"] = c.payments.value_or(
+        json::array({{{"method", "cash"}, {"amount", c.pricedFirst ? preview.body["data"]["total"] : json("1")}}}));
     auto completion = sb().request("POST", orgPath("/sales/complete"), body, *owner_);
     EXPECT_EQ(completion.status, 422);
     EXPECT_EQ(completion.body, (json{{"error", "out_of_range"}, {"message", c.message}}));

@@ -54,7 +54,8 @@ TEST_F(Contract, BadRequestsAreRefusedWithAnErrorBodyAndWriteNothing) {
     SCOPED_TRACE(c.what);
     httplib::Client cli("127.0.0.1", sb().port());
     httplib::Headers h{{"authorization", "Bearer " + token}};
-    auto res = c.method == "GET" ? cli.Get(c.path.c_str(), h) : cli.Post(c.path.c_str(), h, c.rawBody, "application/json");
+    auto res =
+        c.method == "GET" ? cli.Get(c.path.c_str(), h) : cli.Post(c.path.c_str(), h, c.rawBody, "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, c.status);
     expectErrorBody(Response{res->status, json::parse(res->body, nullptr, false)});
@@ -64,15 +65,17 @@ TEST_F(Contract, BadRequestsAreRefusedWithAnErrorBodyAndWriteNothing) {
 }
 
 TEST_F(Contract, SignInOutcomes) {
-  auto ok = sb().request("POST", "/v1/auth/login",
-                         json{{"email", "DUENO@demo.veskar.mx"}, {"password", "Esperanza2026"}, {"clientType", "desktop"}});
+  auto ok =
+      sb().request("POST", "/v1/auth/login",
+                   json{{"email", "DUENO@demo.veskar.mx"}, {"password", "Esperanza2026"}, {"clientType", "desktop"}});
   ASSERT_EQ(ok.status, 200);
   EXPECT_GE(ok.body["sessionToken"].get<std::string>().size(), 32u);
   EXPECT_EQ(ok.body["memberships"].size(), 1u);
 
   auto unverified = sb().request("POST", "/v1/auth/login",
                                  json{{"email", seed::kDemoUsers[kUnverified].email},
-                                      {"password", seed::kDemoUsers[kUnverified].password}, {"clientType", "desktop"}});
+                                      {"password", seed::kDemoUsers[kUnverified].password},
+                                      {"clientType", "desktop"}});
   EXPECT_EQ(unverified.status, 403);
   EXPECT_EQ(unverified.body["error"], "email_unverified");
 
@@ -108,8 +111,11 @@ TEST_F(Contract, MembershipPermissionAndBranchAreChecked) {
       {"a branch outside the membership", "GET", orgPath("/pos/lookup?branchId=" + kNorte), std::nullopt, 403},
       {"a permission the role lacks", "PUT", orgPath("/business-profile"), json{{"profileKey", "barber"}}, 403},
       {"discounts without sales.discount", "POST", orgPath("/sales/pricing-preview"),
-       json{{"branchId", kCentro}, {"warehouseId", kBodegaCentro}, {"priceListId", kMenudeo},
-            {"saleDiscountAmount", "5"}, {"discountReason", "Cliente frecuente"},
+       json{{"branchId", kCentro},
+            {"warehouseId", kBodegaCentro},
+            {"priceListId", kMenudeo},
+            {"saleDiscountAmount", "5"},
+            {"discountReason", "Cliente frecuente"},
             {"lines", json::array({{{"variantId", variantOf("Bolillo")}, {"quantity", "10"}}})}},
        403},
       {"the counter itself", "GET", orgPath("/pos/lookup?branchId=" + kCentro + "&limit=1"), std::nullopt, 200},

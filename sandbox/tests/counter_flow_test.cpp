@@ -12,10 +12,10 @@ class CounterFlow : public ::testing::Test {
   static void SetUpTestSuite() {
     sandbox_ = new Sandbox();
     owner_ = new std::string(sandbox_->login(kOwner));
-    auto open = sandbox_->request("POST", orgPath("/cash/open"),
-                                  json{{"operationId", crypto::uuid4()}, {"branchId", kCentro},
-                                       {"registerId", kCaja1}, {"openingAmount", "500"}},
-                                  *owner_);
+    auto open = sandbox_->request(
+        "POST", orgPath("/cash/open"),
+        json{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", kCaja1}, {"openingAmount", "500"}},
+        *owner_);
     ASSERT_EQ(open.status, 201) << open.body.dump();
   }
   static void TearDownTestSuite() {
@@ -27,10 +27,16 @@ class CounterFlow : public ::testing::Test {
   const std::string& owner() const { return *owner_; }
 
   static json sale(const std::string& product, const std::string& quantity) {
-    return json{{"branchId", kCentro},     {"warehouseId", kBodegaCentro}, {"registerId", kCaja1},
-                {"priceListId", kMenudeo}, {"customerId", nullptr},         {"loyaltyPointsToRedeem", 0},
-                {"lines", json::array({{{"variantId", variantOf(product)}, {"priceMode", "retail"},
-                                        {"presentationId", nullptr}, {"quantity", quantity}}})}};
+    return json{{"branchId", kCentro},
+                {"warehouseId", kBodegaCentro},
+                {"registerId", kCaja1},
+                {"priceListId", kMenudeo},
+                {"customerId", nullptr},
+                {"loyaltyPointsToRedeem", 0},
+                {"lines", json::array({{{"variantId", variantOf(product)},
+                                        {"priceMode", "retail"},
+                                        {"presentationId", nullptr},
+                                        {"quantity", quantity}}})}};
   }
 
   json quote(const json& input) const {
@@ -48,7 +54,8 @@ class CounterFlow : public ::testing::Test {
   }
 
   std::string stock(const std::string& product) const {
-    auto r = sb().request("GET", orgPath("/pos/lookup?branchId=" + kCentro + "&query=" + urlEncode(product)), std::nullopt, owner());
+    auto r = sb().request("GET", orgPath("/pos/lookup?branchId=" + kCentro + "&query=" + urlEncode(product)),
+                          std::nullopt, owner());
     for (const auto& row : r.body["data"])
       if (row["variantId"] == variantOf(product)) return row["stock"];
     return "?";
@@ -137,7 +144,8 @@ TEST_F(CounterFlow, AnotherSaleOfTheProductKeepsOpenQuotesWhileStockCoversThem) 
   json input = sale(product, "5");
   json first = quote(input), second = quote(input);
 
-  auto soldSecond = sb().request("POST", orgPath("/sales/complete"), completion(input, second, crypto::uuid4()), owner());
+  auto soldSecond =
+      sb().request("POST", orgPath("/sales/complete"), completion(input, second, crypto::uuid4()), owner());
   ASSERT_EQ(soldSecond.status, 200) << soldSecond.body.dump();
   EXPECT_EQ(quote(input)["quoteFingerprint"], first["quoteFingerprint"]) << "the stock moved, the price did not";
   auto soldFirst = sb().request("POST", orgPath("/sales/complete"), completion(input, first, crypto::uuid4()), owner());
@@ -161,12 +169,12 @@ TEST_F(CounterFlow, PricingAppliesWholesaleTiersPresentationsPromotionsAndTaxes)
     const char* total;
   };
   const Case cases[] = {
-      {"Refresco Coca-Cola 600 ml", "wholesale", "12", false, "16.5000", "0.0000", "198.0000"},  // tier from 12
-      {"Refresco Coca-Cola 600 ml", "wholesale", "11", false, "18.0000", "0.0000", "198.0000"},  // below the tier
-      {"Refresco Coca-Cola 600 ml", "retail", "2", true, "200.0000", "0.0000", "400.0000"},      // box of 12
-      {"Papas Sabritas Original 45 g", "retail", "2", false, "19.0000", "3.8000", "34.2000"},    // 10 % promotion
+      {"Refresco Coca-Cola 600 ml", "wholesale", "12", false, "16.5000", "0.0000", "198.0000"},   // tier from 12
+      {"Refresco Coca-Cola 600 ml", "wholesale", "11", false, "18.0000", "0.0000", "198.0000"},   // below the tier
+      {"Refresco Coca-Cola 600 ml", "retail", "2", true, "200.0000", "0.0000", "400.0000"},       // box of 12
+      {"Papas Sabritas Original 45 g", "retail", "2", false, "19.0000", "3.8000", "34.2000"},     // 10 % promotion
       {"Servicio de entrega a domicilio", "retail", "1", false, "25.0000", "0.0000", "29.0000"},  // IVA added
-      {"Tortillas de maíz", "retail", "1.25", false, "24.0000", "0.0000", "30.0000"},           // weighed
+      {"Tortillas de maíz", "retail", "1.25", false, "24.0000", "0.0000", "30.0000"},             // weighed
   };
   for (const auto& c : cases) {
     json input = sale(c.product, c.quantity);
@@ -212,17 +220,21 @@ TEST_F(CounterFlow, HeldSaleIsUpdatedThenCompletedOnce) {
 TEST_F(CounterFlow, BlindCloseRevealsExpectedCashOnlyAfterClosing) {
   std::string cashier = sb().login(kCashier);
   std::string caja2 = demoId("register:" + kOrgA + ":CEN-2");
-  auto open = sb().request("POST", orgPath("/cash/open"),
-                           json{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", caja2},
-                                {"openingAmount", "300"}},
-                           cashier);
+  auto open = sb().request(
+      "POST", orgPath("/cash/open"),
+      json{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", caja2}, {"openingAmount", "300"}},
+      cashier);
   ASSERT_EQ(open.status, 201) << open.body.dump();
   EXPECT_TRUE(open.body["summary"]["expectedCash"].is_null());
   std::string id = open.body["id"];
 
   auto out = sb().request("POST", orgPath("/cash/movements"),
-                          json{{"operationId", crypto::uuid4()}, {"cashSessionId", id}, {"type", "manual_out"},
-                               {"amount", "50"}, {"reasonCode", "expense"}, {"note", "Garrafón de agua"}},
+                          json{{"operationId", crypto::uuid4()},
+                               {"cashSessionId", id},
+                               {"type", "manual_out"},
+                               {"amount", "50"},
+                               {"reasonCode", "expense"},
+                               {"note", "Garrafón de agua"}},
                           cashier);
   ASSERT_EQ(out.status, 201) << out.body.dump();
   auto closed = sb().request("POST", orgPath("/cash/sessions/" + id + "/close"),
@@ -250,8 +262,11 @@ TEST_F(CounterFlow, CreditSaleAndCashPaymentMoveBalanceAndRegister) {
 
   std::string expectedBefore =
       sb().request("GET", orgPath("/cash/current?registerId=" + kCaja1), std::nullopt, owner()).body["expectedCash"];
-  json payment{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", kCaja1},
-               {"method", "cash"}, {"amount", "70"}};
+  json payment{{"operationId", crypto::uuid4()},
+               {"branchId", kCentro},
+               {"registerId", kCaja1},
+               {"method", "cash"},
+               {"amount", "70"}};
   auto paid = sb().request("POST", orgPath("/customers/" + customer + "/payments"), payment, owner());
   ASSERT_EQ(paid.status, 200) << paid.body.dump();
   EXPECT_EQ(paid.body["data"]["currentBalance"], "100.0000");

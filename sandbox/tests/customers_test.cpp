@@ -53,17 +53,40 @@ std::set<std::string> keysOf(const json& j) {
 
 TEST_F(Customers, CreatedCustomerHasTheRecordMembersAndIsFoundByItsCode) {
   auto made = sb().request("POST", orgPath("/customers"),
-                           json{{"name", "  Papelería El Lápiz "}, {"phone", "5511112222"}, {"email", nullptr},
-                                {"birthday", "1990-04-12"}, {"notes", nullptr}, {"status", "active"},
-                                {"creditEnabled", true}, {"creditLimit", "1500"}, {"creditTermDays", 15}},
+                           json{{"name", "  Papelería El Lápiz "},
+                                {"phone", "5511112222"},
+                                {"email", nullptr},
+                                {"birthday", "1990-04-12"},
+                                {"notes", nullptr},
+                                {"status", "active"},
+                                {"creditEnabled", true},
+                                {"creditLimit", "1500"},
+                                {"creditTermDays", 15}},
                            owner());
   ASSERT_EQ(made.status, 201) << made.body.dump();
   json d = made.body["data"];
-  EXPECT_EQ(keysOf(d), (std::set<std::string>{"id", "organizationId", "customerCode", "name", "phone", "email",
-                                              "status", "creditEnabled", "creditLimit", "currentBalance",
-                                              "availableCredit", "currentPoints", "createdAt", "updatedAt",
-                                              "birthday", "notes", "creditTermDays", "totalPurchased",
-                                              "lastPurchaseAt", "ticketCount", "recentSales", "creditMovements",
+  EXPECT_EQ(keysOf(d), (std::set<std::string>{"id",
+                                              "organizationId",
+                                              "customerCode",
+                                              "name",
+                                              "phone",
+                                              "email",
+                                              "status",
+                                              "creditEnabled",
+                                              "creditLimit",
+                                              "currentBalance",
+                                              "availableCredit",
+                                              "currentPoints",
+                                              "createdAt",
+                                              "updatedAt",
+                                              "birthday",
+                                              "notes",
+                                              "creditTermDays",
+                                              "totalPurchased",
+                                              "lastPurchaseAt",
+                                              "ticketCount",
+                                              "recentSales",
+                                              "creditMovements",
                                               "pointsMovements"}));
   EXPECT_EQ(d["name"], "Papelería El Lápiz");
   EXPECT_EQ(d["customerCode"], "CLI-0008") << "seven customers are seeded";
@@ -71,14 +94,18 @@ TEST_F(Customers, CreatedCustomerHasTheRecordMembersAndIsFoundByItsCode) {
   EXPECT_EQ(d["totalPurchased"], "0.0000");
 
   auto edited = sb().request("PUT", orgPath("/customers/" + d["id"].get<std::string>()),
-                             json{{"name", "Papelería El Lápiz"}, {"status", "inactive"}, {"creditEnabled", true},
-                                  {"creditLimit", "2000"}, {"creditTermDays", nullptr}},
+                             json{{"name", "Papelería El Lápiz"},
+                                  {"status", "inactive"},
+                                  {"creditEnabled", true},
+                                  {"creditLimit", "2000"},
+                                  {"creditTermDays", nullptr}},
                              owner());
   ASSERT_EQ(edited.status, 200) << edited.body.dump();
   EXPECT_EQ(edited.body["data"]["creditLimit"], "2000.0000");
   EXPECT_EQ(edited.body["data"]["phone"], nullptr) << "the whole form is sent on every save";
 
-  auto found = sb().request("GET", orgPath("/customers?search=CLI-0008&status=inactive&limit=50"), std::nullopt, owner());
+  auto found =
+      sb().request("GET", orgPath("/customers?search=CLI-0008&status=inactive&limit=50"), std::nullopt, owner());
   ASSERT_EQ(found.status, 200);
   ASSERT_EQ(found.body["data"].size(), 1u);
   EXPECT_EQ(found.body["data"][0]["id"], d["id"]);
@@ -116,13 +143,20 @@ TEST_F(Customers, RolesAreCheckedPerOperation) {
       {"directory", "GET", orgPath("/customers?limit=50"), std::nullopt, 200},
       {"detail", "GET", orgPath("/customers/" + pepe), std::nullopt, 200},
       {"credit payment without customer_credit.manage", "POST", orgPath("/customers/" + pepe + "/payments"),
-       json{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", nullptr}, {"method", "card"},
+       json{{"operationId", crypto::uuid4()},
+            {"branchId", kCentro},
+            {"registerId", nullptr},
+            {"method", "card"},
             {"amount", "1"}},
        403},
-      {"statement without customer_credit.view", "GET", orgPath("/customers/" + pepe + "/statement"), std::nullopt, 403},
+      {"statement without customer_credit.view", "GET", orgPath("/customers/" + pepe + "/statement"), std::nullopt,
+       403},
       {"loyalty settings, read by a role that redeems points", "GET", orgPath("/loyalty/settings"), std::nullopt, 200},
       {"loyalty changes without loyalty.manage", "PUT", orgPath("/loyalty/settings"),
-       json{{"enabled", true}, {"spendAmount", "10"}, {"pointsEarned", 1}, {"redemptionValue", "1"},
+       json{{"enabled", true},
+            {"spendAmount", "10"},
+            {"pointsEarned", 1},
+            {"redemptionValue", "1"},
             {"minimumRedemption", nullptr}},
        403},
       {"another organization's customers", "GET", orgPath("/customers", kOrgB), std::nullopt, 403},
@@ -135,10 +169,10 @@ TEST_F(Customers, RolesAreCheckedPerOperation) {
   }
 
   // A cashier may edit contact data but not the credit terms: they are kept as they were.
-  auto edited = sb().request("PUT", orgPath("/customers/" + pepe),
-                             json{{"name", "Tienda Don Pepe"}, {"phone", "5587654321"}, {"creditEnabled", true},
-                                  {"creditLimit", "999999"}},
-                             cashier);
+  auto edited = sb().request(
+      "PUT", orgPath("/customers/" + pepe),
+      json{{"name", "Tienda Don Pepe"}, {"phone", "5587654321"}, {"creditEnabled", true}, {"creditLimit", "999999"}},
+      cashier);
   ASSERT_EQ(edited.status, 200) << edited.body.dump();
   EXPECT_EQ(edited.body["data"]["creditLimit"], "5000.0000");
 }
@@ -156,7 +190,9 @@ TEST_F(Customers, CreditPaymentsAreRefusedOrAppliedOnce) {
       {"more than the balance", {{"method", "card"}, {"amount", "1200.0001"}}, 422, "payment_exceeds_balance"},
       {"zero", {{"method", "card"}, {"amount", "0"}}, 400, "validation_error"},
       {"cash without a register", {{"method", "cash"}, {"amount", "10"}}, 422, "register_required"},
-      {"cash at a register with no open shift", {{"method", "cash"}, {"amount", "10"}, {"registerId", caja2}}, 409,
+      {"cash at a register with no open shift",
+       {{"method", "cash"}, {"amount", "10"}, {"registerId", caja2}},
+       409,
        "cash_session_closed"},
       {"an unknown method", {{"method", "customer_credit"}, {"amount", "10"}}, 400, "validation_error"},
   };
@@ -169,8 +205,8 @@ TEST_F(Customers, CreditPaymentsAreRefusedOrAppliedOnce) {
   EXPECT_EQ(detail(fonda)["currentBalance"], "1200.0000") << "refusals change nothing";
 
   // The same operation sent twice is applied once; the id reused for another payment is refused.
-  json transfer{{"operationId", crypto::uuid4()}, {"method", "bank_transfer"}, {"amount", "200"},
-                {"reference", "SPEI 778"}};
+  json transfer{
+      {"operationId", crypto::uuid4()}, {"method", "bank_transfer"}, {"amount", "200"}, {"reference", "SPEI 778"}};
   auto first = pay(fonda, transfer), again = pay(fonda, transfer);
   ASSERT_EQ(first.status, 200) << first.body.dump();
   ASSERT_EQ(again.status, 200);
@@ -184,17 +220,17 @@ TEST_F(Customers, CreditPaymentsAreRefusedOrAppliedOnce) {
   EXPECT_EQ(detail(fonda)["creditMovements"][0]["paymentMethod"], "bank_transfer");
 
   // Cash lands in the register's open shift.
-  auto open = sb().request("POST", orgPath("/cash/open"),
-                           json{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", caja2},
-                                {"openingAmount", "100"}},
-                           owner());
+  auto open = sb().request(
+      "POST", orgPath("/cash/open"),
+      json{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", caja2}, {"openingAmount", "100"}},
+      owner());
   ASSERT_EQ(open.status, 201) << open.body.dump();
   auto cash = pay(fonda, {{"method", "cash"}, {"amount", "150.5"}, {"registerId", caja2}});
   ASSERT_EQ(cash.status, 200) << cash.body.dump();
   EXPECT_EQ(cash.body["data"]["currentBalance"], "849.5000");
   EXPECT_EQ(customerPayments(caja2), "150.5000");
-  auto session = sb().request("GET", orgPath("/cash/sessions/" + open.body["id"].get<std::string>()), std::nullopt,
-                              owner());
+  auto session =
+      sb().request("GET", orgPath("/cash/sessions/" + open.body["id"].get<std::string>()), std::nullopt, owner());
   ASSERT_EQ(session.body["movements"].size(), 1u);
   EXPECT_EQ(session.body["movements"][0]["type"], "customer_payment");
   EXPECT_EQ(session.body["movements"][0]["direction"], "in");
@@ -208,9 +244,9 @@ TEST_F(Customers, StatementPagesThroughMovementsInOrderAndFiltersByDate) {
   std::vector<std::string> balances;
   std::string cursor;
   for (int page = 0; page < 10; ++page) {
-    auto r = sb().request("GET", orgPath("/customers/" + lupita + "/statement?limit=1") +
-                                     (cursor.empty() ? "" : "&cursor=" + cursor),
-                          std::nullopt, owner());
+    auto r = sb().request(
+        "GET", orgPath("/customers/" + lupita + "/statement?limit=1") + (cursor.empty() ? "" : "&cursor=" + cursor),
+        std::nullopt, owner());
     ASSERT_EQ(r.status, 200) << r.body.dump();
     EXPECT_EQ(r.body["customer"]["id"], lupita);
     for (const auto& m : r.body["data"]) balances.push_back(m["resultingBalance"]);
@@ -223,16 +259,18 @@ TEST_F(Customers, StatementPagesThroughMovementsInOrderAndFiltersByDate) {
                              std::nullopt, owner());
   ASSERT_EQ(future.status, 200);
   EXPECT_TRUE(future.body["data"].empty());
-  auto backwards = sb().request("GET",
-                                orgPath("/customers/" + lupita +
-                                        "/statement?from=2026-02-01T06:00:00.000Z&to=2026-01-01T06:00:00.000Z"),
-                                std::nullopt, owner());
+  auto backwards = sb().request(
+      "GET", orgPath("/customers/" + lupita + "/statement?from=2026-02-01T06:00:00.000Z&to=2026-01-01T06:00:00.000Z"),
+      std::nullopt, owner());
   EXPECT_EQ(backwards.status, 400);
   EXPECT_EQ(backwards.body["message"], "El rango de fechas no es válido.");
 }
 
 TEST_F(Customers, LoyaltySettingsAreSavedAndValidated) {
-  json settings{{"enabled", true}, {"spendAmount", "50"}, {"pointsEarned", 2}, {"redemptionValue", "0.25"},
+  json settings{{"enabled", true},
+                {"spendAmount", "50"},
+                {"pointsEarned", 2},
+                {"redemptionValue", "0.25"},
                 {"minimumRedemption", nullptr}};
   auto saved = sb().request("PUT", orgPath("/loyalty/settings"), settings, owner());
   ASSERT_EQ(saved.status, 200) << saved.body.dump();
@@ -241,8 +279,10 @@ TEST_F(Customers, LoyaltySettingsAreSavedAndValidated) {
   EXPECT_EQ(sb().request("GET", orgPath("/loyalty/settings"), std::nullopt, owner()).body["data"]["redemptionValue"],
             "0.2500");
 
-  for (const auto& [member, bad] : {std::pair<const char*, json>{"spendAmount", "0"}, {"pointsEarned", 0},
-                                    {"redemptionValue", "-1"}, {"minimumRedemption", 0}}) {
+  for (const auto& [member, bad] : {std::pair<const char*, json>{"spendAmount", "0"},
+                                    {"pointsEarned", 0},
+                                    {"redemptionValue", "-1"},
+                                    {"minimumRedemption", 0}}) {
     json body = settings;
     body[member] = bad;
     SCOPED_TRACE(member);

@@ -37,9 +37,11 @@ class Devices : public ::testing::Test {
   std::string centroManager() const {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(sb().dbPath().c_str(), &db), SQLITE_OK);
-    std::string sql = "UPDATE roles SET permissions = (SELECT json_group_array(value) FROM (SELECT value FROM "
-                      "json_each(permissions) UNION SELECT 'hardware.manage' UNION SELECT 'hardware.test')) "
-                      "WHERE id = '" + demoId("role:" + kOrgA + ":Cajero") + "'";
+    std::string sql =
+        "UPDATE roles SET permissions = (SELECT json_group_array(value) FROM (SELECT value FROM "
+        "json_each(permissions) UNION SELECT 'hardware.manage' UNION SELECT 'hardware.test')) "
+        "WHERE id = '" +
+        demoId("role:" + kOrgA + ":Cajero") + "'";
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     return sb().login(kCashier);
@@ -83,9 +85,11 @@ TEST_F(Devices, ChangesStayInsideTheCallersBranches) {
   const Case cases[] = {
       {"create in a branch it lacks", "POST", orgPath("/hardware"), device(kNorte, "Otro ticket"), 403},
       {"create for the whole organization", "POST", orgPath("/hardware"), device(std::nullopt, "Otro ticket"), 403},
-      {"edit a device of a branch it lacks", "PUT", orgPath("/hardware/" + *norteDevice_), device(kNorte, "Renombrado"), 403},
+      {"edit a device of a branch it lacks", "PUT", orgPath("/hardware/" + *norteDevice_), device(kNorte, "Renombrado"),
+       403},
       {"move such a device into its branch", "PUT", orgPath("/hardware/" + *norteDevice_), norteMovedToCentro, 403},
-      {"move its own device out to a branch it lacks", "PUT", orgPath("/hardware/" + kTicketCentro), centroMovedToNorte, 403},
+      {"move its own device out to a branch it lacks", "PUT", orgPath("/hardware/" + kTicketCentro), centroMovedToNorte,
+       403},
       {"edit its own device", "PUT", orgPath("/hardware/" + kTicketCentro), device(kCentro, "Ticket mostrador"), 200},
       {"create in its branch", "POST", orgPath("/hardware"), device(kCentro, "Ticket Caja 2"), 201},
   };

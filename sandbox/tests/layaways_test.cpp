@@ -20,10 +20,10 @@ class Layaways : public ::testing::Test {
   static void SetUpTestSuite() {
     sandbox_ = new Sandbox();
     owner_ = new std::string(sandbox_->login(kOwner));
-    auto open = sandbox_->request("POST", orgPath("/cash/open"),
-                                  json{{"operationId", crypto::uuid4()}, {"branchId", kCentro},
-                                       {"registerId", kCaja1}, {"openingAmount", "500"}},
-                                  *owner_);
+    auto open = sandbox_->request(
+        "POST", orgPath("/cash/open"),
+        json{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", kCaja1}, {"openingAmount", "500"}},
+        *owner_);
     ASSERT_EQ(open.status, 201) << open.body.dump();
   }
   static void TearDownTestSuite() {
@@ -36,10 +36,17 @@ class Layaways : public ::testing::Test {
   static json newLayaway(const std::string& customerId, const std::vector<std::pair<std::string, std::string>>& lines,
                          const json& initialPayment, const std::string& registerId = kCaja1) {
     json list = json::array();
-    for (const auto& [product, quantity] : lines) list.push_back({{"variantId", variantOf(product)}, {"quantity", quantity}});
-    return {{"operationId", crypto::uuid4()}, {"branchId", kCentro},     {"warehouseId", kBodegaCentro},
-            {"registerId", registerId},       {"customerId", customerId}, {"priceListId", kMenudeo},
-            {"dueDate", inDays(7)},           {"note", nullptr},          {"lines", list},
+    for (const auto& [product, quantity] : lines)
+      list.push_back({{"variantId", variantOf(product)}, {"quantity", quantity}});
+    return {{"operationId", crypto::uuid4()},
+            {"branchId", kCentro},
+            {"warehouseId", kBodegaCentro},
+            {"registerId", registerId},
+            {"customerId", customerId},
+            {"priceListId", kMenudeo},
+            {"dueDate", inDays(7)},
+            {"note", nullptr},
+            {"lines", list},
             {"initialPayment", initialPayment}};
   }
 
@@ -52,9 +59,10 @@ class Layaways : public ::testing::Test {
 
   // "<on hand>/<free to sell>" of a product in Bodega Centro, as the counter sees them.
   std::string shelf(const std::string& product) const {
-    auto r = sb().request("GET", orgPath("/pos/lookup?branchId=" + kCentro + "&warehouseId=" + kBodegaCentro +
-                                         "&query=" + urlEncode(product)),
-                          std::nullopt, owner());
+    auto r = sb().request(
+        "GET",
+        orgPath("/pos/lookup?branchId=" + kCentro + "&warehouseId=" + kBodegaCentro + "&query=" + urlEncode(product)),
+        std::nullopt, owner());
     for (const auto& row : r.body["data"])
       if (row["variantId"] == variantOf(product))
         return row["stock"].get<std::string>() + "/" + row["availableQuantity"].get<std::string>();
@@ -75,10 +83,12 @@ class Layaways : public ::testing::Test {
     std::string sql =
         "SELECT (SELECT COUNT(*) FROM stock s WHERE s.quantity <> (SELECT COALESCE(SUM(quantity_delta), 0) FROM "
         "inventory_movements m WHERE m.warehouse_id = s.warehouse_id AND m.variant_id = s.variant_id AND NOT " +
-        reservations + ")) + (SELECT COUNT(*) FROM (SELECT warehouse_id, variant_id FROM inventory_movements WHERE NOT " +
-        reservations + " GROUP BY 1, 2 EXCEPT SELECT warehouse_id, variant_id FROM stock)) + (SELECT "
-        "COALESCE(SUM(quantity_delta), 0) <> 0 FROM inventory_movements WHERE reference_id = '" + heldBy + "' AND " +
-        reservations + ")";
+        reservations +
+        ")) + (SELECT COUNT(*) FROM (SELECT warehouse_id, variant_id FROM inventory_movements WHERE NOT " +
+        reservations +
+        " GROUP BY 1, 2 EXCEPT SELECT warehouse_id, variant_id FROM stock)) + (SELECT "
+        "COALESCE(SUM(quantity_delta), 0) <> 0 FROM inventory_movements WHERE reference_id = '" +
+        heldBy + "' AND " + reservations + ")";
     std::int64_t faults = -1;
     sqlite3_exec(
         db, sql.c_str(),
@@ -135,7 +145,8 @@ TEST_F(Layaways, PaidInInstalmentsThenDeliveredAsASale) {
   EXPECT_EQ(paid.body["pendingBalance"], "0.0000");
   EXPECT_EQ(post("/layaways/" + id + "/payments", instalment("card", "1")).status, 409);
 
-  EXPECT_EQ(post("/layaways/" + id + "/extend", json{{"dueDate", inDays(3)}}).status, 422) << "earlier than the current";
+  EXPECT_EQ(post("/layaways/" + id + "/extend", json{{"dueDate", inDays(3)}}).status, 422)
+      << "earlier than the current";
   json later{{"dueDate", inDays(30)}};
   EXPECT_EQ(post("/layaways/" + id + "/extend", later).body["dueDate"], later["dueDate"]);
 
@@ -198,8 +209,9 @@ TEST_F(Layaways, CancellingReleasesTheGoodsAndReturnsWhatWasPaid) {
 
 TEST_F(Layaways, CashGoesBackOnlyThroughAnOpenShiftOfTheRegisterThatTookIt) {
   auto shift = [&] {
-    return post("/cash/open", json{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", kCaja2},
-                                   {"openingAmount", "0"}});
+    return post(
+        "/cash/open",
+        json{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", kCaja2}, {"openingAmount", "0"}});
   };
   auto opened = shift();
   ASSERT_EQ(opened.status, 201);
@@ -220,8 +232,11 @@ TEST_F(Layaways, CashGoesBackOnlyThroughAnOpenShiftOfTheRegisterThatTookIt) {
   ASSERT_EQ(reopened.status, 201);
   auto refusedForCash = post("/layaways/" + id + "/cancel");
   EXPECT_EQ(refusedForCash.body["error"], "insufficient_cash") << "the new shift opened with an empty drawer";
-  EXPECT_EQ(post("/cash/movements", json{{"operationId", crypto::uuid4()}, {"cashSessionId", reopened.body["id"]},
-                                         {"type", "manual_in"}, {"amount", "100"}, {"reasonCode", "change_fund"}})
+  EXPECT_EQ(post("/cash/movements", json{{"operationId", crypto::uuid4()},
+                                         {"cashSessionId", reopened.body["id"]},
+                                         {"type", "manual_in"},
+                                         {"amount", "100"},
+                                         {"reasonCode", "change_fund"}})
                 .status,
             201);
   EXPECT_EQ(post("/layaways/" + id + "/cancel").status, 200);
@@ -249,9 +264,9 @@ TEST_F(Layaways, RefusedCreationsHoldNothing) {
       {"no customer", with(base, "customerId", nullptr), 400, "validation_error"},
       {"a deposit above the total", with(base, "initialPayment", {{"amount", "60.01"}, {"method", "card"}}), 422,
        "payment_exceeds_balance"},
-      {"a cash deposit without a register", with(with(base, "registerId", nullptr), "initialPayment",
-                                                 {{"amount", "10"}, {"method", "cash"}}),
-       422, "register_required"},
+      {"a cash deposit without a register",
+       with(with(base, "registerId", nullptr), "initialPayment", {{"amount", "10"}, {"method", "cash"}}), 422,
+       "register_required"},
       {"a credit deposit for a customer without credit",
        with(base, "initialPayment", {{"amount", "10"}, {"method", "customer_credit"}}), 422, "credit_disabled"},
       {"another branch's warehouse", with(base, "warehouseId", demoId("warehouse:" + kOrgA + ":BOD-NTE")), 422,
@@ -307,9 +322,9 @@ TEST_F(Layaways, ACashierSeesLayawaysButCannotChangeThem) {
 }
 
 TEST_F(Layaways, TheSeededLayawayHoldsItsGoodsAndListsPageThroughEveryLayaway) {
-  auto seeded = sb().request("GET", orgPath("/layaways?branchId=" + kCentro + "&status=active&customerId=" +
-                                            customer("José Ramírez")),
-                             std::nullopt, owner());
+  auto seeded = sb().request(
+      "GET", orgPath("/layaways?branchId=" + kCentro + "&status=active&customerId=" + customer("José Ramírez")),
+      std::nullopt, owner());
   ASSERT_EQ(seeded.status, 200);
   json first = seeded.body["data"].back();
   EXPECT_EQ(first["layawayNumber"], 1);

@@ -93,8 +93,10 @@ inline std::string urlEncode(const std::string& s) {
   std::string out;
   char buf[4];
   for (unsigned char c : s) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') out.push_back(static_cast<char>(c));
-    else std::snprintf(buf, sizeof buf, "%%%02X", c), out += buf;
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.')
+      out.push_back(static_cast<char>(c));
+    else
+      std::snprintf(buf, sizeof buf, "%%%02X", c), out += buf;
   }
   return out;
 }

@@ -8,23 +8,30 @@ ArgReader::ArgReader(std::string_view command, std::string_view topKey, const Js
     : command_(command), topKey_(topKey), args_(args) {
   if (!args_.is_object()) {
     if (topKey_.empty()) {
-      throw ArgError("invalid args for command `" + command_ + "`: expected an object, found " +
-                     jsonTypeName(args_));
+      throw ArgError("invalid args for command `" + command_ + "`: expected an object, found " + jsonTypeName(args_));
     }
   }
 }
 
 std::string jsonTypeName(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "boolean";
-    case Json::value_t::string: return "string";
-    case Json::value_t::array: return "array";
-    case Json::value_t::object: return "object";
-    case Json::value_t::number_float: return "floating point number";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "boolean";
+    case Json::value_t::string:
+      return "string";
+    case Json::value_t::array:
+      return "array";
+    case Json::value_t::object:
+      return "object";
+    case Json::value_t::number_float:
+      return "floating point number";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "integer";
-    default: return "value";
+    case Json::value_t::number_unsigned:
+      return "integer";
+    default:
+      return "value";
   }
 }
 
@@ -33,8 +40,7 @@ std::string_view ArgReader::argumentName(std::string_view key) const {
 }
 
 void ArgReader::fail(std::string_view key, const std::string& why) const {
-  throw ArgError("invalid args `" + std::string(argumentName(key)) + "` for command `" + command_ +
-                 "`: " + why);
+  throw ArgError("invalid args `" + std::string(argumentName(key)) + "` for command `" + command_ + "`: " + why);
 }
 
 const Json& ArgReader::member(std::string_view key) const {
@@ -69,7 +75,8 @@ std::int64_t ArgReader::integer(std::string_view key, std::int64_t min, std::int
   const std::string expected = "expected an integer from " + std::to_string(min) + " to " + std::to_string(max);
   if (v.is_number_unsigned()) {
     auto u = v.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(max)) fail(key, "invalid value: integer `" + std::to_string(u) + "`, " + expected);
+    if (u > static_cast<std::uint64_t>(max))
+      fail(key, "invalid value: integer `" + std::to_string(u) + "`, " + expected);
     return static_cast<std::int64_t>(u);
   }
   if (v.is_number_integer()) {

@@ -170,9 +170,8 @@ bool nonceMatches(const std::string& idToken, const std::string& nonce) {
   const std::size_t first = idToken.find('.');
   if (first == std::string::npos) return false;
   const std::size_t second = idToken.find('.', first + 1);
-  const auto payload = base64UrlDecode(std::string_view(idToken).substr(first + 1, second == std::string::npos
-                                                                                       ? std::string::npos
-                                                                                       : second - first - 1));
+  const auto payload = base64UrlDecode(std::string_view(idToken).substr(
+      first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
   if (!payload) return false;
   const Json claims = Json::parse(*payload, nullptr, false);
   if (claims.is_discarded() || !claims.is_object()) return false;

@@ -11,8 +11,8 @@ namespace veskar {
 namespace {
 
 constexpr std::string_view kSimulator = "simulator";
-constexpr std::array<std::string_view, 8> kDrivers = {"simulator",   "native_escpos",  "native_zpl",
-                                                      "native_tspl", "native_drawer",  "native_scale",
+constexpr std::array<std::string_view, 8> kDrivers = {"simulator",     "native_escpos", "native_zpl",
+                                                      "native_tspl",   "native_drawer", "native_scale",
                                                       "browser_print", "keyboard_wedge"};
 constexpr std::array<std::string_view, 5> kCapabilities = {"barcode_scanner", "receipt_printer", "label_printer",
                                                            "cash_drawer", "scale"};

@@ -11,8 +11,7 @@ namespace veskar::offline {
 namespace {
 
 [[noreturn]] void reject(std::string_view command, std::string_view argument, const std::string& why) {
-  throw ArgError("invalid args `" + std::string(argument) + "` for command `" + std::string(command) +
-                 "`: " + why);
+  throw ArgError("invalid args `" + std::string(argument) + "` for command `" + std::string(command) + "`: " + why);
 }
 
 // A JSON value that must be present (null is a value) and shallow enough to

@@ -7,10 +7,10 @@
 
 namespace veskar::offline {
 
-QueueOperation decodeEnqueue(const Json& args);        // offline_enqueue {input}
-CachePut decodeCachePut(const Json& args);             // offline_cache_put {input}
-CacheGet decodeCacheGet(const Json& args);             // offline_cache_get {scope, cacheKey}
-OfflineScope decodeListReady(const Json& args);        // offline_list_ready {scope}
-Transition decodeTransition(const Json& args);         // offline_transition {id, state, detail, conflict, updatedAt}
+QueueOperation decodeEnqueue(const Json& args);  // offline_enqueue {input}
+CachePut decodeCachePut(const Json& args);       // offline_cache_put {input}
+CacheGet decodeCacheGet(const Json& args);       // offline_cache_get {scope, cacheKey}
+OfflineScope decodeListReady(const Json& args);  // offline_list_ready {scope}
+Transition decodeTransition(const Json& args);   // offline_transition {id, state, detail, conflict, updatedAt}
 
 }  // namespace veskar::offline

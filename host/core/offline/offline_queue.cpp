@@ -91,7 +91,13 @@ Status appendAudit(Database& db, std::string_view operationId, const std::option
       "INSERT INTO offline_audit (operation_id, from_state, to_state, detail, created_at) "
       "VALUES (?1, ?2, ?3, ?4, ?5)");
   if (!insert.ok()) return insert.failure();
-  return insert.value().bind(1, operationId).bindNullable(2, fromState).bind(3, toState).bindNullable(4, detail).bind(5, at).run();
+  return insert.value()
+      .bind(1, operationId)
+      .bindNullable(2, fromState)
+      .bind(3, toState)
+      .bindNullable(4, detail)
+      .bind(5, at)
+      .run();
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <chrono>
-#include <thread>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "offline/offline_validation.h"
@@ -78,8 +78,7 @@ template <class Step>
 Status retryWhileLocked(std::chrono::steady_clock::time_point deadline, Step step) {
   for (;;) {
     Status done = step();
-    if (done.ok() || done.error().rfind("database is locked", 0) != 0 ||
-        std::chrono::steady_clock::now() >= deadline)
+    if (done.ok() || done.error().rfind("database is locked", 0) != 0 || std::chrono::steady_clock::now() >= deadline)
       return done;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

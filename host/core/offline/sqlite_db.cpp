@@ -66,9 +66,12 @@ Failure Statement::lastError() const { return Failure{sqlite3_errmsg(sqlite3_db_
 Result<bool> Statement::step() {
   if (bindError_ != SQLITE_OK) return Failure{sqlite3_errstr(bindError_)};
   switch (sqlite3_step(stmt_.get())) {
-    case SQLITE_ROW: return true;
-    case SQLITE_DONE: return false;
-    default: return lastError();
+    case SQLITE_ROW:
+      return true;
+    case SQLITE_DONE:
+      return false;
+    default:
+      return lastError();
   }
 }
 

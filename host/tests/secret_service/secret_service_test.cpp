@@ -32,9 +32,9 @@ struct ItemList {
 // The items the keyring holds for the session entry, whatever wrote them.
 std::unique_ptr<GList, ItemList> sessionItems() {
   GError* error = nullptr;
-  GList* items = secret_password_search_sync(veskar::sessionSecretSchema(), SECRET_SEARCH_ALL, nullptr, &error,
-                                             "service", "com.veskar.pos.desktop", "account", "session:production",
-                                             nullptr);
+  GList* items =
+      secret_password_search_sync(veskar::sessionSecretSchema(), SECRET_SEARCH_ALL, nullptr, &error, "service",
+                                  "com.veskar.pos.desktop", "account", "session:production", nullptr);
   if (error) {
     ADD_FAILURE() << error->message;
     g_error_free(error);
@@ -76,8 +76,8 @@ TEST_F(SecretService, KeepsOneEntryThroughItsLifecycle) {
 }
 
 TEST_F(SecretService, TokensRoundTripUnchanged) {
-  for (const std::string token : {std::string(), std::string("tok\xF0\x9F\x98\x80\xF0\x9D\x84\x9E-\xC3\xB1"),
-                                  std::string(1280, 'a')}) {
+  for (const std::string token :
+       {std::string(), std::string("tok\xF0\x9F\x98\x80\xF0\x9D\x84\x9E-\xC3\xB1"), std::string(1280, 'a')}) {
     auto set = call(table, "secure_session_set", {{"token", token}});
     ASSERT_TRUE(set.ok()) << set.error();
     auto get = call(table, "secure_session_get");
@@ -87,8 +87,8 @@ TEST_F(SecretService, TokensRoundTripUnchanged) {
 }
 
 TEST_F(SecretService, SecretWrittenByAnotherProgramThatIsNotTextIsReported) {
-  std::unique_ptr<SecretValue, decltype(&secret_value_unref)> value(secret_value_new("\xFF\xFE", 2, "application/octet-stream"),
-                                                                    secret_value_unref);
+  std::unique_ptr<SecretValue, decltype(&secret_value_unref)> value(
+      secret_value_new("\xFF\xFE", 2, "application/octet-stream"), secret_value_unref);
   GError* error = nullptr;
   secret_password_store_binary_sync(veskar::sessionSecretSchema(), SECRET_COLLECTION_DEFAULT, "foreign", value.get(),
                                     nullptr, &error, "service", "com.veskar.pos.desktop", "account",
@@ -104,9 +104,9 @@ TEST_F(SecretService, SecretWrittenByAnotherProgramThatIsNotTextIsReported) {
 
 TEST(SecretServiceUnreachable, EveryCommandSaysTheStoreCannotBeReached) {
   auto table = sessionCommands();
-  for (auto [name, args] : {std::pair{"secure_session_get", Json::object()},
-                            std::pair{"secure_session_set", Json{{"token", "t"}}},
-                            std::pair{"secure_session_delete", Json::object()}}) {
+  for (auto [name, args] :
+       {std::pair{"secure_session_get", Json::object()}, std::pair{"secure_session_set", Json{{"token", "t"}}},
+        std::pair{"secure_session_delete", Json::object()}}) {
     auto outcome = call(table, name, args);
     ASSERT_FALSE(outcome.ok()) << name;
     EXPECT_EQ(outcome.error().rfind("Couldn't access platform secure storage: ", 0), 0u) << outcome.error();

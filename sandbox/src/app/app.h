@@ -21,8 +21,8 @@ struct Options {
   int port = 3002;  // 0 picks a free port
   std::string dbPath = "veskar-sandbox.sqlite3";
   bool reset = false;
-  bool faults = false;   // enables the /__sandbox/faults switch and the x-veskar-fault header
-  bool quiet = false;    // no request log
+  bool faults = false;                     // enables the /__sandbox/faults switch and the x-veskar-fault header
+  bool quiet = false;                      // no request log
   std::optional<std::string> releaseFile;  // JSON manifest per channel
 };
 

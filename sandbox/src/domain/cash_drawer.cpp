@@ -7,7 +7,8 @@ namespace veskar::domain {
 CashSummary summarizeSession(db::Connection& c, const std::string& sessionId, dec::Fixed opening) {
   CashSummary s;
   s.opening = opening;
-  auto sales = c.prepare("SELECT COUNT(*), COALESCE(SUM(total), 0) FROM sales WHERE cash_session_id = ? AND status = 'completed'");
+  auto sales = c.prepare(
+      "SELECT COUNT(*), COALESCE(SUM(total), 0) FROM sales WHERE cash_session_id = ? AND status = 'completed'");
   sales.bindAll(sessionId);
   sales.step();
   s.tickets = sales.i64(0);
@@ -17,11 +18,16 @@ CashSummary summarizeSession(db::Connection& c, const std::string& sessionId, de
   while (pay.step()) {
     std::string m = pay.text(0);
     dec::Fixed v = pay.i64(1);
-    if (m == "cash") s.cash = v;
-    else if (m == "card") s.card = v;
-    else if (m == "bank_transfer") s.transfer = v;
-    else if (m == "customer_credit") s.credit = v;
-    else s.other += v;
+    if (m == "cash")
+      s.cash = v;
+    else if (m == "card")
+      s.card = v;
+    else if (m == "bank_transfer")
+      s.transfer = v;
+    else if (m == "customer_credit")
+      s.credit = v;
+    else
+      s.other += v;
   }
   auto mv = c.prepare(
       "SELECT type, SUM(CASE WHEN type = 'customer_payment' AND direction = 'out' THEN -amount ELSE amount END) "
@@ -29,10 +35,14 @@ CashSummary summarizeSession(db::Connection& c, const std::string& sessionId, de
   mv.bindAll(sessionId);
   while (mv.step()) {
     std::string t = mv.text(0);
-    if (t == "customer_payment") s.customerPayments = mv.i64(1);
-    else if (t == "supplier_payment") s.supplierPayments = mv.i64(1);
-    else if (t == "manual_in") s.manualIn = mv.i64(1);
-    else if (t == "manual_out") s.manualOut = mv.i64(1);
+    if (t == "customer_payment")
+      s.customerPayments = mv.i64(1);
+    else if (t == "supplier_payment")
+      s.supplierPayments = mv.i64(1);
+    else if (t == "manual_in")
+      s.manualIn = mv.i64(1);
+    else if (t == "manual_out")
+      s.manualOut = mv.i64(1);
   }
   return s;
 }
@@ -48,11 +58,12 @@ std::optional<OpenSession> openSessionOf(db::Connection& c, const std::string& o
 }
 
 void recordCustomerCash(db::Connection& c, const std::string& orgId, const OpenSession& s, const CustomerCash& m) {
-  c.run("INSERT INTO cash_movements(id, org_id, branch_id, register_id, session_id, type, direction, amount, "
-        "reason_code, note, reference_type, reference_id, reference_folio, user_id, user_name, operation_id, "
-        "created_at) VALUES(?,?,?,?,?,'customer_payment',?,?,'customer_payment',?,?,?,?,?,?,?,?)",
-        crypto::uuid4(), orgId, s.branchId, s.registerId, s.id, m.direction, m.amount, m.note, m.referenceType,
-        m.referenceId, m.referenceFolio, m.userId, m.userName, m.operationId, m.createdAt);
+  c.run(
+      "INSERT INTO cash_movements(id, org_id, branch_id, register_id, session_id, type, direction, amount, "
+      "reason_code, note, reference_type, reference_id, reference_folio, user_id, user_name, operation_id, "
+      "created_at) VALUES(?,?,?,?,?,'customer_payment',?,?,'customer_payment',?,?,?,?,?,?,?,?)",
+      crypto::uuid4(), orgId, s.branchId, s.registerId, s.id, m.direction, m.amount, m.note, m.referenceType,
+      m.referenceId, m.referenceFolio, m.userId, m.userName, m.operationId, m.createdAt);
 }
 
 }  // namespace veskar::domain

@@ -73,8 +73,8 @@ std::optional<VariantInfo> loadVariant(db::Connection& c, const std::string& org
       "WHERE variant_id = ? ORDER BY position");
   pres.bindAll(variantId);
   while (pres.step()) {
-    PresentationInfo p{pres.text(0), pres.optText(1), pres.text(2), pres.i64(3), pres.flag(4), pres.flag(5),
-                       pres.text(6), {}};
+    PresentationInfo p{pres.text(0), pres.optText(1), pres.text(2), pres.i64(3),
+                       pres.flag(4), pres.flag(5),    pres.text(6), {}};
     auto pp = c.prepare("SELECT price_list_id, amount FROM presentation_prices WHERE presentation_id = ?");
     pp.bindAll(p.id);
     while (pp.step()) p.prices[pp.text(0)] = pp.i64(1);
@@ -131,8 +131,12 @@ PriceListInfo defaultPriceList(db::Connection& c, const std::string& orgId) {
 
 namespace {
 json codeJson(const CodeInfo& c) {
-  return {{"id", c.id}, {"codeType", c.type}, {"code", c.code}, {"label", api::toJsonOrNull(c.label)},
-          {"isPrimary", c.primary}, {"presentationId", api::toJsonOrNull(c.presentationId)}};
+  return {{"id", c.id},
+          {"codeType", c.type},
+          {"code", c.code},
+          {"label", api::toJsonOrNull(c.label)},
+          {"isPrimary", c.primary},
+          {"presentationId", api::toJsonOrNull(c.presentationId)}};
 }
 }  // namespace
 
@@ -152,26 +156,40 @@ json productJson(db::Connection& c, const std::string& orgId, const std::string&
     json codes = json::array(), prices = json::array(), presentations = json::array(), components = json::array();
     for (const auto& code : v->codes)
       if (!code.presentationId) codes.push_back(codeJson(code));
-    for (const auto& [list, amount] : v->prices) prices.push_back({{"priceListId", list}, {"amount", dec::format(amount)}});
+    for (const auto& [list, amount] : v->prices)
+      prices.push_back({{"priceListId", list}, {"amount", dec::format(amount)}});
     for (const auto& p : v->presentations) {
       json pcodes = json::array();
       for (const auto& code : v->codes)
         if (code.presentationId == p.id) pcodes.push_back(codeJson(code));
-      presentations.push_back({{"id", p.id}, {"unitId", api::toJsonOrNull(p.unitId)}, {"name", p.name},
-                               {"factorToBase", dec::format(p.factor)}, {"saleEnabled", p.saleEnabled},
-                               {"purchaseEnabled", p.purchaseEnabled}, {"status", p.status}, {"codes", pcodes}});
+      presentations.push_back({{"id", p.id},
+                               {"unitId", api::toJsonOrNull(p.unitId)},
+                               {"name", p.name},
+                               {"factorToBase", dec::format(p.factor)},
+                               {"saleEnabled", p.saleEnabled},
+                               {"purchaseEnabled", p.purchaseEnabled},
+                               {"status", p.status},
+                               {"codes", pcodes}});
     }
     for (const auto& comp : v->components)
-      components.push_back({{"componentVariantId", comp.variantId}, {"productName", comp.productName},
-                            {"variantName", comp.variantName}, {"quantityRequired", dec::format(comp.quantity)},
+      components.push_back({{"componentVariantId", comp.variantId},
+                            {"productName", comp.productName},
+                            {"variantName", comp.variantName},
+                            {"quantityRequired", dec::format(comp.quantity)},
                             {"averageCost", nullptr}});
     auto meta = c.prepare("SELECT is_default, track_lots, option_values FROM variants WHERE id = ?");
     meta.bindAll(v->variantId);
     meta.step();
-    variants.push_back({{"id", v->variantId}, {"title", v->variantName}, {"isDefault", meta.flag(0)},
-                        {"trackLots", meta.flag(1)}, {"status", v->variantStatus},
-                        {"values", json::parse(meta.text(2))}, {"codes", codes}, {"prices", prices},
-                        {"presentations", presentations}, {"components", components},
+    variants.push_back({{"id", v->variantId},
+                        {"title", v->variantName},
+                        {"isDefault", meta.flag(0)},
+                        {"trackLots", meta.flag(1)},
+                        {"status", v->variantStatus},
+                        {"values", json::parse(meta.text(2))},
+                        {"codes", codes},
+                        {"prices", prices},
+                        {"presentations", presentations},
+                        {"components", components},
                         {"estimatedComponentCost", nullptr}});
   }
   return json{{"id", st.text(0)},

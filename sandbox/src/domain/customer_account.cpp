@@ -11,11 +11,12 @@ std::string postCredit(db::Connection& c, const std::string& orgId, const std::s
   c.run("UPDATE customers SET balance = balance + ?, updated_at = ? WHERE id = ?", raises ? e.amount : -e.amount,
         e.createdAt, customerId);
   std::string id = crypto::uuid4();
-  c.run("INSERT INTO credit_movements(id, org_id, customer_id, type, amount, resulting_balance, sale_id, folio, "
-        "payment_method, reference, note, user_id, user_name, operation_id, created_at) "
-        "VALUES(?,?,?,?,?,(SELECT balance FROM customers WHERE id = ?),?,?,?,?,?,?,?,?,?)",
-        id, orgId, customerId, e.type, e.amount, customerId, e.saleId, e.folio, e.paymentMethod, e.reference, e.note,
-        e.userId, e.userName, e.operationId, e.createdAt);
+  c.run(
+      "INSERT INTO credit_movements(id, org_id, customer_id, type, amount, resulting_balance, sale_id, folio, "
+      "payment_method, reference, note, user_id, user_name, operation_id, created_at) "
+      "VALUES(?,?,?,?,?,(SELECT balance FROM customers WHERE id = ?),?,?,?,?,?,?,?,?,?)",
+      id, orgId, customerId, e.type, e.amount, customerId, e.saleId, e.folio, e.paymentMethod, e.reference, e.note,
+      e.userId, e.userName, e.operationId, e.createdAt);
   return id;
 }
 
@@ -44,10 +45,11 @@ void earnPoints(db::Connection& c, const std::string& orgId, const std::string& 
     api::fail(422, "out_of_range", "Los puntos del cliente exceden el máximo permitido.");
   if (earned <= 0) return;
   c.run("UPDATE customers SET points = points + ?, updated_at = ? WHERE id = ?", earned, now, customerId);
-  c.run("INSERT INTO points_movements(id, org_id, customer_id, type, points, resulting_points, monetary_value, "
-        "sale_id, folio, user_id, user_name, created_at) VALUES(?,?,?,'earn',?,(SELECT points FROM customers WHERE "
-        "id = ?),0,?,?,?,?,?)",
-        crypto::uuid4(), orgId, customerId, earned, customerId, saleId, folio, userId, userName, now);
+  c.run(
+      "INSERT INTO points_movements(id, org_id, customer_id, type, points, resulting_points, monetary_value, "
+      "sale_id, folio, user_id, user_name, created_at) VALUES(?,?,?,'earn',?,(SELECT points FROM customers WHERE "
+      "id = ?),0,?,?,?,?,?)",
+      crypto::uuid4(), orgId, customerId, earned, customerId, saleId, folio, userId, userName, now);
 }
 
 }  // namespace veskar::domain

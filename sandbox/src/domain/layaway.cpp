@@ -24,9 +24,13 @@ json saleLineOf(const PricedLine& l) {
                           {"quantityConsumed", dec::format(consumedOf(l, comp))}});
   json promos = json::array();
   for (const auto& p : l.promos)
-    promos.push_back({{"id", crypto::uuid4()}, {"promotionId", p.promotionId}, {"promotionName", p.name},
-                      {"promotionType", p.type}, {"ruleSnapshot", p.ruleSnapshot},
-                      {"affectedQuantity", dec::format(p.affectedQuantity)}, {"discountAmount", dec::format(p.discount)}});
+    promos.push_back({{"id", crypto::uuid4()},
+                      {"promotionId", p.promotionId},
+                      {"promotionName", p.name},
+                      {"promotionType", p.type},
+                      {"ruleSnapshot", p.ruleSnapshot},
+                      {"affectedQuantity", dec::format(p.affectedQuantity)},
+                      {"discountAmount", dec::format(p.discount)}});
   return {{"variantId", l.v.variantId},
           {"quantity", dec::format(l.in->quantity)},
           {"baseQuantity", dec::format(l.baseQuantity)},
@@ -84,9 +88,10 @@ std::string productNameOf(db::Connection& c, const std::string& variantId) {
 void recordPayment(db::Connection& c, const Head& h, const Actor& who, const char* kind, const std::string& method,
                    dec::Fixed amount, const std::optional<std::string>& reference,
                    const std::optional<std::string>& registerId, const std::string& now) {
-  c.run("INSERT INTO layaway_payments(id, layaway_id, org_id, kind, method, amount, reference, register_id, user_id, "
-        "user_name, created_at) VALUES(?,?,?,?,?,?,?,?,?,?,?)",
-        crypto::uuid4(), h.id, h.orgId, kind, method, amount, reference, registerId, who.id, who.name, now);
+  c.run(
+      "INSERT INTO layaway_payments(id, layaway_id, org_id, kind, method, amount, reference, register_id, user_id, "
+      "user_name, created_at) VALUES(?,?,?,?,?,?,?,?,?,?,?)",
+      crypto::uuid4(), h.id, h.orgId, kind, method, amount, reference, registerId, who.id, who.name, now);
 }
 
 std::string statusFor(dec::Fixed total, dec::Fixed paid) { return paid >= total ? "paid" : "active"; }
@@ -100,8 +105,8 @@ Head load(db::Connection& c, const std::string& orgId, const std::string& id) {
       "p.kind = 'payment') FROM layaways l WHERE id = ? AND org_id = ?");
   st.bindAll(id, orgId);
   if (!st.step()) api::notFound("No encontramos el apartado.");
-  return Head{st.text(0), st.text(1), st.text(2), st.text(3), st.text(4),   st.text(5),
-              st.text(6), st.text(7), st.optText(8), st.i64(9), st.i64(10), st.i64(11)};
+  return Head{st.text(0), st.text(1), st.text(2),    st.text(3), st.text(4), st.text(5),
+              st.text(6), st.text(7), st.optText(8), st.i64(9),  st.i64(10), st.i64(11)};
 }
 
 std::string create(db::Connection& c, const std::string& orgId, const Actor& who, const CreateIn& in,
@@ -144,11 +149,12 @@ std::string create(db::Connection& c, const std::string& orgId, const Actor& who
                   {"promotionDiscountTotal", dec::format(q.promoTotal)},
                   {"discountTotal", dec::format(q.discountTotal)},
                   {"taxTotal", dec::format(q.taxTotal)}};
-  c.run("INSERT INTO layaways(id, org_id, branch_id, warehouse_id, register_id, price_list_id, customer_id, "
-        "customer_name, number, status, total, pricing, due_date, note, created_by, created_by_name, created_at, "
-        "updated_at) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-        h.id, orgId, s.branchId, s.warehouseId, s.registerId, q.priceList.id, h.customerId, h.customerName, h.number,
-        statusFor(h.total, 0), h.total, pricing.dump(), in.dueDate, in.note, who.id, who.name, now, now);
+  c.run(
+      "INSERT INTO layaways(id, org_id, branch_id, warehouse_id, register_id, price_list_id, customer_id, "
+      "customer_name, number, status, total, pricing, due_date, note, created_by, created_by_name, created_at, "
+      "updated_at) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+      h.id, orgId, s.branchId, s.warehouseId, s.registerId, q.priceList.id, h.customerId, h.customerName, h.number,
+      statusFor(h.total, 0), h.total, pricing.dump(), in.dueDate, in.note, who.id, who.name, now, now);
   for (std::size_t i = 0; i < lines.size(); ++i)
     c.run("INSERT INTO layaway_lines VALUES(?,?,?,?)", crypto::uuid4(), h.id, static_cast<std::int64_t>(i),
           lines[i].dump());
@@ -168,10 +174,11 @@ void pay(db::Connection& c, const Actor& who, const Head& h, const PaymentIn& p,
     if (!registerId) api::fail(422, "register_required", "Elige la caja que recibe el efectivo.");
     auto session = openSessionOf(c, h.orgId, h.branchId, *registerId);
     if (!session)
-      api::fail(409, "cash_session_closed", "La caja no tiene un turno abierto. Abre la caja antes de cobrar el abono.");
-    recordCustomerCash(c, h.orgId, *session,
-                       {"in", p.amount, "Abono al " + h.label(), "layaway", h.id, h.label(), who.id, who.name,
-                        p.operationId, now});
+      api::fail(409, "cash_session_closed",
+                "La caja no tiene un turno abierto. Abre la caja antes de cobrar el abono.");
+    recordCustomerCash(
+        c, h.orgId, *session,
+        {"in", p.amount, "Abono al " + h.label(), "layaway", h.id, h.label(), who.id, who.name, p.operationId, now});
   } else if (p.method == "customer_credit") {
     requireCreditRoom(c, h.customerId, p.amount);
     postCredit(c, h.orgId, h.customerId,
@@ -179,7 +186,8 @@ void pay(db::Connection& c, const Actor& who, const Head& h, const PaymentIn& p,
                 p.operationId, now});
   }
   recordPayment(c, h, who, "payment", p.method, p.amount, p.reference, registerId, now);
-  c.run("UPDATE layaways SET status = ?, updated_at = ? WHERE id = ?", statusFor(h.total, h.paid + p.amount), now, h.id);
+  c.run("UPDATE layaways SET status = ?, updated_at = ? WHERE id = ?", statusFor(h.total, h.paid + p.amount), now,
+        h.id);
 }
 
 void extend(db::Connection& c, const Head& h, const std::string& dueDate, const std::string& now) {
@@ -191,8 +199,7 @@ void extend(db::Connection& c, const Head& h, const std::string& dueDate, const 
 }
 
 void cancel(db::Connection& c, const Actor& who, const Head& h, const std::string& now) {
-  if (h.status == "completed")
-    api::fail(409, "layaway_completed", "El apartado ya se entregó; no se puede cancelar.");
+  if (h.status == "completed") api::fail(409, "layaway_completed", "El apartado ya se entregó; no se puede cancelar.");
   if (h.status == "cancelled") return;
   releaseAll(c, h.orgId, h.id, now);
 
@@ -277,9 +284,9 @@ std::string complete(db::Connection& c, const Actor& who, const Head& h, const s
     if (line["trackInventory"].get<bool>()) {
       if (line["catalogKind"] == "bundle") {
         for (auto& comp : line["components"])
-          comp["inventoryMovementId"] = takeForSale(c, h.orgId, h.warehouseId,
-                                                    comp["componentVariantId"].get<std::string>(),
-                                                    amountOf(comp["quantityConsumed"]), saleId, now);
+          comp["inventoryMovementId"] =
+              takeForSale(c, h.orgId, h.warehouseId, comp["componentVariantId"].get<std::string>(),
+                          amountOf(comp["quantityConsumed"]), saleId, now);
       } else {
         takeForSale(c, h.orgId, h.warehouseId, line["variantId"].get<std::string>(), amountOf(line["baseQuantity"]),
                     saleId, now);
@@ -299,9 +306,12 @@ std::string complete(db::Connection& c, const Actor& who, const Head& h, const s
   while (ps.step()) {
     std::string pid = crypto::uuid4();
     c.run("INSERT INTO sale_payments VALUES(?,?,?,NULL,?,?,?)", pid, saleId, h.orgId, ps.text(0), ps.i64(1), now);
-    payments.push_back({{"id", pid}, {"method", ps.text(0)}, {"amount", dec::format(ps.i64(1))},
+    payments.push_back({{"id", pid},
+                        {"method", ps.text(0)},
+                        {"amount", dec::format(ps.i64(1))},
                         {"tenderedAmount", ps.text(0) == "cash" ? json(dec::format(ps.i64(1))) : json(nullptr)},
-                        {"changeAmount", "0.0000"}, {"reference", api::toJsonOrNull(ps.optText(2))},
+                        {"changeAmount", "0.0000"},
+                        {"reference", api::toJsonOrNull(ps.optText(2))},
                         {"createdAt", ps.text(3)}});
   }
 
@@ -351,14 +361,16 @@ std::string complete(db::Connection& c, const Actor& who, const Head& h, const s
                {"replayed", false},
                {"lines", saleLines},
                {"payments", payments}};
-  c.run("INSERT INTO sales(id, org_id, branch_id, status, folio, customer_id, customer_name, cashier_name, "
-        "cash_session_id, total, created_at, completed_at, input, doc) VALUES(?,?,?,'completed',?,?,?,?,NULL,?,?,?,"
-        "NULL,?)",
-        saleId, h.orgId, h.branchId, std::string(folio), h.customerId, h.customerName, head.text(3), h.total,
-        head.text(4), now, sale.dump());
+  c.run(
+      "INSERT INTO sales(id, org_id, branch_id, status, folio, customer_id, customer_name, cashier_name, "
+      "cash_session_id, total, created_at, completed_at, input, doc) VALUES(?,?,?,'completed',?,?,?,?,NULL,?,?,?,"
+      "NULL,?)",
+      saleId, h.orgId, h.branchId, std::string(folio), h.customerId, h.customerName, head.text(3), h.total,
+      head.text(4), now, sale.dump());
   earnPoints(c, h.orgId, h.customerId, h.total, saleId, std::string(folio), who.id, who.name, now);
-  c.run("UPDATE layaways SET status = 'completed', sale_id = ?, folio = ?, completed_at = ?, updated_at = ? WHERE id = ?",
-        saleId, std::string(folio), now, now, h.id);
+  c.run(
+      "UPDATE layaways SET status = 'completed', sale_id = ?, folio = ?, completed_at = ?, updated_at = ? WHERE id = ?",
+      saleId, std::string(folio), now, now, h.id);
   return saleId;
 }
 
@@ -375,9 +387,13 @@ json toJson(db::Connection& c, const std::string& id) {
   ls.bindAll(id);
   while (ls.step()) {
     json l = json::parse(ls.text(1));
-    lines.push_back({{"id", ls.text(0)}, {"variantId", l["variantId"]}, {"productNameSnapshot", l["productName"]},
-                     {"variantNameSnapshot", l["variantName"]}, {"quantity", l["quantity"]},
-                     {"unitPrice", l["unitPrice"]}, {"totalAmount", l["totalAmount"]}});
+    lines.push_back({{"id", ls.text(0)},
+                     {"variantId", l["variantId"]},
+                     {"productNameSnapshot", l["productName"]},
+                     {"variantNameSnapshot", l["variantName"]},
+                     {"quantity", l["quantity"]},
+                     {"unitPrice", l["unitPrice"]},
+                     {"totalAmount", l["totalAmount"]}});
   }
   json payments = json::array(), refunds = json::array();
   dec::Fixed paid = 0, refunded = 0;
@@ -389,9 +405,13 @@ json toJson(db::Connection& c, const std::string& id) {
     bool refund = ps.text(1) == "refund";
     (refund ? refunded : paid) += ps.i64(3);
     (refund ? refunds : payments)
-        .push_back({{"id", ps.text(0)}, {"createdAt", ps.text(7)}, {"method", ps.text(2)},
-                    {"amount", dec::format(ps.i64(3))}, {"reference", api::toJsonOrNull(ps.optText(4))},
-                    {"registerId", api::toJsonOrNull(ps.optText(5))}, {"performedByName", ps.text(6)}});
+        .push_back({{"id", ps.text(0)},
+                    {"createdAt", ps.text(7)},
+                    {"method", ps.text(2)},
+                    {"amount", dec::format(ps.i64(3))},
+                    {"reference", api::toJsonOrNull(ps.optText(4))},
+                    {"registerId", api::toJsonOrNull(ps.optText(5))},
+                    {"performedByName", ps.text(6)}});
   }
   std::string status = st.text(9);
   dec::Fixed total = st.i64(10);

@@ -31,8 +31,8 @@ struct PaymentIn {
 };
 
 struct CreateIn {
-  SaleInput sale;        // branch, warehouse, register, price list, customer and the lines at retail prices
-  std::string dueDate;   // ISO time stamp
+  SaleInput sale;       // branch, warehouse, register, price list, customer and the lines at retail prices
+  std::string dueDate;  // ISO time stamp
   std::optional<std::string> note;
   std::optional<PaymentIn> initialPayment;
 };

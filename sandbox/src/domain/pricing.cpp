@@ -33,10 +33,13 @@ int fractionDigits(dec::Fixed v) {
 json SaleInput::canonical() const {
   json lineList = json::array();
   for (const auto& l : lines)
-    lineList.push_back({{"variantId", l.variantId}, {"priceMode", l.priceMode},
-                        {"presentationId", api::toJsonOrNull(l.presentationId)}, {"quantity", dec::format(l.quantity)},
+    lineList.push_back({{"variantId", l.variantId},
+                        {"priceMode", l.priceMode},
+                        {"presentationId", api::toJsonOrNull(l.presentationId)},
+                        {"quantity", dec::format(l.quantity)},
                         {"discountAmount", dec::format(l.discount)},
-                        {"discountReason", api::toJsonOrNull(l.discountReason)}, {"note", api::toJsonOrNull(l.note)}});
+                        {"discountReason", api::toJsonOrNull(l.discountReason)},
+                        {"note", api::toJsonOrNull(l.note)}});
   return json{{"branchId", branchId},
               {"warehouseId", warehouseId},
               {"registerId", api::toJsonOrNull(registerId)},
@@ -53,9 +56,9 @@ json SaleInput::canonical() const {
 SaleInput parseSaleInput(const json& body, std::initializer_list<const char*> extra) {
   api::Fields f(body);
   for (auto it = body.begin(); it != body.end(); ++it) {
-    static const char* known[] = {"branchId",    "warehouseId", "registerId",         "priceListId",
-                                  "customerId",  "loyaltyPointsToRedeem", "appointmentId", "lines",
-                                  "saleDiscountAmount", "discountReason", "note"};
+    static const char* known[] = {"branchId",           "warehouseId",           "registerId",    "priceListId",
+                                  "customerId",         "loyaltyPointsToRedeem", "appointmentId", "lines",
+                                  "saleDiscountAmount", "discountReason",        "note"};
     bool ok = false;
     for (const char* k : known) ok = ok || it.key() == k;
     for (const char* k : extra) ok = ok || it.key() == k;
@@ -95,11 +98,13 @@ SaleInput parseSaleInput(const json& body, std::initializer_list<const char*> ex
 
 void authorizeSaleInput(const api::Ctx& c, const SaleInput& in) {
   c.requireBranch(in.branchId);
-  auto wh = c.db.prepare("SELECT 1 FROM warehouses WHERE id = ? AND org_id = ? AND branch_id = ? AND status = 'active'");
+  auto wh =
+      c.db.prepare("SELECT 1 FROM warehouses WHERE id = ? AND org_id = ? AND branch_id = ? AND status = 'active'");
   wh.bindAll(in.warehouseId, c.orgId(), in.branchId);
   if (!wh.step()) api::fail(422, "invalid_warehouse", "El almacén no está activo en esta sucursal.");
   if (in.registerId) {
-    auto reg = c.db.prepare("SELECT 1 FROM registers WHERE id = ? AND org_id = ? AND branch_id = ? AND status = 'active'");
+    auto reg =
+        c.db.prepare("SELECT 1 FROM registers WHERE id = ? AND org_id = ? AND branch_id = ? AND status = 'active'");
     reg.bindAll(*in.registerId, c.orgId(), in.branchId);
     if (!reg.step()) api::fail(422, "invalid_register", "La caja no está activa en esta sucursal.");
   }
@@ -127,7 +132,8 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
   json facts = json::array();
   for (const auto& line : in.lines) {
     auto v = loadVariant(c, orgId, line.variantId);
-    if (!v || !v->sellable()) api::fail(422, "invalid_variant", "Uno de los productos ya no está disponible para venta.");
+    if (!v || !v->sellable())
+      api::fail(422, "invalid_variant", "Uno de los productos ya no está disponible para venta.");
     PricedLine p;
     p.in = &line;
     std::string label = v->productName;
@@ -192,8 +198,8 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
       if (promos.step()) {
         dec::Fixed pct = promos.i64(3);
         dec::Fixed off = api::withinRange(dec::scale(p.gross, pct, dec::fromInt(100)), lineAmount);
-        p.promos.push_back({promos.text(0), promos.text(1), promos.text(2), compact(pct) + " % de descuento",
-                            line.quantity, off});
+        p.promos.push_back(
+            {promos.text(0), promos.text(1), promos.text(2), compact(pct) + " % de descuento", line.quantity, off});
         p.promo = off;
         promoFacts.push_back({promos.text(0), pct, off});
       }
@@ -220,13 +226,22 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
     // What the customer pays for this line. Stock levels stay out: another sale of the same
     // product must not outdate every open quote; whether the stock covers the sale is
     // checked on its own when the sale completes.
-    facts.push_back({{"variant", v->variantId}, {"factor", p.factor}, {"priceSource", source},
-                     {"unitPrice", p.unitPrice}, {"wholesaleApplied", p.wholesaleApplied}, {"gross", p.gross},
-                     {"promotions", promoFacts}, {"manual", p.manual},
-                     {"tax", {v->taxTreatment, v->taxRate, v->taxIncluded, p.tax}}, {"total", p.total}});
+    facts.push_back({{"variant", v->variantId},
+                     {"factor", p.factor},
+                     {"priceSource", source},
+                     {"unitPrice", p.unitPrice},
+                     {"wholesaleApplied", p.wholesaleApplied},
+                     {"gross", p.gross},
+                     {"promotions", promoFacts},
+                     {"manual", p.manual},
+                     {"tax", {v->taxTreatment, v->taxRate, v->taxIncluded, p.tax}},
+                     {"total", p.total}});
 
-    for (auto [sum, amount] : {std::pair{&q.subtotal, p.gross}, {&q.promoTotal, p.promo},
-                               {&q.lineDiscountTotal, p.manual}, {&q.taxTotal, p.tax}, {&q.total, p.total}})
+    for (auto [sum, amount] : {std::pair{&q.subtotal, p.gross},
+                               {&q.promoTotal, p.promo},
+                               {&q.lineDiscountTotal, p.manual},
+                               {&q.taxTotal, p.tax},
+                               {&q.total, p.total}})
       *sum = api::withinRange(dec::add(*sum, amount), kSaleTotal);
     p.v = std::move(*v);
     q.lines.push_back(std::move(p));
@@ -236,8 +251,7 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
   json loyaltyFacts = nullptr;
   if (in.loyaltyPoints > 0) {
     if (!in.customerId) api::fail(422, "customer_required", "Selecciona un cliente para canjear puntos.");
-    auto ls = c.prepare(
-        "SELECT enabled, redemption_value, minimum_redemption FROM loyalty_settings WHERE org_id = ?");
+    auto ls = c.prepare("SELECT enabled, redemption_value, minimum_redemption FROM loyalty_settings WHERE org_id = ?");
     ls.bindAll(orgId);
     if (!ls.step() || !ls.flag(0)) api::fail(422, "loyalty_disabled", "El programa de puntos no está activo.");
     if (auto min = ls.optI64(2); min && in.loyaltyPoints < *min)
@@ -247,8 +261,8 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
     if (!cu.step() || cu.i64(0) < in.loyaltyPoints)
       api::fail(422, "loyalty_insufficient", "El cliente no tiene puntos suficientes.");
     q.loyaltyPoints = in.loyaltyPoints;
-    q.loyaltyTotal = api::withinRange(dec::mul(dec::fromInt(in.loyaltyPoints), ls.i64(1)),
-                                      "El valor de los puntos a canjear");
+    q.loyaltyTotal =
+        api::withinRange(dec::mul(dec::fromInt(in.loyaltyPoints), ls.i64(1)), "El valor de los puntos a canjear");
     // The points and what each is worth; the customer's balance only has to cover them.
     loyaltyFacts = {q.loyaltyPoints, ls.i64(1), q.loyaltyTotal};
   }
@@ -259,7 +273,7 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
   q.discountTotal = api::withinRange(dec::add(q.promoTotal + q.lineDiscountTotal, q.saleDiscount + q.loyaltyTotal),
                                      "El ahorro total de la venta");
 
-  json fingerprintInput = {{"input", in.canonical()}, {"priceList", q.priceList.id}, {"lines", facts},
+  json fingerprintInput = {{"input", in.canonical()}, {"priceList", q.priceList.id},    {"lines", facts},
                            {"loyalty", loyaltyFacts}, {"saleDiscount", q.saleDiscount}, {"total", q.total},
                            {"tax", q.taxTotal}};
   q.fingerprint = crypto::sha256Hex(fingerprintInput.dump());
@@ -278,24 +292,34 @@ json quoteJson(const Quote& q, const std::string& calculatedAt) {
   for (const auto& l : q.lines) {
     json promos = json::array();
     for (const auto& p : l.promos) {
-      promos.push_back({{"promotionId", p.promotionId}, {"promotionName", p.name}, {"promotionType", p.type},
-                        {"ruleSnapshot", p.ruleSnapshot}, {"affectedQuantity", dec::format(p.affectedQuantity)},
+      promos.push_back({{"promotionId", p.promotionId},
+                        {"promotionName", p.name},
+                        {"promotionType", p.type},
+                        {"ruleSnapshot", p.ruleSnapshot},
+                        {"affectedQuantity", dec::format(p.affectedQuantity)},
                         {"discountAmount", dec::format(p.discount)}});
       auto [it, inserted] = applied.try_emplace(p.promotionId, p, 0);
       if (inserted) appliedOrder.push_back(p.promotionId);
       it->second.second += p.discount;
     }
-    lines.push_back({{"variantId", l.v.variantId}, {"quantity", dec::format(l.in->quantity)},
-                     {"unitPrice", dec::format(l.unitPrice)}, {"grossAmount", dec::format(l.gross)},
-                     {"wholesaleApplied", l.wholesaleApplied}, {"promotionDiscountAmount", dec::format(l.promo)},
-                     {"manualDiscountAmount", dec::format(l.manual)}, {"finalAmount", dec::format(l.net)},
+    lines.push_back({{"variantId", l.v.variantId},
+                     {"quantity", dec::format(l.in->quantity)},
+                     {"unitPrice", dec::format(l.unitPrice)},
+                     {"grossAmount", dec::format(l.gross)},
+                     {"wholesaleApplied", l.wholesaleApplied},
+                     {"promotionDiscountAmount", dec::format(l.promo)},
+                     {"manualDiscountAmount", dec::format(l.manual)},
+                     {"finalAmount", dec::format(l.net)},
                      {"promotions", promos}});
   }
   json appliedList = json::array();
   for (const auto& id : appliedOrder) {
     const auto& [p, total] = applied.at(id);
-    appliedList.push_back({{"id", p.promotionId}, {"name", p.name}, {"type", p.type},
-                           {"discountAmount", dec::format(total)}, {"explanation", p.ruleSnapshot}});
+    appliedList.push_back({{"id", p.promotionId},
+                           {"name", p.name},
+                           {"type", p.type},
+                           {"discountAmount", dec::format(total)},
+                           {"explanation", p.ruleSnapshot}});
   }
   return json{{"quoteFingerprint", q.fingerprint},
               {"priceListId", q.priceList.id},

@@ -67,8 +67,8 @@ struct PricedLine {
 struct Quote {
   PriceListInfo priceList;
   std::vector<PricedLine> lines;
-  dec::Fixed subtotal = 0, promoTotal = 0, lineDiscountTotal = 0, saleDiscount = 0, loyaltyTotal = 0,
-             discountTotal = 0, taxTotal = 0, total = 0;
+  dec::Fixed subtotal = 0, promoTotal = 0, lineDiscountTotal = 0, saleDiscount = 0, loyaltyTotal = 0, discountTotal = 0,
+             taxTotal = 0, total = 0;
   std::int64_t loyaltyPoints = 0;
   // 64 hex digits over the input and everything the customer pays: prices, presentations,
   // taxes, promotions, discounts and points. Stock levels are not part of it.

@@ -1,8 +1,8 @@
 #include "domain/profile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -78,65 +78,91 @@ struct Preset {
 };
 
 const std::map<std::string, std::string> kDefaultWords = {
-    {"customerSingular", "Cliente"}, {"customerPlural", "Clientes"},  {"serviceSingular", "Servicio"},
-    {"servicePlural", "Servicios"},  {"saleSingular", "Venta"},       {"salePlural", "Ventas"},
+    {"customerSingular", "Cliente"}, {"customerPlural", "Clientes"},     {"serviceSingular", "Servicio"},
+    {"servicePlural", "Servicios"},  {"saleSingular", "Venta"},          {"salePlural", "Ventas"},
     {"appointmentPlural", "Citas"},  {"providerSingular", "Profesional"}};
 
 const std::vector<Preset>& presets() {
   static const std::vector<Preset> list = {
-      {"general_retail", "Tienda general", "Venta de mostrador con inventario, clientes y caja.",
+      {"general_retail",
+       "Tienda general",
+       "Venta de mostrador con inventario, clientes y caja.",
        {"pos", "products", "pricing_rules", "promotions", "inventory", "labels", "customers", "customer_credit",
         "loyalty", "suppliers", "purchases", "cash", "reports", "hardware_devices", "mexico_fiscal"},
        {}},
-      {"fashion", "Moda y calzado", "Tallas y colores, apartados y tienda en línea.",
+      {"fashion",
+       "Moda y calzado",
+       "Tallas y colores, apartados y tienda en línea.",
        {"pos", "products", "promotions", "inventory", "labels", "customers", "loyalty", "suppliers", "purchases",
         "cash", "reports", "layaway", "shop", "hardware_devices", "mexico_fiscal"},
        {}},
-      {"grocery", "Abarrotes y minisúper", "Venta rápida con báscula, mayoreo, crédito a clientes y caja.",
+      {"grocery",
+       "Abarrotes y minisúper",
+       "Venta rápida con báscula, mayoreo, crédito a clientes y caja.",
        {"pos", "products", "pricing_rules", "promotions", "inventory", "labels", "customers", "customer_credit",
         "loyalty", "suppliers", "purchases", "payables", "cash", "reports", "hardware_devices", "mexico_fiscal"},
        {}},
-      {"pharmacy", "Farmacia", "Lotes y caducidades, clientes frecuentes y caja.",
+      {"pharmacy",
+       "Farmacia",
+       "Lotes y caducidades, clientes frecuentes y caja.",
        {"pos", "products", "promotions", "inventory", "advanced_inventory", "labels", "customers", "loyalty",
         "suppliers", "purchases", "cash", "reports", "hardware_devices", "mexico_fiscal"},
        {}},
-      {"hardware", "Ferretería", "Productos a granel, mayoreo, crédito y apartados.",
+      {"hardware",
+       "Ferretería",
+       "Productos a granel, mayoreo, crédito y apartados.",
        {"pos", "products", "pricing_rules", "inventory", "labels", "customers", "customer_credit", "suppliers",
         "purchases", "payables", "cash", "reports", "layaway", "hardware_devices", "mexico_fiscal"},
        {}},
-      {"electronics", "Electrónica", "Números de serie, apartados y tienda en línea.",
+      {"electronics",
+       "Electrónica",
+       "Números de serie, apartados y tienda en línea.",
        {"pos", "products", "promotions", "inventory", "advanced_inventory", "labels", "customers", "suppliers",
         "purchases", "cash", "reports", "layaway", "shop", "hardware_devices", "mexico_fiscal"},
        {}},
-      {"beauty", "Salón de belleza", "Citas por profesional, servicios y venta de productos.",
+      {"beauty",
+       "Salón de belleza",
+       "Citas por profesional, servicios y venta de productos.",
        {"pos", "products", "customers", "loyalty", "cash", "reports", "appointments", "hardware_devices",
         "mexico_fiscal"},
        {{"providerSingular", "Estilista"}}},
-      {"barber", "Barbería", "Citas, servicios por barbero y caja.",
+      {"barber",
+       "Barbería",
+       "Citas, servicios por barbero y caja.",
        {"pos", "products", "customers", "loyalty", "cash", "reports", "appointments", "hardware_devices"},
        {{"providerSingular", "Barbero"}}},
-      {"dental", "Consultorio dental", "Pacientes, tratamientos, citas y facturación.",
+      {"dental",
+       "Consultorio dental",
+       "Pacientes, tratamientos, citas y facturación.",
        {"pos", "products", "customers", "customer_credit", "cash", "reports", "appointments", "mexico_fiscal"},
        {{"customerSingular", "Paciente"},
         {"customerPlural", "Pacientes"},
         {"serviceSingular", "Tratamiento"},
         {"servicePlural", "Tratamientos"},
         {"providerSingular", "Especialista"}}},
-      {"healthcare_services", "Servicios de salud", "Pacientes, consultas, citas y facturación.",
+      {"healthcare_services",
+       "Servicios de salud",
+       "Pacientes, consultas, citas y facturación.",
        {"pos", "products", "customers", "customer_credit", "cash", "reports", "appointments", "mexico_fiscal"},
        {{"customerSingular", "Paciente"},
         {"customerPlural", "Pacientes"},
         {"serviceSingular", "Consulta"},
         {"servicePlural", "Consultas"},
         {"providerSingular", "Especialista"}}},
-      {"restaurant_cafe", "Restaurante o cafetería", "Órdenes rápidas, promociones y caja.",
+      {"restaurant_cafe",
+       "Restaurante o cafetería",
+       "Órdenes rápidas, promociones y caja.",
        {"pos", "products", "promotions", "inventory", "customers", "loyalty", "cash", "reports", "hardware_devices",
         "mexico_fiscal"},
        {{"saleSingular", "Orden"}, {"salePlural", "Órdenes"}}},
-      {"professional_services", "Servicios profesionales", "Clientes, citas, servicios y facturación.",
+      {"professional_services",
+       "Servicios profesionales",
+       "Clientes, citas, servicios y facturación.",
        {"pos", "products", "customers", "customer_credit", "cash", "reports", "appointments", "mexico_fiscal"},
        {{"providerSingular", "Asesor"}}},
-      {"custom", "Personalizado", "Elige tú mismo las funciones de tu negocio.",
+      {"custom",
+       "Personalizado",
+       "Elige tú mismo las funciones de tu negocio.",
        {"pos", "products", "inventory", "customers", "cash", "reports"},
        {}},
   };
@@ -144,7 +170,7 @@ const std::vector<Preset>& presets() {
 }
 
 const std::set<std::string> kServiceTypes = {"beauty", "barber", "dental", "healthcare_services",
-                                              "professional_services"};
+                                             "professional_services"};
 
 const Preset& presetFor(const std::string& key) {
   for (const auto& p : presets())
@@ -176,9 +202,12 @@ bool plainWord(const std::string& s) {
     }
     unsigned cp = 0;
     int extra = 0;
-    if ((c & 0xE0) == 0xC0) cp = c & 0x1F, extra = 1;
-    else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, extra = 2;
-    else return false;
+    if ((c & 0xE0) == 0xC0)
+      cp = c & 0x1F, extra = 1;
+    else if ((c & 0xF0) == 0xE0)
+      cp = c & 0x0F, extra = 2;
+    else
+      return false;
     for (int k = 1; k <= extra; ++k) {
       if (i + static_cast<std::size_t>(k) >= s.size()) return false;
       cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
@@ -226,8 +255,10 @@ json businessProfile(db::Connection& c, const std::string& orgId) {
   std::map<std::string, std::optional<std::int64_t>> orderOverride;
   for (const auto& o : overrides) {
     std::string fk = o["featureKey"];
-    if (o["enabled"].get<bool>()) enabled.insert(fk);
-    else enabled.erase(fk);
+    if (o["enabled"].get<bool>())
+      enabled.insert(fk);
+    else
+      enabled.erase(fk);
     if (!o["order"].is_null()) orderOverride[fk] = o["order"].get<std::int64_t>();
   }
 
@@ -245,22 +276,28 @@ json businessProfile(db::Connection& c, const std::string& orgId) {
   bool serviceType = kServiceTypes.count(key) > 0;
   for (std::size_t i = 0; i < kFeatures.size(); ++i) {
     const Feature& f = kFeatures[i];
-    registry.push_back({{"key", f.key}, {"label", f.label}, {"description", f.description},
-                        {"implemented", f.implemented}});
+    registry.push_back(
+        {{"key", f.key}, {"label", f.label}, {"description", f.description}, {"implemented", f.implemented}});
     if (!enabled.count(f.key)) continue;
     enabledList.push_back(f.key);
     if (!f.module || !f.implemented) continue;
     std::string label = f.module->label;
     if (label.empty()) {
-      if (std::string(f.key) == "customers") label = terminology["customerPlural"];
-      else if (std::string(f.key) == "appointments") label = terminology["appointmentPlural"];
-      else label = serviceType ? terminology["servicePlural"].get<std::string>() : "Productos";
+      if (std::string(f.key) == "customers")
+        label = terminology["customerPlural"];
+      else if (std::string(f.key) == "appointments")
+        label = terminology["appointmentPlural"];
+      else
+        label = serviceType ? terminology["servicePlural"].get<std::string>() : "Productos";
     }
     auto ov = orderOverride.find(f.key);
     std::int64_t order = ov != orderOverride.end() && ov->second ? *ov->second : static_cast<std::int64_t>(i * 10);
     nav.push_back({order, i,
-                   json{{"id", f.module->id}, {"featureKey", f.key}, {"label", label},
-                        {"requiredPermission", f.module->permission}, {"order", order}}});
+                   json{{"id", f.module->id},
+                        {"featureKey", f.key},
+                        {"label", label},
+                        {"requiredPermission", f.module->permission},
+                        {"order", order}}});
   }
   std::stable_sort(nav.begin(), nav.end(), [](const Nav& a, const Nav& b) {
     return a.order != b.order ? a.order < b.order : a.index < b.index;
@@ -272,8 +309,12 @@ json businessProfile(db::Connection& c, const std::string& orgId) {
   for (const auto& p : presets()) {
     json rec = json::array();
     for (const char* fk : p.features) rec.push_back(fk);
-    presetList.push_back({{"key", p.key}, {"version", 1}, {"label", p.label}, {"description", p.description},
-                          {"recommendedFeatures", rec}, {"terminology", presetTerminology(p)}});
+    presetList.push_back({{"key", p.key},
+                          {"version", 1},
+                          {"label", p.label},
+                          {"description", p.description},
+                          {"recommendedFeatures", rec},
+                          {"terminology", presetTerminology(p)}});
   }
 
   return json{{"organizationId", orgId},
@@ -317,18 +358,20 @@ void saveBusinessProfile(db::Connection& c, const std::string& orgId, const json
       if (!seen.insert(fk).second) api::fail(400, "validation_error", "No repitas módulos.");
       if (!o.present("order")) api::invalid(o.path("order"));
       auto order = o.optInteger("order", 0, 999);
-      overrides.push_back({{"featureKey", fk}, {"enabled", o.boolean("enabled")},
-                           {"order", order ? json(*order) : json(nullptr)}});
+      overrides.push_back(
+          {{"featureKey", fk}, {"enabled", o.boolean("enabled")}, {"order", order ? json(*order) : json(nullptr)}});
     }
   }
-  if (f.present("terminologyOverrides")) words = validateTerminology(input["terminologyOverrides"], "terminologyOverrides");
+  if (f.present("terminologyOverrides"))
+    words = validateTerminology(input["terminologyOverrides"], "terminologyOverrides");
   if (reset) {
     overrides = json::array();
     words = json::object();
   }
-  c.run("UPDATE business_profiles SET profile_key = ?, logo_url = ?, overrides = ?, terminology_overrides = ?, "
-        "updated_at = ? WHERE org_id = ?",
-        key, logo, overrides.dump(), words.dump(), clock::nowIso(), orgId);
+  c.run(
+      "UPDATE business_profiles SET profile_key = ?, logo_url = ?, overrides = ?, terminology_overrides = ?, "
+      "updated_at = ? WHERE org_id = ?",
+      key, logo, overrides.dump(), words.dump(), clock::nowIso(), orgId);
 }
 
 }  // namespace veskar::domain

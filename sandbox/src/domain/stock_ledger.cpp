@@ -16,8 +16,10 @@ dec::Fixed onHandOf(db::Connection& c, const std::string& warehouseId, const std
 }
 
 dec::Fixed reservedOf(db::Connection& c, const std::string& warehouseId, const std::string& variantId) {
-  auto st = c.prepare("SELECT COALESCE(SUM(quantity_delta), 0) FROM inventory_movements WHERE warehouse_id = ? AND "
-                      "variant_id = ? AND " + kReservationKinds);
+  auto st = c.prepare(
+      "SELECT COALESCE(SUM(quantity_delta), 0) FROM inventory_movements WHERE warehouse_id = ? AND "
+      "variant_id = ? AND " +
+      kReservationKinds);
   st.bindAll(warehouseId, variantId);
   st.step();
   return st.i64(0);
@@ -31,9 +33,10 @@ void reserveStock(db::Connection& c, const std::string& orgId, const std::string
 }
 
 std::vector<Held> heldBy(db::Connection& c, const std::string& referenceId) {
-  auto st = c.prepare("SELECT warehouse_id, variant_id, SUM(quantity_delta) FROM inventory_movements WHERE "
-                      "reference_id = ? AND " + kReservationKinds +
-                      " GROUP BY warehouse_id, variant_id HAVING SUM(quantity_delta) <> 0 ORDER BY MIN(rowid)");
+  auto st = c.prepare(
+      "SELECT warehouse_id, variant_id, SUM(quantity_delta) FROM inventory_movements WHERE "
+      "reference_id = ? AND " +
+      kReservationKinds + " GROUP BY warehouse_id, variant_id HAVING SUM(quantity_delta) <> 0 ORDER BY MIN(rowid)");
   st.bindAll(referenceId);
   std::vector<Held> out;
   while (st.step()) out.push_back({st.text(0), st.text(1), st.i64(2)});
@@ -44,8 +47,8 @@ std::vector<Held> releaseAll(db::Connection& c, const std::string& orgId, const 
                              const std::string& now) {
   auto held = heldBy(c, referenceId);
   for (const auto& h : held)
-    c.run("INSERT INTO inventory_movements VALUES(?,?,?,?,?,?,?,?)", crypto::uuid4(), orgId, h.warehouseId,
-          h.variantId, -h.quantity, kReleaseMove, referenceId, now);
+    c.run("INSERT INTO inventory_movements VALUES(?,?,?,?,?,?,?,?)", crypto::uuid4(), orgId, h.warehouseId, h.variantId,
+          -h.quantity, kReleaseMove, referenceId, now);
   return held;
 }
 
@@ -53,9 +56,10 @@ std::string takeForSale(db::Connection& c, const std::string& orgId, const std::
                         const std::string& variantId, dec::Fixed quantity, const std::string& saleId,
                         const std::string& now) {
   std::string id = crypto::uuid4();
-  c.run("INSERT INTO stock VALUES(?,?,?,?) ON CONFLICT(warehouse_id, variant_id) DO UPDATE SET "
-        "quantity = quantity + excluded.quantity, updated_at = excluded.updated_at",
-        warehouseId, variantId, -quantity, now);
+  c.run(
+      "INSERT INTO stock VALUES(?,?,?,?) ON CONFLICT(warehouse_id, variant_id) DO UPDATE SET "
+      "quantity = quantity + excluded.quantity, updated_at = excluded.updated_at",
+      warehouseId, variantId, -quantity, now);
   c.run("INSERT INTO inventory_movements VALUES(?,?,?,?,?,'sale',?,?)", id, orgId, warehouseId, variantId, -quantity,
         saleId, now);
   return id;

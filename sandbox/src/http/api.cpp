@@ -36,9 +36,7 @@ json Ctx::body() const {
   return parsed;
 }
 
-bool Ctx::can(const std::string& permission) const {
-  return member && member->permissions.count(permission) > 0;
-}
+bool Ctx::can(const std::string& permission) const { return member && member->permissions.count(permission) > 0; }
 
 void Ctx::require(const std::string& permission) const {
   if (!can(permission)) fail(403, "forbidden", "Tu rol no tiene permiso para realizar esta acción.");
@@ -136,8 +134,7 @@ std::int64_t Fields::integer(const char* key, std::int64_t min, std::int64_t max
   const json& v = at(key);
   if (!v.is_number_integer()) invalid(path(key), "se esperaba un número entero");
   std::int64_t n = v.get<std::int64_t>();
-  if (n < min || n > max)
-    invalid(path(key), "debe estar entre " + std::to_string(min) + " y " + std::to_string(max));
+  if (n < min || n > max) invalid(path(key), "debe estar entre " + std::to_string(min) + " y " + std::to_string(max));
   return n;
 }
 
@@ -173,8 +170,8 @@ const json& Fields::array(const char* key, std::size_t minItems, std::size_t max
   const json& v = at(key);
   if (!v.is_array()) invalid(path(key), "se esperaba una lista");
   if (v.size() < minItems || v.size() > maxItems)
-    invalid(path(key), "debe tener entre " + std::to_string(minItems) + " y " + std::to_string(maxItems) +
-                           " elementos");
+    invalid(path(key),
+            "debe tener entre " + std::to_string(minItems) + " y " + std::to_string(maxItems) + " elementos");
   return v;
 }
 

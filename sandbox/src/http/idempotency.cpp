@@ -20,7 +20,8 @@ void markReplayed(json& body) {
 }
 
 std::optional<Reply> Idempotency::replay() const {
-  auto st = c_.prepare("SELECT kind, request_hash, status, response FROM idempotency WHERE org_id = ? AND operation_id = ?");
+  auto st =
+      c_.prepare("SELECT kind, request_hash, status, response FROM idempotency WHERE org_id = ? AND operation_id = ?");
   st.bindAll(orgId_, operationId_);
   if (!st.step()) return std::nullopt;
   if (st.text(0) != kind_ || st.text(1) != hash_)

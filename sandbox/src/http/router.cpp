@@ -31,8 +31,10 @@ Router::Match Router::match(const std::string& method, const std::string& path) 
     for (std::size_t i = 0; i < segs.size() && same; ++i) {
       const std::string& s = r.segments[i];
       if (!s.empty() && s[0] == ':') {
-        if (segs[i].empty()) same = false;
-        else params[s.substr(1)] = segs[i];
+        if (segs[i].empty())
+          same = false;
+        else
+          params[s.substr(1)] = segs[i];
       } else {
         same = s == segs[i];
       }

@@ -14,7 +14,6 @@ using http::kOrg;
 
 namespace {
 
-
 constexpr const char* kSessionCols =
     "SELECT s.id, s.org_id, s.branch_id, s.register_id, b.name, r.name, s.status, s.opened_by, s.opened_by_name, "
     "s.opened_at, s.opening_amount, s.closed_by, s.closed_by_name, s.closed_at, s.expected_cash, s.counted_cash, "
@@ -129,8 +128,7 @@ void requireCashRead(const api::Ctx& c) {
 api::Reply current(api::Ctx& c) {
   requireCashRead(c);
   auto registerId = c.query("registerId");
-  if (!registerId || !crypto::isUuid(*registerId))
-    api::fail(400, "validation_error", "Indica la caja (registerId).");
+  if (!registerId || !crypto::isUuid(*registerId)) api::fail(400, "validation_error", "Indica la caja (registerId).");
   registerBranch(c, *registerId);
   auto st = c.db.prepare(std::string(kSessionCols) + " WHERE s.register_id = ? AND s.status = 'open'");
   st.bindAll(*registerId);
@@ -215,9 +213,10 @@ api::Reply open(api::Ctx& c) {
   busy.bindAll(registerId);
   if (busy.step()) api::fail(409, "cash_session_open", "Esta caja ya tiene un turno abierto.");
   std::string id = crypto::uuid4(), now = clock::nowIso();
-  c.db.run("INSERT INTO cash_sessions(id, org_id, branch_id, register_id, status, opened_by, opened_by_name, opened_at, "
-           "opening_amount, opening_note, created_at, updated_at) VALUES(?,?,?,?,'open',?,?,?,?,?,?,?)",
-           id, c.orgId(), branchId, registerId, c.me().id, c.me().displayName, now, opening, note, now, now);
+  c.db.run(
+      "INSERT INTO cash_sessions(id, org_id, branch_id, register_id, status, opened_by, opened_by_name, opened_at, "
+      "opening_amount, opening_note, created_at, updated_at) VALUES(?,?,?,?,'open',?,?,?,?,?,?,?)",
+      id, c.orgId(), branchId, registerId, c.me().id, c.me().displayName, now, opening, note, now, now);
   api::Reply reply = api::created(sessionById(c, id, false));
   idem.remember(reply);
   tx.commit();
@@ -244,7 +243,8 @@ api::Reply move(api::Ctx& c) {
   db::Transaction tx(c.db, true);
   api::Idempotency idem(c.db, c.orgId(), operationId, "cash_movement", body);
   if (auto previous = idem.replay()) return *previous;
-  auto st = c.db.prepare("SELECT branch_id, register_id, status, opening_amount FROM cash_sessions WHERE id = ? AND org_id = ?");
+  auto st = c.db.prepare(
+      "SELECT branch_id, register_id, status, opening_amount FROM cash_sessions WHERE id = ? AND org_id = ?");
   st.bindAll(sessionId, c.orgId());
   if (!st.step()) api::notFound("No encontramos la sesión de caja.");
   c.requireBranch(st.text(0));
@@ -252,10 +252,11 @@ api::Reply move(api::Ctx& c) {
   if (!in && amount > domain::summarizeSession(c.db, sessionId, st.i64(3)).expected())
     api::fail(422, "insufficient_cash", "No hay suficiente efectivo en caja para esta salida.");
   std::string id = crypto::uuid4();
-  c.db.run("INSERT INTO cash_movements(id, org_id, branch_id, register_id, session_id, type, direction, amount, "
-           "reason_code, note, user_id, user_name, operation_id, created_at) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-           id, c.orgId(), st.text(0), st.text(1), sessionId, type, in ? "in" : "out", amount, reason, note, c.me().id,
-           c.me().displayName, operationId, clock::nowIso());
+  c.db.run(
+      "INSERT INTO cash_movements(id, org_id, branch_id, register_id, session_id, type, direction, amount, "
+      "reason_code, note, user_id, user_name, operation_id, created_at) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+      id, c.orgId(), st.text(0), st.text(1), sessionId, type, in ? "in" : "out", amount, reason, note, c.me().id,
+      c.me().displayName, operationId, clock::nowIso());
   auto mv = c.db.prepare(std::string(kMovementCols) + " WHERE id = ?");
   mv.bindAll(id);
   mv.step();
@@ -284,11 +285,12 @@ api::Reply close(api::Ctx& c) {
   if (st.text(1) != "open") api::fail(409, "cash_session_closed", "La sesión de caja ya está cerrada.");
   dec::Fixed expected = domain::summarizeSession(c.db, sessionId, st.i64(2)).expected();
   std::string now = clock::nowIso();
-  c.db.run("UPDATE cash_sessions SET status = 'closed', closed_by = ?, closed_by_name = ?, closed_at = ?, "
-           "expected_cash = ?, counted_cash = ?, difference = ?, close_mode = ?, closing_note = ?, updated_at = ? "
-           "WHERE id = ?",
-           c.me().id, c.me().displayName, now, expected, counted, counted - expected,
-           c.can("cash.view_expected") ? "transparent" : "blind", note, now, sessionId);
+  c.db.run(
+      "UPDATE cash_sessions SET status = 'closed', closed_by = ?, closed_by_name = ?, closed_at = ?, "
+      "expected_cash = ?, counted_cash = ?, difference = ?, close_mode = ?, closing_note = ?, updated_at = ? "
+      "WHERE id = ?",
+      c.me().id, c.me().displayName, now, expected, counted, counted - expected,
+      c.can("cash.view_expected") ? "transparent" : "blind", note, now, sessionId);
   api::Reply reply = api::ok(sessionById(c, sessionId, true));
   idem.remember(reply);
   tx.commit();

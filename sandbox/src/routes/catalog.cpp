@@ -1,8 +1,9 @@
 // Branch master data (registers, warehouses, price lists, units, categories, brands) and products.
+#include "domain/catalog.h"
+
 #include <regex>
 
 #include "app/app.h"
-#include "domain/catalog.h"
 #include "routes/routes.h"
 #include "util/clock.h"
 #include "util/crypto.h"
@@ -27,7 +28,7 @@ std::string referenceCode(const api::Fields& f, const char* key) {
 }
 
 json registerJson(db::Stmt& st) {
-  return {{"id", st.text(0)}, {"organizationId", st.text(1)}, {"branchId", st.text(2)},
+  return {{"id", st.text(0)},   {"organizationId", st.text(1)}, {"branchId", st.text(2)},
           {"name", st.text(3)}, {"code", st.text(4)},           {"status", st.text(5)}};
 }
 json priceListJson(db::Stmt& st) {
@@ -35,13 +36,13 @@ json priceListJson(db::Stmt& st) {
           {"code", st.text(3)}, {"isDefault", st.flag(4)},      {"status", st.text(5)}};
 }
 json unitJson(db::Stmt& st) {
-  return {{"id", st.text(0)},     {"organizationId", st.text(1)},          {"code", st.text(2)},
-          {"name", st.text(3)},   {"symbol", st.text(4)}, {"allowsFractionalQuantity", st.flag(5)},
-          {"status", st.text(6)}};
+  return {{"id", st.text(0)},     {"organizationId", st.text(1)},           {"code", st.text(2)},  {"name", st.text(3)},
+          {"symbol", st.text(4)}, {"allowsFractionalQuantity", st.flag(5)}, {"status", st.text(6)}};
 }
 json categoryJson(db::Stmt& st) {
-  return {{"id", st.text(0)},     {"organizationId", st.text(1)},          {"name", st.text(2)},
-          {"parentId", api::toJsonOrNull(st.optText(3))}, {"status", st.text(4)}, {"sortOrder", st.i64(5)}};
+  return {{"id", st.text(0)},     {"organizationId", st.text(1)},
+          {"name", st.text(2)},   {"parentId", api::toJsonOrNull(st.optText(3))},
+          {"status", st.text(4)}, {"sortOrder", st.i64(5)}};
 }
 json brandJson(db::Stmt& st) {
   return {{"id", st.text(0)}, {"organizationId", st.text(1)}, {"name", st.text(2)}, {"status", st.text(3)}};
@@ -87,22 +88,29 @@ api::Reply listProducts(api::Ctx& c) {
   auto wholesale = c.query("wholesalePrice");
   if (search && search->size() > 160) api::fail(400, "validation_error", "La búsqueda es demasiado larga.");
   if (search && !search->empty())
-    sql += " AND (p.name LIKE '%' || ?2 || '%' OR EXISTS (SELECT 1 FROM codes c JOIN variants v ON v.id = c.variant_id "
-           "WHERE v.product_id = p.id AND c.code = ?2))";
+    sql +=
+        " AND (p.name LIKE '%' || ?2 || '%' OR EXISTS (SELECT 1 FROM codes c JOIN variants v ON v.id = c.variant_id "
+        "WHERE v.product_id = p.id AND c.code = ?2))";
   if (status && !status->empty()) {
     if (*status != "active" && *status != "inactive" && *status != "archived")
       api::fail(400, "validation_error", "El estado no es válido.");
     sql += " AND p.status = ?3";
   }
   if (kind && !kind->empty()) {
-    if (*kind == "service") sql += " AND p.catalog_kind = 'service'";
-    else if (*kind == "physical") sql += " AND p.catalog_kind <> 'service'";
-    else api::fail(400, "validation_error", "El tipo no es válido.");
+    if (*kind == "service")
+      sql += " AND p.catalog_kind = 'service'";
+    else if (*kind == "physical")
+      sql += " AND p.catalog_kind <> 'service'";
+    else
+      api::fail(400, "validation_error", "El tipo no es válido.");
   }
   if (wholesale && !wholesale->empty()) {
-    if (*wholesale == "with") sql += " AND p.wholesale_enabled = 1";
-    else if (*wholesale == "without") sql += " AND p.wholesale_enabled = 0";
-    else api::fail(400, "validation_error", "El filtro de mayoreo no es válido.");
+    if (*wholesale == "with")
+      sql += " AND p.wholesale_enabled = 1";
+    else if (*wholesale == "without")
+      sql += " AND p.wholesale_enabled = 0";
+    else
+      api::fail(400, "validation_error", "El filtro de mayoreo no es válido.");
   }
   sql += " ORDER BY p.name COLLATE NOCASE, p.id LIMIT ?4 OFFSET ?5";
   auto st = c.db.prepare(sql);
@@ -137,8 +145,10 @@ api::Reply listProducts(api::Ctx& c) {
 void catalog(http::Router& r, App&) {
   r.add("GET", route("/registers"), Access::Org, [](api::Ctx& c) {
     json out = json::array();
-    for (auto& reg : listOf(c.db, "SELECT id, org_id, branch_id, name, code, status FROM registers WHERE org_id = ? "
-                                  "ORDER BY position", c.orgId(), registerJson))
+    for (auto& reg : listOf(c.db,
+                            "SELECT id, org_id, branch_id, name, code, status FROM registers WHERE org_id = ? "
+                            "ORDER BY position",
+                            c.orgId(), registerJson))
       if (branchAllowed(c, reg["branchId"])) out.push_back(reg);
     return api::ok({{"data", out}});
   });
@@ -149,25 +159,37 @@ void catalog(http::Router& r, App&) {
     st.bindAll(c.orgId());
     while (st.step())
       if (branchAllowed(c, st.text(1)))
-        out.push_back({{"id", st.text(0)}, {"branchId", st.text(1)}, {"name", st.text(2)}, {"code", st.text(3)},
-                       {"status", st.text(4)}, {"isDefault", st.flag(5)}});
+        out.push_back({{"id", st.text(0)},
+                       {"branchId", st.text(1)},
+                       {"name", st.text(2)},
+                       {"code", st.text(3)},
+                       {"status", st.text(4)},
+                       {"isDefault", st.flag(5)}});
     return api::ok({{"data", out}});
   });
   r.add("GET", route("/price-lists"), Access::Org, [](api::Ctx& c) {
-    return api::ok({{"data", listOf(c.db, "SELECT id, org_id, name, code, is_default, status FROM price_lists "
-                                          "WHERE org_id = ? ORDER BY position", c.orgId(), priceListJson)}});
+    return api::ok({{"data", listOf(c.db,
+                                    "SELECT id, org_id, name, code, is_default, status FROM price_lists "
+                                    "WHERE org_id = ? ORDER BY position",
+                                    c.orgId(), priceListJson)}});
   });
   r.add("GET", route("/units"), Access::Org, [](api::Ctx& c) {
-    return api::ok({{"data", listOf(c.db, "SELECT id, org_id, code, name, symbol, fractional, status FROM units "
-                                          "WHERE org_id = ? ORDER BY position", c.orgId(), unitJson)}});
+    return api::ok({{"data", listOf(c.db,
+                                    "SELECT id, org_id, code, name, symbol, fractional, status FROM units "
+                                    "WHERE org_id = ? ORDER BY position",
+                                    c.orgId(), unitJson)}});
   });
   r.add("GET", route("/categories"), Access::Org, [](api::Ctx& c) {
-    return api::ok({{"data", listOf(c.db, "SELECT id, org_id, name, parent_id, status, sort_order FROM categories "
-                                          "WHERE org_id = ? ORDER BY sort_order, name", c.orgId(), categoryJson)}});
+    return api::ok({{"data", listOf(c.db,
+                                    "SELECT id, org_id, name, parent_id, status, sort_order FROM categories "
+                                    "WHERE org_id = ? ORDER BY sort_order, name",
+                                    c.orgId(), categoryJson)}});
   });
   r.add("GET", route("/brands"), Access::Org, [](api::Ctx& c) {
-    return api::ok({{"data", listOf(c.db, "SELECT id, org_id, name, status FROM brands WHERE org_id = ? "
-                                          "ORDER BY name", c.orgId(), brandJson)}});
+    return api::ok({{"data", listOf(c.db,
+                                    "SELECT id, org_id, name, status FROM brands WHERE org_id = ? "
+                                    "ORDER BY name",
+                                    c.orgId(), brandJson)}});
   });
 
   r.add("POST", route("/price-lists"), Access::Org, [](api::Ctx& c) {
@@ -224,7 +246,8 @@ void catalog(http::Router& r, App&) {
     }
     std::string id = crypto::uuid4();
     c.db.run("INSERT INTO categories VALUES(?,?,?,?,'active',?)", id, c.orgId(), name, parent, sort);
-    return api::created({{"data", one(c.db, (std::string(kCategoryCols) + " WHERE id = ?").c_str(), id, categoryJson)}});
+    return api::created(
+        {{"data", one(c.db, (std::string(kCategoryCols) + " WHERE id = ?").c_str(), id, categoryJson)}});
   });
   r.add("POST", route("/brands"), Access::Org, [](api::Ctx& c) {
     c.require("brands.manage");

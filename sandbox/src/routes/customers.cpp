@@ -15,7 +15,6 @@ using http::kOrg;
 
 namespace {
 
-
 constexpr const char* kCols =
     "SELECT id, org_id, code, name, phone, email, status, credit_enabled, credit_limit, balance, points, created_at, "
     "updated_at, birthday, notes, credit_term_days FROM customers";
@@ -89,9 +88,15 @@ json detailOf(const api::Ctx& c, const std::string& id) {
   sales.bindAll(id);
   while (sales.step()) {
     json s = json::parse(sales.text(0));
-    recent.push_back({{"id", s["id"]}, {"folio", s["folio"]}, {"status", s["status"]}, {"branchName", s["branchName"]},
-                      {"registerName", s["registerName"]}, {"cashierName", s["createdByName"]},
-                      {"customerName", s["customerName"]}, {"total", s["total"]}, {"createdAt", s["createdAt"]},
+    recent.push_back({{"id", s["id"]},
+                      {"folio", s["folio"]},
+                      {"status", s["status"]},
+                      {"branchName", s["branchName"]},
+                      {"registerName", s["registerName"]},
+                      {"cashierName", s["createdByName"]},
+                      {"customerName", s["customerName"]},
+                      {"total", s["total"]},
+                      {"createdAt", s["createdAt"]},
                       {"completedAt", s["completedAt"]}});
   }
   d["recentSales"] = recent;
@@ -108,10 +113,16 @@ json detailOf(const api::Ctx& c, const std::string& id) {
       "FROM points_movements WHERE customer_id = ? ORDER BY seq DESC LIMIT 20");
   pm.bindAll(id);
   while (pm.step())
-    points.push_back({{"id", pm.text(0)}, {"type", pm.text(1)}, {"points", pm.i64(2)}, {"resultingPoints", pm.i64(3)},
-                      {"monetaryValue", dec::format(pm.i64(4))}, {"saleId", api::toJsonOrNull(pm.optText(5))},
-                      {"folio", api::toJsonOrNull(pm.optText(6))}, {"performedByUserId", pm.text(7)},
-                      {"performedByName", pm.text(8)}, {"createdAt", pm.text(9)}});
+    points.push_back({{"id", pm.text(0)},
+                      {"type", pm.text(1)},
+                      {"points", pm.i64(2)},
+                      {"resultingPoints", pm.i64(3)},
+                      {"monetaryValue", dec::format(pm.i64(4))},
+                      {"saleId", api::toJsonOrNull(pm.optText(5))},
+                      {"folio", api::toJsonOrNull(pm.optText(6))},
+                      {"performedByUserId", pm.text(7)},
+                      {"performedByName", pm.text(8)},
+                      {"createdAt", pm.text(9)}});
   d["pointsMovements"] = points;
   return d;
 }
@@ -156,8 +167,9 @@ api::Reply list(api::Ctx& c) {
   auto status = c.query("status");
   if (search && search->size() > 200) api::fail(400, "validation_error", "La búsqueda es demasiado larga.");
   if (search && !search->empty())
-    sql += " AND (name LIKE '%' || ?2 || '%' OR code LIKE '%' || ?2 || '%' OR phone LIKE '%' || ?2 || '%' OR "
-           "email LIKE '%' || ?2 || '%')";
+    sql +=
+        " AND (name LIKE '%' || ?2 || '%' OR code LIKE '%' || ?2 || '%' OR phone LIKE '%' || ?2 || '%' OR "
+        "email LIKE '%' || ?2 || '%')";
   if (status && !status->empty()) {
     if (*status != "active" && *status != "inactive" && *status != "archived")
       api::fail(400, "validation_error", "El estado no es válido.");
@@ -204,9 +216,9 @@ api::Reply create(api::Ctx& c) {
   char code[32];
   std::snprintf(code, sizeof code, "CLI-%04lld", static_cast<long long>(seq));
   std::string id = crypto::uuid4(), now = clock::nowIso();
-  c.db.run("INSERT INTO customers VALUES(?,?,?,?,?,?,?,?,?,0,0,?,?,?,?,?,?)", id, c.orgId(), std::string(code),
-           in.name, in.phone, in.email, in.status, in.creditEnabled, in.creditLimit, in.birthday, in.notes,
-           in.termDays, now, now, seq);
+  c.db.run("INSERT INTO customers VALUES(?,?,?,?,?,?,?,?,?,0,0,?,?,?,?,?,?)", id, c.orgId(), std::string(code), in.name,
+           in.phone, in.email, in.status, in.creditEnabled, in.creditLimit, in.birthday, in.notes, in.termDays, now,
+           now, seq);
   json out = detailOf(c, id);
   tx.commit();
   return api::created({{"data", out}});
@@ -223,10 +235,11 @@ api::Reply update(api::Ctx& c) {
     in.creditEnabled = current["creditEnabled"];
     in.creditLimit = *dec::parse(current["creditLimit"].get<std::string>());
   }
-  c.db.run("UPDATE customers SET name = ?, phone = ?, email = ?, status = ?, credit_enabled = ?, credit_limit = ?, "
-           "birthday = ?, notes = ?, credit_term_days = ?, updated_at = ? WHERE id = ?",
-           in.name, in.phone, in.email, in.status, in.creditEnabled, in.creditLimit, in.birthday, in.notes,
-           in.termDays, clock::nowIso(), c.param("customerId"));
+  c.db.run(
+      "UPDATE customers SET name = ?, phone = ?, email = ?, status = ?, credit_enabled = ?, credit_limit = ?, "
+      "birthday = ?, notes = ?, credit_term_days = ?, updated_at = ? WHERE id = ?",
+      in.name, in.phone, in.email, in.status, in.creditEnabled, in.creditLimit, in.birthday, in.notes, in.termDays,
+      clock::nowIso(), c.param("customerId"));
   json out = detailOf(c, c.param("customerId"));
   tx.commit();
   return api::ok({{"data", out}});
@@ -264,10 +277,9 @@ api::Reply pay(api::Ctx& c) {
     session = domain::openSessionOf(c.db, c.orgId(), branchId, *registerId);
     if (!session) api::fail(409, "cash_session_closed", "La caja elegida no tiene un turno abierto.");
   }
-  std::string movementId = domain::postCredit(
-      c.db, c.orgId(), customerId,
-      {"payment", amount, std::nullopt, std::nullopt, method, reference, note, c.me().id, c.me().displayName,
-       operationId, now});
+  std::string movementId = domain::postCredit(c.db, c.orgId(), customerId,
+                                              {"payment", amount, std::nullopt, std::nullopt, method, reference, note,
+                                               c.me().id, c.me().displayName, operationId, now});
   if (session)
     domain::recordCustomerCash(c.db, c.orgId(), *session,
                                {"in", amount, note, "customer_payment", movementId, std::nullopt, c.me().id,
@@ -315,8 +327,10 @@ json loyaltyJson(const api::Ctx& c) {
       "loyalty_settings WHERE org_id = ?");
   st.bindAll(c.orgId());
   if (!st.step())
-    return {{"organizationId", c.orgId()}, {"enabled", false}, {"spendAmount", "100.0000"}, {"pointsEarned", 1},
-            {"redemptionValue", "1.0000"}, {"minimumRedemption", nullptr}, {"updatedAt", clock::nowIso()}};
+    return {{"organizationId", c.orgId()}, {"enabled", false},
+            {"spendAmount", "100.0000"},   {"pointsEarned", 1},
+            {"redemptionValue", "1.0000"}, {"minimumRedemption", nullptr},
+            {"updatedAt", clock::nowIso()}};
   return {{"organizationId", c.orgId()},
           {"enabled", st.flag(0)},
           {"spendAmount", dec::format(st.i64(1))},
@@ -355,11 +369,12 @@ void customers(http::Router& r, App&) {
     std::int64_t earned = f.integer("pointsEarned", 1, 1000000);
     dec::Fixed value = f.decimal("redemptionValue", true);
     auto minimum = f.optInteger("minimumRedemption", 1, 1000000000);
-    c.db.run("INSERT INTO loyalty_settings VALUES(?,?,?,?,?,?,?) ON CONFLICT(org_id) DO UPDATE SET "
-             "enabled = excluded.enabled, spend_amount = excluded.spend_amount, points_earned = excluded.points_earned, "
-             "redemption_value = excluded.redemption_value, minimum_redemption = excluded.minimum_redemption, "
-             "updated_at = excluded.updated_at",
-             c.orgId(), enabled, spend, earned, value, minimum, clock::nowIso());
+    c.db.run(
+        "INSERT INTO loyalty_settings VALUES(?,?,?,?,?,?,?) ON CONFLICT(org_id) DO UPDATE SET "
+        "enabled = excluded.enabled, spend_amount = excluded.spend_amount, points_earned = excluded.points_earned, "
+        "redemption_value = excluded.redemption_value, minimum_redemption = excluded.minimum_redemption, "
+        "updated_at = excluded.updated_at",
+        c.orgId(), enabled, spend, earned, value, minimum, clock::nowIso());
     return api::ok({{"data", loyaltyJson(c)}});
   });
 }

@@ -17,7 +17,6 @@ using http::kOrg;
 
 namespace {
 
-
 const std::map<std::string, std::vector<std::string>> kDrivers = {
     {"barcode_scanner", {"keyboard_wedge", "simulator"}},
     {"receipt_printer", {"browser_print", "native_escpos", "simulator"}},
@@ -109,7 +108,8 @@ DeviceInput parseDevice(const api::Ctx& c, const json& body) {
   DeviceInput in;
   in.branchId = f.optUuid("branchId");
   in.registerId = f.optUuid("registerId");
-  in.capability = f.oneOf("capability", {"barcode_scanner", "receipt_printer", "label_printer", "cash_drawer", "scale"});
+  in.capability =
+      f.oneOf("capability", {"barcode_scanner", "receipt_printer", "label_printer", "cash_drawer", "scale"});
   in.name = f.str("name", 1, 120);
   in.driver = f.str("driver", 1, 40);
   in.enabled = f.optBool("enabled").value_or(true);
@@ -136,9 +136,10 @@ DeviceInput parseDevice(const api::Ctx& c, const json& body) {
 
 // A default device is the only default of its capability in its scope.
 void clearOtherDefaults(const api::Ctx& c, const DeviceInput& in, const std::string& keep) {
-  c.db.run("UPDATE devices SET is_default = 0 WHERE org_id = ? AND capability = ? AND id <> ? AND "
-           "branch_id IS ? AND register_id IS ?",
-           c.orgId(), in.capability, keep, in.branchId, in.registerId);
+  c.db.run(
+      "UPDATE devices SET is_default = 0 WHERE org_id = ? AND capability = ? AND id <> ? AND "
+      "branch_id IS ? AND register_id IS ?",
+      c.orgId(), in.capability, keep, in.branchId, in.registerId);
 }
 
 }  // namespace
@@ -157,13 +158,16 @@ void devices(http::Router& r, App&) {
     if (branchId)
       sql += " AND (branch_id IS NULL OR (branch_id = ?2 AND (register_id IS NULL OR register_id = ?3)))";
     else if (!c.member->allBranches)
-      sql += " AND (branch_id IS NULL OR branch_id IN (SELECT branch_id FROM membership_branches WHERE "
-             "membership_id = ?4))";
+      sql +=
+          " AND (branch_id IS NULL OR branch_id IN (SELECT branch_id FROM membership_branches WHERE "
+          "membership_id = ?4))";
     sql += " ORDER BY seq";
     auto st = c.db.prepare(sql);
     st.bind(1, c.orgId());
-    if (branchId) st.bind(2, *branchId).bind(3, registerId.value_or(""));
-    else if (!c.member->allBranches) st.bind(4, c.member->membershipId);
+    if (branchId)
+      st.bind(2, *branchId).bind(3, registerId.value_or(""));
+    else if (!c.member->allBranches)
+      st.bind(4, c.member->membershipId);
     json rows = json::array();
     while (st.step()) rows.push_back(deviceJson(st));
     return api::ok({{"data", rows}});
@@ -174,10 +178,12 @@ void devices(http::Router& r, App&) {
     DeviceInput in = parseDevice(c, body);
     db::Transaction tx(c.db, true);
     std::string id = crypto::uuid4(), now = clock::nowIso();
-    c.db.run("INSERT INTO devices(id, org_id, branch_id, register_id, capability, name, driver, enabled, is_default, "
-             "configuration, auto_open_cash, auto_open_non_cash, created_at, updated_at) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-             id, c.orgId(), in.branchId, in.registerId, in.capability, in.name, in.driver, in.enabled, in.isDefault,
-             in.configuration.dump(), in.autoCash, in.autoNonCash, now, now);
+    c.db.run(
+        "INSERT INTO devices(id, org_id, branch_id, register_id, capability, name, driver, enabled, is_default, "
+        "configuration, auto_open_cash, auto_open_non_cash, created_at, updated_at) "
+        "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        id, c.orgId(), in.branchId, in.registerId, in.capability, in.name, in.driver, in.enabled, in.isDefault,
+        in.configuration.dump(), in.autoCash, in.autoNonCash, now, now);
     if (in.isDefault) clearOtherDefaults(c, in, id);
     json out = deviceById(c, id);
     tx.commit();
@@ -190,10 +196,11 @@ void devices(http::Router& r, App&) {
     db::Transaction tx(c.db, true);
     // Where it is now counts as much as where it goes: no device leaves a branch the caller lacks.
     requireDeviceScope(c, branchOf(deviceById(c, c.param("deviceId"))), Use::Change);
-    c.db.run("UPDATE devices SET branch_id = ?, register_id = ?, capability = ?, name = ?, driver = ?, enabled = ?, "
-             "is_default = ?, configuration = ?, auto_open_cash = ?, auto_open_non_cash = ?, updated_at = ? WHERE id = ?",
-             in.branchId, in.registerId, in.capability, in.name, in.driver, in.enabled, in.isDefault,
-             in.configuration.dump(), in.autoCash, in.autoNonCash, clock::nowIso(), c.param("deviceId"));
+    c.db.run(
+        "UPDATE devices SET branch_id = ?, register_id = ?, capability = ?, name = ?, driver = ?, enabled = ?, "
+        "is_default = ?, configuration = ?, auto_open_cash = ?, auto_open_non_cash = ?, updated_at = ? WHERE id = ?",
+        in.branchId, in.registerId, in.capability, in.name, in.driver, in.enabled, in.isDefault,
+        in.configuration.dump(), in.autoCash, in.autoNonCash, clock::nowIso(), c.param("deviceId"));
     if (in.isDefault) clearOtherDefaults(c, in, c.param("deviceId"));
     json out = deviceById(c, c.param("deviceId"));
     tx.commit();

@@ -203,12 +203,13 @@ void layaways(http::Router& r, App&) {
   });
   r.add("POST", route("/layaways/:layawayId/payments"), Access::Org, pay);
   r.add("POST", route("/layaways/:layawayId/extend"), Access::Org, extend);
-  r.add("POST", route("/layaways/:layawayId/cancel"), Access::Org, [](api::Ctx& c) {
-    return finish(c, "layaway.cancel", "cancelled", lw::cancel);
-  });
+  r.add("POST", route("/layaways/:layawayId/cancel"), Access::Org,
+        [](api::Ctx& c) { return finish(c, "layaway.cancel", "cancelled", lw::cancel); });
   r.add("POST", route("/layaways/:layawayId/complete"), Access::Org, [](api::Ctx& c) {
-    return finish(c, "layaway.complete", "completed", [](db::Connection& db, const lw::Actor& who, const lw::Head& h,
-                                                          const std::string& now) { lw::complete(db, who, h, now); });
+    return finish(c, "layaway.complete", "completed",
+                  [](db::Connection& db, const lw::Actor& who, const lw::Head& h, const std::string& now) {
+                    lw::complete(db, who, h, now);
+                  });
   });
 }
 

@@ -33,8 +33,13 @@ api::Reply feed(api::Ctx& c) {
   st.bindAll(c.me().id, c.orgId(), afterPublished, afterId, limit + 1);
   json rows = json::array();
   while (st.step())
-    rows.push_back({{"id", st.text(0)}, {"title", st.text(1)}, {"summary", st.text(2)}, {"content", st.text(3)},
-                    {"kind", st.text(4)}, {"publishedAt", st.text(5)}, {"seenAt", api::toJsonOrNull(st.optText(6))},
+    rows.push_back({{"id", st.text(0)},
+                    {"title", st.text(1)},
+                    {"summary", st.text(2)},
+                    {"content", st.text(3)},
+                    {"kind", st.text(4)},
+                    {"publishedAt", st.text(5)},
+                    {"seenAt", api::toJsonOrNull(st.optText(6))},
                     {"readAt", api::toJsonOrNull(st.optText(7))}});
   json next = nullptr;
   if (static_cast<std::int64_t>(rows.size()) > limit) {
@@ -60,17 +65,19 @@ api::Reply mark(api::Ctx& c, bool read) {
   n.bindAll(newsId, c.orgId());
   if (!n.step()) api::notFound("No encontramos el aviso.");
   bool announce = n.flag(0);
-  auto s = c.db.prepare("SELECT seen_at, read_at, claimed FROM news_state WHERE user_id = ? AND org_id = ? AND news_id = ?");
+  auto s =
+      c.db.prepare("SELECT seen_at, read_at, claimed FROM news_state WHERE user_id = ? AND org_id = ? AND news_id = ?");
   s.bindAll(c.me().id, c.orgId(), newsId);
   bool exists = s.step();
   bool wasSeen = exists && !s.isNull(0), wasRead = exists && !s.isNull(1), wasClaimed = exists && s.flag(2);
   std::string now = clock::nowIso();
   bool claimed = read ? !wasRead : (announce && !wasClaimed);
-  c.db.run("INSERT INTO news_state VALUES(?,?,?,?,?,?) ON CONFLICT(user_id, org_id, news_id) DO UPDATE SET "
-           "seen_at = COALESCE(seen_at, excluded.seen_at), read_at = COALESCE(read_at, excluded.read_at), "
-           "claimed = MAX(claimed, excluded.claimed)",
-           c.me().id, c.orgId(), newsId, wasSeen ? std::optional<std::string>() : std::optional(now),
-           read ? std::optional(now) : std::nullopt, !read && claimed);
+  c.db.run(
+      "INSERT INTO news_state VALUES(?,?,?,?,?,?) ON CONFLICT(user_id, org_id, news_id) DO UPDATE SET "
+      "seen_at = COALESCE(seen_at, excluded.seen_at), read_at = COALESCE(read_at, excluded.read_at), "
+      "claimed = MAX(claimed, excluded.claimed)",
+      c.me().id, c.orgId(), newsId, wasSeen ? std::optional<std::string>() : std::optional(now),
+      read ? std::optional(now) : std::nullopt, !read && claimed);
   tx.commit();
   return api::ok({{"data", {{"claimed", claimed}}}});
 }

@@ -22,8 +22,9 @@ std::optional<std::string> imageType(const std::string& bytes) {
 }  // namespace
 
 void organization(http::Router& r, App& app) {
-  r.add("GET", route("/business-profile"), Access::Org,
-        [](api::Ctx& c) { return api::ok({{"data", domain::businessProfile(c.db, c.orgId())}}); });
+  r.add("GET", route("/business-profile"), Access::Org, [](api::Ctx& c) {
+    return api::ok({{"data", domain::businessProfile(c.db, c.orgId())}});
+  });
 
   r.add("PUT", route("/business-profile"), Access::Org, [](api::Ctx& c) {
     c.require("business_profile.manage");
@@ -40,8 +41,7 @@ void organization(http::Router& r, App& app) {
     if (!c.req.is_multipart_form_data() || !c.req.has_file("file"))
       api::fail(400, "validation_error", "Adjunta la imagen del logo en el campo file.");
     const auto& file = c.req.get_file_value("file");
-    if (file.content.size() > 2 * 1024 * 1024)
-      api::fail(413, "payload_too_large", "El logo debe pesar menos de 2 MB.");
+    if (file.content.size() > 2 * 1024 * 1024) api::fail(413, "payload_too_large", "El logo debe pesar menos de 2 MB.");
     auto type = imageType(file.content);
     if (!type) api::fail(400, "validation_error", "El logo debe ser una imagen PNG, JPEG o WebP.");
     std::string id = crypto::uuid4();
@@ -75,9 +75,15 @@ void organization(http::Router& r, App& app) {
     while (br.step())
       branches.push_back({{"id", br.text(0)}, {"name", br.text(1)}, {"code", br.text(2)}, {"status", br.text(3)}});
     return api::ok({{"data",
-                     {{"id", st.text(0)}, {"workspaceSlug", st.text(1)}, {"displayName", st.text(2)},
-                      {"status", st.text(3)}, {"timezone", st.text(4)}, {"currency", st.text(5)},
-                      {"countryCode", st.text(6)}, {"createdAt", st.text(7)}, {"branches", branches}}}});
+                     {{"id", st.text(0)},
+                      {"workspaceSlug", st.text(1)},
+                      {"displayName", st.text(2)},
+                      {"status", st.text(3)},
+                      {"timezone", st.text(4)},
+                      {"currency", st.text(5)},
+                      {"countryCode", st.text(6)},
+                      {"createdAt", st.text(7)},
+                      {"branches", branches}}}});
   });
 
   r.add("GET", route("/memberships"), Access::Org, [](api::Ctx& c) {
@@ -92,9 +98,15 @@ void organization(http::Router& r, App& app) {
       auto br = c.db.prepare("SELECT branch_id FROM membership_branches WHERE membership_id = ?");
       br.bindAll(st.text(0));
       while (br.step()) branches.push_back(br.text(0));
-      out.push_back({{"id", st.text(0)}, {"userId", st.text(1)}, {"email", st.text(2)}, {"displayName", st.text(3)},
-                     {"status", st.text(4)}, {"branchAccessMode", st.text(5)}, {"roleId", st.text(6)},
-                     {"roleName", st.text(7)}, {"branchIds", branches}});
+      out.push_back({{"id", st.text(0)},
+                     {"userId", st.text(1)},
+                     {"email", st.text(2)},
+                     {"displayName", st.text(3)},
+                     {"status", st.text(4)},
+                     {"branchAccessMode", st.text(5)},
+                     {"roleId", st.text(6)},
+                     {"roleName", st.text(7)},
+                     {"branchIds", branches}});
     }
     return api::ok({{"data", out}});
   });

@@ -21,9 +21,9 @@ namespace {
 
 // Lower-case ASCII and fold the accented letters of Spanish so "azucar" finds "Azúcar".
 std::string fold(const std::string& s) {
-  static const std::pair<const char*, char> accents[] = {
-      {"á", 'a'}, {"é", 'e'}, {"í", 'i'}, {"ó", 'o'}, {"ú", 'u'}, {"ü", 'u'}, {"ñ", 'n'},
-      {"Á", 'a'}, {"É", 'e'}, {"Í", 'i'}, {"Ó", 'o'}, {"Ú", 'u'}, {"Ü", 'u'}, {"Ñ", 'n'}};
+  static const std::pair<const char*, char> accents[] = {{"á", 'a'}, {"é", 'e'}, {"í", 'i'}, {"ó", 'o'}, {"ú", 'u'},
+                                                         {"ü", 'u'}, {"ñ", 'n'}, {"Á", 'a'}, {"É", 'e'}, {"Í", 'i'},
+                                                         {"Ó", 'o'}, {"Ú", 'u'}, {"Ü", 'u'}, {"Ñ", 'n'}};
   std::string out;
   for (std::size_t i = 0; i < s.size();) {
     bool replaced = false;
@@ -44,7 +44,8 @@ std::string fold(const std::string& s) {
 std::string resolveWarehouse(const api::Ctx& c, const std::string& branchId, const std::optional<std::string>& asked) {
   if (asked) {
     if (!crypto::isUuid(*asked)) api::fail(400, "validation_error", "El parámetro warehouseId no es válido.");
-    auto st = c.db.prepare("SELECT 1 FROM warehouses WHERE id = ? AND org_id = ? AND branch_id = ? AND status = 'active'");
+    auto st =
+        c.db.prepare("SELECT 1 FROM warehouses WHERE id = ? AND org_id = ? AND branch_id = ? AND status = 'active'");
     st.bindAll(*asked, c.orgId(), branchId);
     if (!st.step()) api::fail(422, "invalid_warehouse", "El almacén no está activo en esta sucursal.");
     return *asked;
@@ -95,7 +96,8 @@ api::Reply lookup(api::Ctx& c) {
   std::set<std::string> seen;
   if (!text.empty()) {
     auto codes = c.db.prepare(
-        "SELECT c.variant_id, c.presentation_id, p.is_favorite, p.name FROM codes c JOIN variants v ON v.id = c.variant_id "
+        "SELECT c.variant_id, c.presentation_id, p.is_favorite, p.name FROM codes c JOIN variants v ON v.id = "
+        "c.variant_id "
         "JOIN products p ON p.id = v.product_id WHERE c.org_id = ? AND c.code = ? COLLATE NOCASE "
         "AND p.status = 'active' AND v.status = 'active' ORDER BY p.name");
     codes.bindAll(c.orgId(), text);
@@ -126,8 +128,9 @@ api::Reply lookup(api::Ctx& c) {
     return fold(a.name) < fold(b.name);
   });
   if (favorites == "true")
-    candidates.erase(std::remove_if(candidates.begin(), candidates.end(), [](const Candidate& x) { return !x.favorite; }),
-                     candidates.end());
+    candidates.erase(
+        std::remove_if(candidates.begin(), candidates.end(), [](const Candidate& x) { return !x.favorite; }),
+        candidates.end());
   candidates.insert(candidates.end(), partial.begin(), partial.end());
 
   json rows = json::array();
@@ -153,18 +156,20 @@ api::Reply lookup(api::Ctx& c) {
     for (const auto& p : v->presentations) {
       if (!p.saleEnabled || p.status != "active") continue;
       auto own = p.prices.find(used.id);
-      dec::Fixed price = own != p.prices.end()
-                             ? own->second
-                             : api::withinRange(dec::mul(*base, p.factor),
-                                                v->productName + ": el precio de la presentación");
+      dec::Fixed price = own != p.prices.end() ? own->second
+                                               : api::withinRange(dec::mul(*base, p.factor),
+                                                                  v->productName + ": el precio de la presentación");
       std::optional<std::string> code;
       for (const auto& cd : v->codes)
         if (cd.presentationId == p.id) {
           code = cd.code;
           break;
         }
-      presentations.push_back({{"id", p.id}, {"name", p.name}, {"factorToBase", dec::format(p.factor)},
-                               {"price", dec::format(price)}, {"code", api::toJsonOrNull(code)}});
+      presentations.push_back({{"id", p.id},
+                               {"name", p.name},
+                               {"factorToBase", dec::format(p.factor)},
+                               {"price", dec::format(price)},
+                               {"code", api::toJsonOrNull(code)}});
       if (cand.presentationId == p.id) {
         selected = &p;
         selectedPrice = price;

@@ -1,8 +1,8 @@
 #pragma once
+#include <string>
+
 #include "app/app.h"
 #include "http/router.h"
-
-#include <string>
 
 namespace veskar::routes {
 

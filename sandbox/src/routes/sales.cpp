@@ -12,13 +12,12 @@
 namespace veskar::routes {
 
 using api::json;
-using http::Access;
-using http::kOrg;
 using domain::Quote;
 using domain::SaleInput;
+using http::Access;
+using http::kOrg;
 
 namespace {
-
 
 struct PaymentIn {
   std::string method;
@@ -102,15 +101,19 @@ json saleDoc(const SaleMeta& meta, const std::string& orgId, const SaleInput& in
     for (const auto& comp : l.v.components) {
       auto it = componentMoves.find(std::to_string(i) + ":" + comp.variantId);
       if (it == componentMoves.end()) continue;
-      components.push_back({{"componentVariantId", comp.variantId}, {"quantityPerParent", dec::format(comp.quantity)},
+      components.push_back({{"componentVariantId", comp.variantId},
+                            {"quantityPerParent", dec::format(comp.quantity)},
                             {"quantityConsumed", dec::format(domain::consumedOf(l, comp))},
                             {"inventoryMovementId", it->second}});
     }
     json promos = json::array();
     for (const auto& p : l.promos)
       promos.push_back({{"id", crypto::uuidFromName(meta.id + ":promo:" + std::to_string(i) + ":" + p.promotionId)},
-                        {"promotionId", p.promotionId}, {"promotionName", p.name}, {"promotionType", p.type},
-                        {"ruleSnapshot", p.ruleSnapshot}, {"affectedQuantity", dec::format(p.affectedQuantity)},
+                        {"promotionId", p.promotionId},
+                        {"promotionName", p.name},
+                        {"promotionType", p.type},
+                        {"ruleSnapshot", p.ruleSnapshot},
+                        {"affectedQuantity", dec::format(p.affectedQuantity)},
                         {"discountAmount", dec::format(p.discount)}});
     std::optional<std::string> code = l.v.primaryCode();
     if (l.presentation)
@@ -211,7 +214,8 @@ StoredSale loadSale(const api::Ctx& c, const std::string& saleId) {
 }
 
 void storeSale(db::Connection& db, const std::string& orgId, const SaleInput& in, const json& doc, bool insert) {
-  std::optional<std::string> folio = doc["folio"].is_null() ? std::nullopt : std::optional(doc["folio"].get<std::string>());
+  std::optional<std::string> folio =
+      doc["folio"].is_null() ? std::nullopt : std::optional(doc["folio"].get<std::string>());
   std::optional<std::string> session =
       doc["cashSessionId"].is_null() ? std::nullopt : std::optional(doc["cashSessionId"].get<std::string>());
   std::optional<std::string> completedAt =
@@ -220,16 +224,18 @@ void storeSale(db::Connection& db, const std::string& orgId, const SaleInput& in
       doc["customerName"].is_null() ? std::nullopt : std::optional(doc["customerName"].get<std::string>());
   dec::Fixed total = *dec::parse(doc["total"].get<std::string>());
   if (insert)
-    db.run("INSERT INTO sales(id, org_id, branch_id, status, folio, customer_id, customer_name, cashier_name, "
-           "cash_session_id, total, created_at, completed_at, input, doc) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-           doc["id"].get<std::string>(), orgId, in.branchId, doc["status"].get<std::string>(), folio, in.customerId,
-           customerName, doc["createdByName"].get<std::string>(), session, total, doc["createdAt"].get<std::string>(),
-           completedAt, in.canonical().dump(), doc.dump());
+    db.run(
+        "INSERT INTO sales(id, org_id, branch_id, status, folio, customer_id, customer_name, cashier_name, "
+        "cash_session_id, total, created_at, completed_at, input, doc) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        doc["id"].get<std::string>(), orgId, in.branchId, doc["status"].get<std::string>(), folio, in.customerId,
+        customerName, doc["createdByName"].get<std::string>(), session, total, doc["createdAt"].get<std::string>(),
+        completedAt, in.canonical().dump(), doc.dump());
   else
-    db.run("UPDATE sales SET branch_id = ?, status = ?, folio = ?, customer_id = ?, customer_name = ?, "
-           "cash_session_id = ?, total = ?, completed_at = ?, input = ?, doc = ? WHERE id = ?",
-           in.branchId, doc["status"].get<std::string>(), folio, in.customerId, customerName, session, total,
-           completedAt, in.canonical().dump(), doc.dump(), doc["id"].get<std::string>());
+    db.run(
+        "UPDATE sales SET branch_id = ?, status = ?, folio = ?, customer_id = ?, customer_name = ?, "
+        "cash_session_id = ?, total = ?, completed_at = ?, input = ?, doc = ? WHERE id = ?",
+        in.branchId, doc["status"].get<std::string>(), folio, in.customerId, customerName, session, total, completedAt,
+        in.canonical().dump(), doc.dump(), doc["id"].get<std::string>());
 }
 
 // Completes a new sale, or the held sale `held`, inside the caller's transaction.
@@ -321,35 +327,41 @@ json complete(api::Ctx& c, const SaleInput& in, const std::vector<PaymentIn>& pa
     std::string pid = crypto::uuid4();
     c.db.run("INSERT INTO sale_payments VALUES(?,?,?,?,?,?,?)", pid, meta.id, c.orgId(), sessionId, p.method, p.amount,
              now);
-    paymentList.push_back({{"id", pid}, {"method", p.method}, {"amount", dec::format(p.amount)},
+    paymentList.push_back({{"id", pid},
+                           {"method", p.method},
+                           {"amount", dec::format(p.amount)},
                            {"tenderedAmount", p.method == "cash" ? json(dec::format(p.tendered)) : json(nullptr)},
                            {"changeAmount", dec::format(p.tendered - p.amount)},
-                           {"reference", api::toJsonOrNull(p.reference)}, {"createdAt", now}});
+                           {"reference", api::toJsonOrNull(p.reference)},
+                           {"createdAt", now}});
   }
   if (cash > 0)
-    c.db.run("INSERT INTO cash_movements(id, org_id, branch_id, register_id, session_id, type, direction, amount, "
-             "reason_code, reference_type, reference_id, reference_folio, user_id, user_name, operation_id, created_at) "
-             "VALUES(?,?,?,?,?,'sale_cash','in',?,'sale','sale',?,?,?,?,?,?)",
-             crypto::uuid4(), c.orgId(), in.branchId, *in.registerId, sessionId, cash, meta.id, std::string(folio),
-             c.me().id, c.me().displayName, operationId, now);
+    c.db.run(
+        "INSERT INTO cash_movements(id, org_id, branch_id, register_id, session_id, type, direction, amount, "
+        "reason_code, reference_type, reference_id, reference_folio, user_id, user_name, operation_id, created_at) "
+        "VALUES(?,?,?,?,?,'sale_cash','in',?,'sale','sale',?,?,?,?,?,?)",
+        crypto::uuid4(), c.orgId(), in.branchId, *in.registerId, sessionId, cash, meta.id, std::string(folio),
+        c.me().id, c.me().displayName, operationId, now);
 
   if (in.customerId) {
     if (credit > 0) {
       c.db.run("UPDATE customers SET balance = balance + ?, updated_at = ? WHERE id = ?", credit, now, *in.customerId);
-      c.db.run("INSERT INTO credit_movements(id, org_id, customer_id, type, amount, resulting_balance, sale_id, folio, "
-               "user_id, user_name, operation_id, created_at) VALUES(?,?,?,'charge',?,(SELECT balance FROM customers "
-               "WHERE id = ?),?,?,?,?,?,?)",
-               crypto::uuid4(), c.orgId(), *in.customerId, credit, *in.customerId, meta.id, std::string(folio),
-               c.me().id, c.me().displayName, operationId, now);
+      c.db.run(
+          "INSERT INTO credit_movements(id, org_id, customer_id, type, amount, resulting_balance, sale_id, folio, "
+          "user_id, user_name, operation_id, created_at) VALUES(?,?,?,'charge',?,(SELECT balance FROM customers "
+          "WHERE id = ?),?,?,?,?,?,?)",
+          crypto::uuid4(), c.orgId(), *in.customerId, credit, *in.customerId, meta.id, std::string(folio), c.me().id,
+          c.me().displayName, operationId, now);
     }
     if (q.loyaltyPoints > 0) {
       c.db.run("UPDATE customers SET points = points - ?, updated_at = ? WHERE id = ?", q.loyaltyPoints, now,
                *in.customerId);
-      c.db.run("INSERT INTO points_movements(id, org_id, customer_id, type, points, resulting_points, monetary_value, "
-               "sale_id, folio, user_id, user_name, created_at) VALUES(?,?,?,'redeem',?,(SELECT points FROM customers "
-               "WHERE id = ?),?,?,?,?,?,?)",
-               crypto::uuid4(), c.orgId(), *in.customerId, q.loyaltyPoints, *in.customerId, q.loyaltyTotal, meta.id,
-               std::string(folio), c.me().id, c.me().displayName, now);
+      c.db.run(
+          "INSERT INTO points_movements(id, org_id, customer_id, type, points, resulting_points, monetary_value, "
+          "sale_id, folio, user_id, user_name, created_at) VALUES(?,?,?,'redeem',?,(SELECT points FROM customers "
+          "WHERE id = ?),?,?,?,?,?,?)",
+          crypto::uuid4(), c.orgId(), *in.customerId, q.loyaltyPoints, *in.customerId, q.loyaltyTotal, meta.id,
+          std::string(folio), c.me().id, c.me().displayName, now);
     }
     domain::earnPoints(c.db, c.orgId(), *in.customerId, q.total, meta.id, std::string(folio), c.me().id,
                        c.me().displayName, now);
@@ -364,8 +376,8 @@ json complete(api::Ctx& c, const SaleInput& in, const std::vector<PaymentIn>& pa
 api::Reply completeSale(api::Ctx& c) {
   c.require("sales.create");
   json body = c.body();
-  SaleInput in = domain::parseSaleInput(body, {"operationId", "payments", "offlineExpectedTotal",
-                                               "expectedQuoteFingerprint"});
+  SaleInput in =
+      domain::parseSaleInput(body, {"operationId", "payments", "offlineExpectedTotal", "expectedQuoteFingerprint"});
   api::Fields f(body);
   std::string operationId = f.uuid("operationId");
   std::string fingerprint = f.str("expectedQuoteFingerprint", 64, 64);
@@ -416,8 +428,8 @@ api::Reply updateHeld(api::Ctx& c) {
   if (s.status != "held") api::fail(409, "sale_not_held", "La venta ya no está en espera.");
   domain::authorizeSaleInput(c, in);
   Quote q = domain::priceSale(c.db, c.orgId(), in);
-  json doc = saleDoc(metaOf(s.doc), c.orgId(), in, q, namesFor(c.db, c.orgId(), in), "held", nullptr, nullptr,
-                     nullptr, json::array(), {}, std::nullopt, nullptr, clock::nowIso());
+  json doc = saleDoc(metaOf(s.doc), c.orgId(), in, q, namesFor(c.db, c.orgId(), in), "held", nullptr, nullptr, nullptr,
+                     json::array(), {}, std::nullopt, nullptr, clock::nowIso());
   storeSale(c.db, c.orgId(), in, doc, false);
   tx.commit();
   return api::ok(doc);
@@ -477,8 +489,7 @@ api::Reply listSales(api::Ctx& c) {
     sql += " AND status = ?3";
   }
   auto search = c.query("search");
-  if (search && !search->empty())
-    sql += " AND (folio LIKE '%' || ?4 || '%' OR customer_name LIKE '%' || ?4 || '%')";
+  if (search && !search->empty()) sql += " AND (folio LIKE '%' || ?4 || '%' OR customer_name LIKE '%' || ?4 || '%')";
   auto bound = [&](const char* name) -> std::optional<std::string> {
     auto v = c.query(name);
     if (!v || v->empty()) return std::nullopt;
@@ -501,9 +512,15 @@ api::Reply listSales(api::Ctx& c) {
   json rows = json::array();
   while (st.step()) {
     json d = json::parse(st.text(0));
-    rows.push_back({{"id", d["id"]}, {"folio", d["folio"]}, {"status", d["status"]}, {"branchName", d["branchName"]},
-                    {"registerName", d["registerName"]}, {"cashierName", d["createdByName"]},
-                    {"customerName", d["customerName"]}, {"total", d["total"]}, {"createdAt", d["createdAt"]},
+    rows.push_back({{"id", d["id"]},
+                    {"folio", d["folio"]},
+                    {"status", d["status"]},
+                    {"branchName", d["branchName"]},
+                    {"registerName", d["registerName"]},
+                    {"cashierName", d["createdByName"]},
+                    {"customerName", d["customerName"]},
+                    {"total", d["total"]},
+                    {"createdAt", d["createdAt"]},
                     {"completedAt", d["completedAt"]}});
   }
   json next = nullptr;

@@ -21,7 +21,8 @@ json sessionInfo(db::Connection& c, const api::AuthUser& u) {
   auto st = c.prepare(
       "SELECT m.id, m.status, m.branch_access_mode, o.id, o.slug, o.display_name, o.status, o.timezone, o.currency, "
       "o.country_code, r.permissions FROM memberships m JOIN organizations o ON o.id = m.org_id "
-      "JOIN roles r ON r.id = m.role_id WHERE m.user_id = ? AND m.status = 'active' ORDER BY m.position, o.display_name");
+      "JOIN roles r ON r.id = m.role_id WHERE m.user_id = ? AND m.status = 'active' ORDER BY m.position, "
+      "o.display_name");
   st.bindAll(u.id);
   while (st.step()) {
     std::string mid = st.text(0), orgId = st.text(3);
@@ -34,7 +35,8 @@ json sessionInfo(db::Connection& c, const api::AuthUser& u) {
                               "ORDER BY b.position");
     br.bindAll(all ? orgId : mid);
     while (br.step())
-      branches.push_back({{"id", br.text(0)}, {"organizationId", br.text(1)}, {"name", br.text(2)}, {"code", br.text(3)}});
+      branches.push_back(
+          {{"id", br.text(0)}, {"organizationId", br.text(1)}, {"name", br.text(2)}, {"code", br.text(3)}});
     memberships.push_back({{"id", mid},
                            {"status", st.text(1)},
                            {"branchAccessMode", all ? "all" : "restricted"},
@@ -92,20 +94,24 @@ api::Reply login(api::Ctx& c) {
   c.db.run("INSERT INTO sessions(token_hash, user_id, client_type, created_at, expires_at) VALUES(?,?,?,?,?)",
            crypto::sha256Hex(token), user.id, clientType, now, now + kSessionDays * 24 * 3600 * 1000);
   json result = sessionInfo(c.db, user);
-  if (clientType != "web") result["sessionToken"] = token;
-  else c.res.set_header("Set-Cookie", "veskar_session=" + token + "; HttpOnly; Path=/; SameSite=Lax");
+  if (clientType != "web")
+    result["sessionToken"] = token;
+  else
+    c.res.set_header("Set-Cookie", "veskar_session=" + token + "; HttpOnly; Path=/; SameSite=Lax");
   return api::ok(result);
 }
 
 api::Reply googleUnavailable(api::Ctx&) {
-  api::fail(422, "google_unavailable",
-            "El acceso con Google no está disponible en el servicio local de VESKAR. Entra con tu correo y contraseña.");
+  api::fail(
+      422, "google_unavailable",
+      "El acceso con Google no está disponible en el servicio local de VESKAR. Entra con tu correo y contraseña.");
 }
 }  // namespace
 
 void session(http::Router& r, App&) {
-  r.add("GET", "/health", Access::Public,
-        [](api::Ctx&) { return api::ok({{"status", "ok"}, {"service", "veskar-api"}}); });
+  r.add("GET", "/health", Access::Public, [](api::Ctx&) {
+    return api::ok({{"status", "ok"}, {"service", "veskar-api"}});
+  });
   r.add("POST", "/v1/auth/login", Access::Public, login);
   r.add("POST", "/v1/saas/resend-verification", Access::Public, [](api::Ctx& c) {
     json body = c.body();
@@ -124,8 +130,8 @@ void session(http::Router& r, App&) {
     return api::ok({{"ok", true}});
   });
   r.add("GET", "/v1/auth/me", Access::User, [](api::Ctx& c) { return api::ok(sessionInfo(c.db, c.me())); });
-  for (const char* path : {"/v1/auth/google/desktop", "/v1/auth/google/web", "/v1/auth/google/desktop/link",
-                           "/v1/auth/google/web/link"})
+  for (const char* path :
+       {"/v1/auth/google/desktop", "/v1/auth/google/web", "/v1/auth/google/desktop/link", "/v1/auth/google/web/link"})
     r.add("POST", path, Access::Public, googleUnavailable);
 }
 

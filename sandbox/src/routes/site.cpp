@@ -14,8 +14,7 @@ namespace {
 
 std::string channelOf(const api::Ctx& c) {
   std::string channel = c.query("channel").value_or("stable");
-  if (channel != "beta" && channel != "stable")
-    api::fail(400, "validation_error", "El canal debe ser beta o stable.");
+  if (channel != "beta" && channel != "stable") api::fail(400, "validation_error", "El canal debe ser beta o stable.");
   return channel;
 }
 
@@ -32,8 +31,7 @@ json manifestFor(api::Ctx& c, const std::string& channel) {
     json all = json::parse(buffer.str(), nullptr, false);
     if (!all.is_discarded() && all.contains(channel)) return all[channel];
   }
-  return json{{"environment", "development"}, {"apiUrl", c.app.origin()}, {"channel", channel},
-              {"available", false}};
+  return json{{"environment", "development"}, {"apiUrl", c.app.origin()}, {"channel", channel}, {"available", false}};
 }
 
 std::string page(const std::string& title, const std::string& body) {
@@ -45,11 +43,20 @@ std::string escape(const std::string& s) {
   std::string out;
   for (char ch : s) {
     switch (ch) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += ch;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += ch;
     }
   }
   return out;
@@ -65,10 +72,9 @@ void site(http::Router& r, App&) {
   r.add("GET", "/descargar", Access::Public, [](api::Ctx& c) {
     std::string channel = channelOf(c);
     api::Reply reply;
-    reply.raw = page("Descargas de VESKAR POS",
-                     "<p>Canal: " + escape(channel) +
-                         "</p><p><a href=\"/descargar/windows?channel=" + escape(channel) +
-                         "\">Descargar para Windows</a></p>");
+    reply.raw = page("Descargas de VESKAR POS", "<p>Canal: " + escape(channel) +
+                                                    "</p><p><a href=\"/descargar/windows?channel=" + escape(channel) +
+                                                    "\">Descargar para Windows</a></p>");
     reply.contentType = "text/html; charset=utf-8";
     return reply;
   });

@@ -16,8 +16,8 @@
 
 namespace veskar::seed {
 
-using nlohmann::json;
 using crypto::uuidFromName;
+using nlohmann::json;
 
 std::string ean13(const std::string& d) {
   int sum = 0;
@@ -48,65 +48,113 @@ struct ProductSeed {
 
 // A grocery store's catalog: retail prices with IVA included where it applies; basic food at 0 %.
 const std::vector<ProductSeed> kProducts = {
-    {"Refresco Coca-Cola 600 ml", "Bebidas", "Coca-Cola", "18.00", "pza", "0.16", true, 120, 48, true, "200.00", 12, "16.50", "stocked_product"},
-    {"Refresco Coca-Cola 2 L", "Bebidas", "Coca-Cola", "38.00", "pza", "0.16", true, 40, 20, true, "", 6, "35.00", "stocked_product"},
-    {"Agua natural 1 L", "Bebidas", "Ciel", "12.00", "pza", "0.00", true, 60, 30, false, "130.00", 0, "", "stocked_product"},
-    {"Agua purificada 5 L", "Bebidas", "Ciel", "35.00", "pza", "0.00", true, 15, 10, false, "", 0, "", "stocked_product"},
-    {"Jugo de naranja 1 L", "Bebidas", "Jumex", "32.00", "pza", "0.16", true, 24, 12, false, "", 0, "", "stocked_product"},
-    {"Refresco Sprite 600 ml", "Bebidas", "Coca-Cola", "17.00", "pza", "0.16", true, 36, 24, false, "190.00", 0, "", "stocked_product"},
-    {"Refresco Fanta naranja 600 ml", "Bebidas", "Coca-Cola", "17.00", "pza", "0.16", true, 36, 24, false, "", 0, "", "stocked_product"},
-    {"Agua mineral 600 ml", "Bebidas", "Topo Chico", "16.00", "pza", "0.16", true, 24, 12, false, "", 0, "", "stocked_product"},
-    {"Bebida energética 473 ml", "Bebidas", "Vive 100", "35.00", "pza", "0.16", true, 12, 0, false, "", 0, "", "stocked_product"},
-    {"Café soluble 200 g", "Abarrotes", "Nescafé", "95.00", "pza", "0.00", true, 18, 8, false, "", 0, "", "stocked_product"},
-    {"Papas Sabritas Original 45 g", "Botanas", "Sabritas", "19.00", "pza", "0.16", true, 80, 40, true, "210.00", 12, "17.00", "stocked_product"},
-    {"Papas Sabritas Adobadas 45 g", "Botanas", "Sabritas", "19.00", "pza", "0.16", true, 60, 30, false, "", 0, "", "stocked_product"},
-    {"Cacahuates japoneses 100 g", "Botanas", "Nishikawa", "18.00", "pza", "0.16", true, 30, 15, false, "", 0, "", "stocked_product"},
-    {"Galletas Marías 170 g", "Botanas", "Gamesa", "22.00", "pza", "0.00", true, 40, 20, false, "", 0, "", "stocked_product"},
-    {"Galletas Emperador chocolate 109 g", "Botanas", "Gamesa", "20.00", "pza", "0.16", true, 30, 15, false, "", 0, "", "stocked_product"},
-    {"Chocolate en barra 40 g", "Botanas", "Carlos V", "15.00", "pza", "0.16", true, 48, 24, false, "", 0, "", "stocked_product"},
-    {"Palomitas de maíz 80 g", "Botanas", "Act II", "17.00", "pza", "0.16", true, 20, 10, false, "", 0, "", "stocked_product"},
-    {"Leche entera 1 L", "Lácteos", "Lala", "28.00", "pza", "0.00", true, 96, 48, true, "320.00", 12, "26.00", "stocked_product"},
-    {"Leche deslactosada 1 L", "Lácteos", "Lala", "30.00", "pza", "0.00", true, 48, 24, false, "", 0, "", "stocked_product"},
-    {"Yogurt bebible fresa 250 g", "Lácteos", "Yoplait", "14.00", "pza", "0.00", true, 36, 18, false, "", 0, "", "stocked_product"},
+    {"Refresco Coca-Cola 600 ml", "Bebidas", "Coca-Cola", "18.00", "pza", "0.16", true, 120, 48, true, "200.00", 12,
+     "16.50", "stocked_product"},
+    {"Refresco Coca-Cola 2 L", "Bebidas", "Coca-Cola", "38.00", "pza", "0.16", true, 40, 20, true, "", 6, "35.00",
+     "stocked_product"},
+    {"Agua natural 1 L", "Bebidas", "Ciel", "12.00", "pza", "0.00", true, 60, 30, false, "130.00", 0, "",
+     "stocked_product"},
+    {"Agua purificada 5 L", "Bebidas", "Ciel", "35.00", "pza", "0.00", true, 15, 10, false, "", 0, "",
+     "stocked_product"},
+    {"Jugo de naranja 1 L", "Bebidas", "Jumex", "32.00", "pza", "0.16", true, 24, 12, false, "", 0, "",
+     "stocked_product"},
+    {"Refresco Sprite 600 ml", "Bebidas", "Coca-Cola", "17.00", "pza", "0.16", true, 36, 24, false, "190.00", 0, "",
+     "stocked_product"},
+    {"Refresco Fanta naranja 600 ml", "Bebidas", "Coca-Cola", "17.00", "pza", "0.16", true, 36, 24, false, "", 0, "",
+     "stocked_product"},
+    {"Agua mineral 600 ml", "Bebidas", "Topo Chico", "16.00", "pza", "0.16", true, 24, 12, false, "", 0, "",
+     "stocked_product"},
+    {"Bebida energética 473 ml", "Bebidas", "Vive 100", "35.00", "pza", "0.16", true, 12, 0, false, "", 0, "",
+     "stocked_product"},
+    {"Café soluble 200 g", "Abarrotes", "Nescafé", "95.00", "pza", "0.00", true, 18, 8, false, "", 0, "",
+     "stocked_product"},
+    {"Papas Sabritas Original 45 g", "Botanas", "Sabritas", "19.00", "pza", "0.16", true, 80, 40, true, "210.00", 12,
+     "17.00", "stocked_product"},
+    {"Papas Sabritas Adobadas 45 g", "Botanas", "Sabritas", "19.00", "pza", "0.16", true, 60, 30, false, "", 0, "",
+     "stocked_product"},
+    {"Cacahuates japoneses 100 g", "Botanas", "Nishikawa", "18.00", "pza", "0.16", true, 30, 15, false, "", 0, "",
+     "stocked_product"},
+    {"Galletas Marías 170 g", "Botanas", "Gamesa", "22.00", "pza", "0.00", true, 40, 20, false, "", 0, "",
+     "stocked_product"},
+    {"Galletas Emperador chocolate 109 g", "Botanas", "Gamesa", "20.00", "pza", "0.16", true, 30, 15, false, "", 0, "",
+     "stocked_product"},
+    {"Chocolate en barra 40 g", "Botanas", "Carlos V", "15.00", "pza", "0.16", true, 48, 24, false, "", 0, "",
+     "stocked_product"},
+    {"Palomitas de maíz 80 g", "Botanas", "Act II", "17.00", "pza", "0.16", true, 20, 10, false, "", 0, "",
+     "stocked_product"},
+    {"Leche entera 1 L", "Lácteos", "Lala", "28.00", "pza", "0.00", true, 96, 48, true, "320.00", 12, "26.00",
+     "stocked_product"},
+    {"Leche deslactosada 1 L", "Lácteos", "Lala", "30.00", "pza", "0.00", true, 48, 24, false, "", 0, "",
+     "stocked_product"},
+    {"Yogurt bebible fresa 250 g", "Lácteos", "Yoplait", "14.00", "pza", "0.00", true, 36, 18, false, "", 0, "",
+     "stocked_product"},
     {"Queso panela", "Lácteos", "Lala", "140.00", "kg", "0.00", true, 8, 4, false, "", 0, "", "stocked_product"},
-    {"Crema ácida 450 ml", "Lácteos", "Lala", "38.00", "pza", "0.00", true, 20, 10, false, "", 0, "", "stocked_product"},
-    {"Mantequilla 90 g", "Lácteos", "Gloria", "25.00", "pza", "0.00", true, 20, 10, false, "", 0, "", "stocked_product"},
+    {"Crema ácida 450 ml", "Lácteos", "Lala", "38.00", "pza", "0.00", true, 20, 10, false, "", 0, "",
+     "stocked_product"},
+    {"Mantequilla 90 g", "Lácteos", "Gloria", "25.00", "pza", "0.00", true, 20, 10, false, "", 0, "",
+     "stocked_product"},
     {"Huevo blanco", "Lácteos", "San Juan", "48.00", "kg", "0.00", true, 30, 15, true, "", 0, "", "stocked_product"},
-    {"Arroz blanco 1 kg", "Abarrotes", "Verde Valle", "32.00", "pza", "0.00", true, 50, 25, false, "", 10, "29.00", "stocked_product"},
-    {"Frijol negro 1 kg", "Abarrotes", "Verde Valle", "42.00", "pza", "0.00", true, 50, 25, false, "", 10, "38.00", "stocked_product"},
-    {"Azúcar estándar 1 kg", "Abarrotes", "Zulka", "34.00", "pza", "0.00", true, 50, 25, false, "", 0, "", "stocked_product"},
-    {"Aceite vegetal 1 L", "Abarrotes", "Nutrioli", "46.00", "pza", "0.00", true, 40, 20, false, "", 0, "", "stocked_product"},
-    {"Atún en agua 140 g", "Abarrotes", "Dolores", "22.00", "pza", "0.00", true, 72, 36, false, "250.00", 0, "", "stocked_product"},
-    {"Sopa de pasta codo 200 g", "Abarrotes", "La Moderna", "9.00", "pza", "0.00", true, 120, 60, false, "100.00", 12, "8.00", "stocked_product"},
-    {"Harina de maíz 1 kg", "Abarrotes", "Maseca", "24.00", "pza", "0.00", true, 40, 20, false, "", 0, "", "stocked_product"},
-    {"Frijoles refritos 430 g", "Abarrotes", "La Costeña", "24.00", "pza", "0.00", true, 36, 18, false, "", 0, "", "stocked_product"},
-    {"Chiles jalapeños 220 g", "Abarrotes", "La Costeña", "19.00", "pza", "0.00", true, 36, 18, false, "", 0, "", "stocked_product"},
-    {"Mayonesa 390 g", "Abarrotes", "McCormick", "45.00", "pza", "0.00", true, 24, 12, false, "", 0, "", "stocked_product"},
-    {"Sal de mesa 1 kg", "Abarrotes", "La Fina", "14.00", "pza", "0.00", true, 30, 15, false, "", 0, "", "stocked_product"},
+    {"Arroz blanco 1 kg", "Abarrotes", "Verde Valle", "32.00", "pza", "0.00", true, 50, 25, false, "", 10, "29.00",
+     "stocked_product"},
+    {"Frijol negro 1 kg", "Abarrotes", "Verde Valle", "42.00", "pza", "0.00", true, 50, 25, false, "", 10, "38.00",
+     "stocked_product"},
+    {"Azúcar estándar 1 kg", "Abarrotes", "Zulka", "34.00", "pza", "0.00", true, 50, 25, false, "", 0, "",
+     "stocked_product"},
+    {"Aceite vegetal 1 L", "Abarrotes", "Nutrioli", "46.00", "pza", "0.00", true, 40, 20, false, "", 0, "",
+     "stocked_product"},
+    {"Atún en agua 140 g", "Abarrotes", "Dolores", "22.00", "pza", "0.00", true, 72, 36, false, "250.00", 0, "",
+     "stocked_product"},
+    {"Sopa de pasta codo 200 g", "Abarrotes", "La Moderna", "9.00", "pza", "0.00", true, 120, 60, false, "100.00", 12,
+     "8.00", "stocked_product"},
+    {"Harina de maíz 1 kg", "Abarrotes", "Maseca", "24.00", "pza", "0.00", true, 40, 20, false, "", 0, "",
+     "stocked_product"},
+    {"Frijoles refritos 430 g", "Abarrotes", "La Costeña", "24.00", "pza", "0.00", true, 36, 18, false, "", 0, "",
+     "stocked_product"},
+    {"Chiles jalapeños 220 g", "Abarrotes", "La Costeña", "19.00", "pza", "0.00", true, 36, 18, false, "", 0, "",
+     "stocked_product"},
+    {"Mayonesa 390 g", "Abarrotes", "McCormick", "45.00", "pza", "0.00", true, 24, 12, false, "", 0, "",
+     "stocked_product"},
+    {"Sal de mesa 1 kg", "Abarrotes", "La Fina", "14.00", "pza", "0.00", true, 30, 15, false, "", 0, "",
+     "stocked_product"},
     {"Avena 400 g", "Abarrotes", "Quaker", "26.00", "pza", "0.00", true, 24, 12, false, "", 0, "", "stocked_product"},
-    {"Pan de caja blanco grande", "Panadería", "Bimbo", "52.00", "pza", "0.00", true, 20, 10, true, "", 0, "", "stocked_product"},
+    {"Pan de caja blanco grande", "Panadería", "Bimbo", "52.00", "pza", "0.00", true, 20, 10, true, "", 0, "",
+     "stocked_product"},
     {"Tortillas de maíz", "Panadería", "", "24.00", "kg", "0.00", true, 40, 20, true, "", 0, "", "stocked_product"},
     {"Bolillo", "Panadería", "", "3.00", "pza", "0.00", true, 100, 50, false, "", 0, "", "stocked_product"},
-    {"Café molido 400 g", "Abarrotes", "Café Legal", "98.00", "pza", "0.00", true, 12, 6, false, "", 0, "", "stocked_product"},
-    {"Jitomate saladet", "Frutas y verduras", "", "28.00", "kg", "0.00", true, 25, 12, false, "", 0, "", "stocked_product"},
+    {"Café molido 400 g", "Abarrotes", "Café Legal", "98.00", "pza", "0.00", true, 12, 6, false, "", 0, "",
+     "stocked_product"},
+    {"Jitomate saladet", "Frutas y verduras", "", "28.00", "kg", "0.00", true, 25, 12, false, "", 0, "",
+     "stocked_product"},
     {"Aguacate Hass", "Frutas y verduras", "", "75.00", "kg", "0.00", true, 15, 8, false, "", 0, "", "stocked_product"},
     {"Plátano", "Frutas y verduras", "", "22.00", "kg", "0.00", true, 20, 10, false, "", 0, "", "stocked_product"},
-    {"Limón sin semilla", "Frutas y verduras", "", "35.00", "kg", "0.00", true, 15, 8, false, "", 0, "", "stocked_product"},
-    {"Cebolla blanca", "Frutas y verduras", "", "26.00", "kg", "0.00", true, 20, 10, false, "", 0, "", "stocked_product"},
+    {"Limón sin semilla", "Frutas y verduras", "", "35.00", "kg", "0.00", true, 15, 8, false, "", 0, "",
+     "stocked_product"},
+    {"Cebolla blanca", "Frutas y verduras", "", "26.00", "kg", "0.00", true, 20, 10, false, "", 0, "",
+     "stocked_product"},
     {"Papa blanca", "Frutas y verduras", "", "30.00", "kg", "0.00", true, 25, 12, false, "", 0, "", "stocked_product"},
-    {"Detergente en polvo 1 kg", "Limpieza", "Roma", "42.00", "pza", "0.16", true, 24, 12, false, "", 0, "", "stocked_product"},
-    {"Jabón de lavandería 400 g", "Limpieza", "Zote", "22.00", "pza", "0.16", true, 30, 15, false, "", 0, "", "stocked_product"},
+    {"Detergente en polvo 1 kg", "Limpieza", "Roma", "42.00", "pza", "0.16", true, 24, 12, false, "", 0, "",
+     "stocked_product"},
+    {"Jabón de lavandería 400 g", "Limpieza", "Zote", "22.00", "pza", "0.16", true, 30, 15, false, "", 0, "",
+     "stocked_product"},
     {"Cloro 950 ml", "Limpieza", "Cloralex", "18.00", "pza", "0.16", true, 30, 15, false, "", 0, "", "stocked_product"},
-    {"Limpiador multiusos 1 L", "Limpieza", "Fabuloso", "29.00", "pza", "0.16", true, 24, 12, false, "", 0, "", "stocked_product"},
-    {"Papel higiénico 4 rollos", "Limpieza", "Pétalo", "38.00", "pza", "0.16", true, 40, 20, true, "", 0, "", "stocked_product"},
-    {"Servilletas 250 piezas", "Limpieza", "Pétalo", "25.00", "pza", "0.16", true, 24, 12, false, "", 0, "", "stocked_product"},
-    {"Pasta dental 100 ml", "Higiene personal", "Colgate", "36.00", "pza", "0.16", true, 24, 12, false, "", 0, "", "stocked_product"},
-    {"Jabón de tocador 150 g", "Higiene personal", "Palmolive", "18.00", "pza", "0.16", true, 30, 15, false, "", 0, "", "stocked_product"},
-    {"Shampoo 400 ml", "Higiene personal", "Sedal", "62.00", "pza", "0.16", true, 18, 9, false, "", 0, "", "stocked_product"},
-    {"Desodorante 150 ml", "Higiene personal", "Rexona", "58.00", "pza", "0.16", true, 18, 9, false, "", 0, "", "stocked_product"},
+    {"Limpiador multiusos 1 L", "Limpieza", "Fabuloso", "29.00", "pza", "0.16", true, 24, 12, false, "", 0, "",
+     "stocked_product"},
+    {"Papel higiénico 4 rollos", "Limpieza", "Pétalo", "38.00", "pza", "0.16", true, 40, 20, true, "", 0, "",
+     "stocked_product"},
+    {"Servilletas 250 piezas", "Limpieza", "Pétalo", "25.00", "pza", "0.16", true, 24, 12, false, "", 0, "",
+     "stocked_product"},
+    {"Pasta dental 100 ml", "Higiene personal", "Colgate", "36.00", "pza", "0.16", true, 24, 12, false, "", 0, "",
+     "stocked_product"},
+    {"Jabón de tocador 150 g", "Higiene personal", "Palmolive", "18.00", "pza", "0.16", true, 30, 15, false, "", 0, "",
+     "stocked_product"},
+    {"Shampoo 400 ml", "Higiene personal", "Sedal", "62.00", "pza", "0.16", true, 18, 9, false, "", 0, "",
+     "stocked_product"},
+    {"Desodorante 150 ml", "Higiene personal", "Rexona", "58.00", "pza", "0.16", true, 18, 9, false, "", 0, "",
+     "stocked_product"},
     {"Hielo bolsa 5 kg", "Bebidas", "", "30.00", "pza", "0.16", true, 20, 10, false, "", 0, "", "stocked_product"},
     {"Veladora aromática", "Limpieza", "", "24.00", "pza", "0.16", false, 12, 6, false, "", 0, "", "stocked_product"},
-    {"Servicio de entrega a domicilio", "Servicios", "", "25.00", "serv", "0.16", false, 0, 0, false, "", 0, "", "service"},
+    {"Servicio de entrega a domicilio", "Servicios", "", "25.00", "serv", "0.16", false, 0, 0, false, "", 0, "",
+     "service"},
     {"Despensa básica", "Paquetes", "", "145.00", "pza", "0.00", true, 0, 0, true, "", 0, "", "bundle"},
 };
 
@@ -138,8 +186,8 @@ class Seeder {
 
   void organization(const std::string& org, const std::string& slug, const std::string& name,
                     const std::string& profile) {
-    c_.run("INSERT INTO organizations VALUES(?,?,?,?,?,?,?,?)", org, slug, name, "active", "America/Mexico_City",
-           "MXN", "MX", now_);
+    c_.run("INSERT INTO organizations VALUES(?,?,?,?,?,?,?,?)", org, slug, name, "active", "America/Mexico_City", "MXN",
+           "MX", now_);
     c_.run("INSERT INTO business_profiles VALUES(?,?,NULL,'[]','{}',NULL)", org, profile);
   }
 
@@ -184,8 +232,8 @@ class Seeder {
     return pid;
   }
 
-  std::string unit(const std::string& org, const std::string& code, const std::string& name,
-                   const std::string& symbol, bool fractional, int pos) {
+  std::string unit(const std::string& org, const std::string& code, const std::string& name, const std::string& symbol,
+                   bool fractional, int pos) {
     std::string uid = id("unit:" + org + ":" + code);
     c_.run("INSERT INTO units VALUES(?,?,?,?,?,?,?,?)", uid, org, code, name, symbol, fractional, "active", pos);
     return uid;
@@ -215,7 +263,8 @@ class Seeder {
     bool service = std::string(p.kind) == "service";
     bool bundle = std::string(p.kind) == "bundle";
     dec::Fixed rate = money(p.tax);
-    if (!cat.categories.count(p.category)) cat.categories[p.category] = named("categories", cat.org, p.category, static_cast<int>(cat.categories.size()));
+    if (!cat.categories.count(p.category))
+      cat.categories[p.category] = named("categories", cat.org, p.category, static_cast<int>(cat.categories.size()));
     std::optional<std::string> brandId;
     if (*p.brand) {
       if (!cat.brands.count(p.brand)) cat.brands[p.brand] = named("brands", cat.org, p.brand, 0);
@@ -223,8 +272,8 @@ class Seeder {
     }
     c_.run("INSERT INTO products VALUES(?,?,?,?,NULL,NULL,'active','simple',?,?,?,?,?,?,?,?,?,?,?,?,'[]',?,?,?)", pid,
            cat.org, p.name, std::optional<std::string>(), p.kind, cat.categories[p.category], brandId,
-           cat.units[p.unit], !service, weighed, weighed ? 3 : 0, p.favorite, rate > 0 ? "taxable" : "exempt",
-           rate, p.taxIncluded, p.wholesaleFrom > 0, now_, now_, index);
+           cat.units[p.unit], !service, weighed, weighed ? 3 : 0, p.favorite, rate > 0 ? "taxable" : "exempt", rate,
+           p.taxIncluded, p.wholesaleFrom > 0, now_, now_, index);
     c_.run("INSERT INTO variants VALUES(?,?,?,?,1,0,'active','[]',0)", vid, pid, cat.org, "Única");
     cat.variantByName[p.name] = vid;
 
@@ -256,16 +305,16 @@ class Seeder {
              dec::fromInt(12));
       c_.run("INSERT INTO presentation_prices VALUES(?,?,?)", pres, cat.retail, money(p.box12));
       std::snprintf(digits, sizeof digits, "%s%05d", eanPrefix.c_str(), 50000 + index + 1);
-      c_.run("INSERT INTO codes VALUES(?,?,?,?,?,?,?,0)", id("code:" + pres), cat.org, vid, pres, "ean",
-             ean13(digits), "Caja con 12");
+      c_.run("INSERT INTO codes VALUES(?,?,?,?,?,?,?,0)", id("code:" + pres), cat.org, vid, pres, "ean", ean13(digits),
+             "Caja con 12");
     }
     if (!service && !bundle) {
       int stocks[2] = {p.stockCentro, p.stockNorte};
       for (std::size_t w = 0; w < cat.warehouses.size() && w < 2; ++w) {
         c_.run("INSERT INTO stock VALUES(?,?,?,?)", cat.warehouses[w], vid, dec::fromInt(stocks[w]), now_);
         c_.run("INSERT INTO inventory_movements VALUES(?,?,?,?,?,'opening',NULL,?)",
-               id("opening:" + cat.warehouses[w] + ":" + vid), cat.org, cat.warehouses[w], vid,
-               dec::fromInt(stocks[w]), now_);
+               id("opening:" + cat.warehouses[w] + ":" + vid), cat.org, cat.warehouses[w], vid, dec::fromInt(stocks[w]),
+               now_);
       }
     }
   }
@@ -332,18 +381,19 @@ class Seeder {
            json{{"paperWidthMm", 80}}, false);
     device(org, centro, c1, "cash_drawer", "Cajón Caja 1", "simulator", true, json{{"connectionMode", "simulator"}},
            true);
-    device(org, centro, c1, "scale", "Báscula Caja 1", "simulator", true, json{{"connectionMode", "simulator"}},
-           false);
+    device(org, centro, c1, "scale", "Báscula Caja 1", "simulator", true, json{{"connectionMode", "simulator"}}, false);
     counter("customer:" + org, 7);
   }
 
   void device(const std::string& org, const std::string& branchId, const std::optional<std::string>& registerId,
               const char* capability, const char* name, const char* driver, bool isDefault, const json& config,
               bool autoOpenCash) {
-    c_.run("INSERT INTO devices(id, org_id, branch_id, register_id, capability, name, driver, enabled, is_default, "
-           "configuration, auto_open_cash, auto_open_non_cash, created_at, updated_at) VALUES(?,?,?,?,?,?,?,1,?,?,?,0,?,?)",
-           id(std::string("device:") + org + ":" + name), org, branchId, registerId, capability, name, driver,
-           isDefault, config.dump(), autoOpenCash, now_, now_);
+    c_.run(
+        "INSERT INTO devices(id, org_id, branch_id, register_id, capability, name, driver, enabled, is_default, "
+        "configuration, auto_open_cash, auto_open_non_cash, created_at, updated_at) "
+        "VALUES(?,?,?,?,?,?,?,1,?,?,?,0,?,?)",
+        id(std::string("device:") + org + ":" + name), org, branchId, registerId, capability, name, driver, isDefault,
+        config.dump(), autoOpenCash, now_, now_);
   }
 
   void counter(const std::string& scope, std::int64_t value) {
@@ -379,14 +429,16 @@ class Seeder {
              c.phone, c.email ? std::optional<std::string>(c.email) : std::nullopt, c.credit, money(c.limit),
              money(c.balance), c.points, c.credit ? std::optional<std::int64_t>(30) : std::nullopt, now_, now_, seq);
       if (money(c.balance) > 0)
-        c_.run("INSERT INTO credit_movements(id, org_id, customer_id, type, amount, resulting_balance, note, user_id, "
-               "user_name, operation_id, created_at) VALUES(?,?,?,'adjustment_in',?,?,?,?,?,?,?)",
-               id("credit-opening:" + cid), org, cid, money(c.balance), money(c.balance), "Saldo inicial",
-               userId(0), kDemoUsers[0].displayName, id("credit-opening-op:" + cid), now_);
+        c_.run(
+            "INSERT INTO credit_movements(id, org_id, customer_id, type, amount, resulting_balance, note, user_id, "
+            "user_name, operation_id, created_at) VALUES(?,?,?,'adjustment_in',?,?,?,?,?,?,?)",
+            id("credit-opening:" + cid), org, cid, money(c.balance), money(c.balance), "Saldo inicial", userId(0),
+            kDemoUsers[0].displayName, id("credit-opening-op:" + cid), now_);
       if (c.points > 0)
-        c_.run("INSERT INTO points_movements(id, org_id, customer_id, type, points, resulting_points, monetary_value, "
-               "user_id, user_name, created_at) VALUES(?,?,?,'earn',?,?,0,?,?,?)",
-               id("points-opening:" + cid), org, cid, c.points, c.points, userId(0), kDemoUsers[0].displayName, now_);
+        c_.run(
+            "INSERT INTO points_movements(id, org_id, customer_id, type, points, resulting_points, monetary_value, "
+            "user_id, user_name, created_at) VALUES(?,?,?,'earn',?,?,0,?,?,?)",
+            id("points-opening:" + cid), org, cid, c.points, c.points, userId(0), kDemoUsers[0].displayName, now_);
     }
   }
 
@@ -436,11 +488,16 @@ class Seeder {
                  {"kg", unit(org, "KGM", "Kilogramo", "kg", true, 1)}};
     cat.boxUnit = unit(org, "XBX", "Caja", "caja", false, 2);
     const std::vector<ProductSeed> tools = {
-        {"Martillo de uña 16 oz", "Herramienta", "Truper", "189.00", "pza", "0.16", true, 10, 0, true, "", 0, "", "stocked_product"},
-        {"Desarmador plano 1/4", "Herramienta", "Truper", "65.00", "pza", "0.16", true, 20, 0, false, "", 0, "", "stocked_product"},
-        {"Clavo estándar 2 pulgadas", "Fijación", "Fiero", "48.00", "kg", "0.16", true, 30, 0, false, "", 0, "", "stocked_product"},
-        {"Cinta métrica 5 m", "Herramienta", "Pretul", "95.00", "pza", "0.16", true, 12, 0, false, "", 0, "", "stocked_product"},
-        {"Pintura vinílica blanca 4 L", "Pintura", "Comex", "420.00", "pza", "0.16", true, 8, 0, false, "", 0, "", "stocked_product"},
+        {"Martillo de uña 16 oz", "Herramienta", "Truper", "189.00", "pza", "0.16", true, 10, 0, true, "", 0, "",
+         "stocked_product"},
+        {"Desarmador plano 1/4", "Herramienta", "Truper", "65.00", "pza", "0.16", true, 20, 0, false, "", 0, "",
+         "stocked_product"},
+        {"Clavo estándar 2 pulgadas", "Fijación", "Fiero", "48.00", "kg", "0.16", true, 30, 0, false, "", 0, "",
+         "stocked_product"},
+        {"Cinta métrica 5 m", "Herramienta", "Pretul", "95.00", "pza", "0.16", true, 12, 0, false, "", 0, "",
+         "stocked_product"},
+        {"Pintura vinílica blanca 4 L", "Pintura", "Comex", "420.00", "pza", "0.16", true, 8, 0, false, "", 0, "",
+         "stocked_product"},
     };
     int index = 0;
     for (const auto& p : tools) product(cat, p, index++, "7502077");
@@ -460,8 +517,8 @@ class Seeder {
          "Configura tus cajas, registra tus productos y empieza a vender desde el mostrador.", "news",
          "2026-01-05T15:00:00.000Z", false},
         {"Nuevo corte de caja", "El corte ahora muestra abonos de clientes y pagos a proveedores.",
-         "El corte de caja incluye los abonos de clientes tomados en la caja y los pagos a proveedores.",
-         "improvement", "2026-01-12T16:30:00.000Z", false},
+         "El corte de caja incluye los abonos de clientes tomados en la caja y los pagos a proveedores.", "improvement",
+         "2026-01-12T16:30:00.000Z", false},
         {"Mantenimiento programado", "El domingo de 2:00 a 3:00 a. m. el servicio puede tardar en responder.",
          "Durante la ventana de mantenimiento las ventas en efectivo se guardan en el equipo y se sincronizan después.",
          "maintenance", "2026-01-20T18:00:00.000Z", false},

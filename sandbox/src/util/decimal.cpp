@@ -34,8 +34,8 @@ std::optional<Fixed> parse(std::string_view text, int maxInt, int maxFrac) {
 
 std::string format(Fixed value) {
   bool negative = value < 0;
-  unsigned long long magnitude = negative ? static_cast<unsigned long long>(-value)
-                                          : static_cast<unsigned long long>(value);
+  unsigned long long magnitude =
+      negative ? static_cast<unsigned long long>(-value) : static_cast<unsigned long long>(value);
   std::string frac = std::to_string(magnitude % 10000);
   frac.insert(0, 4 - frac.size(), '0');
   return (negative ? "-" : "") + std::to_string(magnitude / 10000) + "." + frac;
