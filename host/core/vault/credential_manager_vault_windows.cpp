@@ -2,8 +2,11 @@
 // Credential Manager: target "session:production.com.veskar.pos.desktop",
 // user name "session:production", the token as UTF-16LE bytes without
 // terminator, enterprise persistence.
+// wincred.h needs what windows.h declares, so the order is fixed.
+// clang-format off
 #include <windows.h>
 #include <wincred.h>
+// clang-format on
 
 #include <memory>
 #include <string>
@@ -22,9 +25,11 @@ using CredentialPtr = std::unique_ptr<CREDENTIALW, CredFreeDeleter>;
 
 std::wstring widen(const std::string& utf8) {
   if (utf8.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  if (n > 0)
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
   return out;
 }
 
@@ -54,7 +59,8 @@ class CredentialManagerVault final : public VaultBackend {
     CredentialPtr credential(raw);
     SecretBytes copy(credential->CredentialBlob, credential->CredentialBlobSize);
     // The system's copy of the blob is zeroed before it is released.
-    if (credential->CredentialBlobSize > 0) SecureZeroMemory(credential->CredentialBlob, credential->CredentialBlobSize);
+    if (credential->CredentialBlobSize > 0)
+      SecureZeroMemory(credential->CredentialBlob, credential->CredentialBlobSize);
     return std::optional<SecretBytes>(std::move(copy));
   }
 
