@@ -62,9 +62,13 @@ gboolean onScriptMessageCb(WebKitUserContentManager*, JSCValue* value, WebKitScr
   return TRUE;
 }
 
-void onSchemeCb(WebKitURISchemeRequest* request, gpointer self) { static_cast<GtkShell*>(self)->onSchemeRequest(request); }
+void onSchemeCb(WebKitURISchemeRequest* request, gpointer self) {
+  static_cast<GtkShell*>(self)->onSchemeRequest(request);
+}
 
-gboolean onDeleteCb(GtkWidget*, GdkEvent*, gpointer self) { return static_cast<GtkShell*>(self)->onDeleteEvent() ? TRUE : FALSE; }
+gboolean onDeleteCb(GtkWidget*, GdkEvent*, gpointer self) {
+  return static_cast<GtkShell*>(self)->onDeleteEvent() ? TRUE : FALSE;
+}
 
 void onDestroyCb(GtkWidget*, gpointer) { gtk_main_quit(); }
 
@@ -91,7 +95,8 @@ gboolean onPermissionCb(WebKitWebView*, WebKitPermissionRequest* request, gpoint
   return TRUE;
 }
 
-gboolean onDecidePolicyCb(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer self) {
+gboolean onDecidePolicyCb(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer self) {
   auto* shell = static_cast<GtkShell*>(self);
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);

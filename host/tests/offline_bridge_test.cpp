@@ -37,17 +37,36 @@ const DecodeCase kDecodeCases[] = {
     {"enqueue_without_depends_on", "offline_enqueue", withoutMember(kOp.args(), "dependsOn"),
      "invalid args `input` for command `offline_enqueue`: missing field `dependsOn`"},
     {"enqueue_scope_without_register", "offline_enqueue",
-     [] { Json a = kOp.args(); a["input"]["scope"].erase("registerId"); return a; }(),
+     [] {
+       Json a = kOp.args();
+       a["input"]["scope"].erase("registerId");
+       return a;
+     }(),
      "invalid args `input` for command `offline_enqueue`: missing field `registerId`"},
     {"enqueue_depends_on_number", "offline_enqueue",
-     [] { Json a = kOp.args(); a["input"]["dependsOn"] = {"op-0", 7}; return a; }(),
+     [] {
+       Json a = kOp.args();
+       a["input"]["dependsOn"] = {"op-0", 7};
+       return a;
+     }(),
      "invalid args `input` for command `offline_enqueue`"},
     {"enqueue_created_at_number", "offline_enqueue",
-     [] { Json a = kOp.args(); a["input"]["createdAt"] = 1; return a; }(),
+     [] {
+       Json a = kOp.args();
+       a["input"]["createdAt"] = 1;
+       return a;
+     }(),
      "invalid args `input` for command `offline_enqueue`"},
     {"enqueue_null_payload_is_a_value", "offline_enqueue",
-     [] { Json a = kOp.args(); a["input"]["payload"] = nullptr; return a; }(), ""},
-    {"enqueue_input_array", "offline_enqueue", {{"input", Json::array()}},
+     [] {
+       Json a = kOp.args();
+       a["input"]["payload"] = nullptr;
+       return a;
+     }(),
+     ""},
+    {"enqueue_input_array",
+     "offline_enqueue",
+     {{"input", Json::array()}},
      "invalid args `input` for command `offline_enqueue`"},
 
     {"cache_put_without_payload", "offline_cache_put", withoutMember(cachePutArgs("k", 1), "payload"),
@@ -57,32 +76,48 @@ const DecodeCase kDecodeCases[] = {
     {"cache_put_without_scope", "offline_cache_put", withoutMember(cachePutArgs("k", 1), "scope"),
      "invalid args `input` for command `offline_cache_put`: missing field `scope`"},
     {"cache_put_key_number", "offline_cache_put",
-     [] { Json a = cachePutArgs("k", 1); a["input"]["cacheKey"] = 3; return a; }(),
+     [] {
+       Json a = cachePutArgs("k", 1);
+       a["input"]["cacheKey"] = 3;
+       return a;
+     }(),
      "invalid args `input` for command `offline_cache_put`"},
 
-    {"cache_get_without_key", "offline_cache_get", {{"scope", scope()}},
+    {"cache_get_without_key",
+     "offline_cache_get",
+     {{"scope", scope()}},
      "invalid args `cacheKey` for command `offline_cache_get`: command offline_cache_get missing required key "
      "cacheKey"},
-    {"cache_get_scope_string", "offline_cache_get", {{"scope", "org-1"}, {"cacheKey", "k"}},
+    {"cache_get_scope_string",
+     "offline_cache_get",
+     {{"scope", "org-1"}, {"cacheKey", "k"}},
      "invalid args `scope` for command `offline_cache_get`"},
-    {"cache_get_scope_branch_number", "offline_cache_get",
+    {"cache_get_scope_branch_number",
+     "offline_cache_get",
      {{"scope", {{"organizationId", "o"}, {"branchId", 1}, {"registerId", "r"}}}, {"cacheKey", "k"}},
      "invalid args `scope` for command `offline_cache_get`"},
 
     {"list_ready_without_scope", "offline_list_ready", Json::object(),
      "invalid args `scope` for command `offline_list_ready`: command offline_list_ready missing required key scope"},
 
-    {"transition_without_updated_at", "offline_transition",
+    {"transition_without_updated_at",
+     "offline_transition",
      {{"id", "op-1"}, {"state", "synced"}, {"detail", nullptr}, {"conflict", nullptr}},
      "invalid args `updatedAt` for command `offline_transition`: command offline_transition missing required key "
      "updatedAt"},
     {"transition_state_null", "offline_transition",
-     [] { Json a = transitionArgs("op-1", "synced"); a["state"] = nullptr; return a; }(),
+     [] {
+       Json a = transitionArgs("op-1", "synced");
+       a["state"] = nullptr;
+       return a;
+     }(),
      "invalid args `state` for command `offline_transition`"},
     {"transition_detail_number", "offline_transition", transitionArgs("op-1", "failed", 5),
      "invalid args `detail` for command `offline_transition`"},
-    {"transition_detail_and_conflict_may_be_absent", "offline_transition",
-     {{"id", "op-1"}, {"state", "synced"}, {"updatedAt", "t"}}, ""},
+    {"transition_detail_and_conflict_may_be_absent",
+     "offline_transition",
+     {{"id", "op-1"}, {"state", "synced"}, {"updatedAt", "t"}},
+     ""},
 
     {"initialize_ignores_extra_keys", "offline_initialize", {{"unused", true}}, ""},
     {"summary_takes_no_arguments", "offline_queue_summary", Json::object(), ""},

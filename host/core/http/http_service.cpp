@@ -77,7 +77,8 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     return size * count;
   }
   auto colon = line.find(':');
-  if (colon != std::string::npos) reply->headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+  if (colon != std::string::npos)
+    reply->headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
   return size * count;
 }
 
@@ -212,7 +213,8 @@ Result<Json> HttpService::create(const Json& args) {
       std::string name = h[0].get<std::string>();
       std::string value = h[1].get<std::string>();
       // A header must not smuggle another header or request line.
-      if (name.empty() || name.find_first_of(":\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
+      if (name.empty() || name.find_first_of(":\r\n") != std::string::npos ||
+          value.find_first_of("\r\n") != std::string::npos)
         return Failure("invalid args `clientConfig` for command `fetch`: invalid header");
       req->headers.emplace_back(std::move(name), std::move(value));
     }
@@ -268,8 +270,8 @@ void HttpService::send(const Json& args, std::function<void(Result<Json>)> done)
     for (long hops = 0;; ++hops) {
       reply = perform(*req, method, url, body, error);
       if (!reply) break;
-      bool redirect = reply->status == 301 || reply->status == 302 || reply->status == 303 ||
-                      reply->status == 307 || reply->status == 308;
+      bool redirect = reply->status == 301 || reply->status == 302 || reply->status == 303 || reply->status == 307 ||
+                      reply->status == 308;
       auto location = header(*reply, "location");
       if (!redirect || !location) break;
       if (hops >= req->maxRedirections) {

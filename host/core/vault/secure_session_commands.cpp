@@ -29,9 +29,7 @@ struct WipedText {
   std::string value;
 };
 
-bool entryWithinLimits() {
-  return vaultAccount().size() <= kMaxUserName && vaultTargetName().size() <= kMaxTargetName;
-}
+bool entryWithinLimits() { return vaultAccount().size() <= kMaxUserName && vaultTargetName().size() <= kMaxTargetName; }
 
 }  // namespace
 
