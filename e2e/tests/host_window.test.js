@@ -95,6 +95,30 @@ describe("the desktop window", () => {
     assert.deepEqual(await callHost(driver, "offline_queue_summary"), { ok: true, value: [0, 0] });
   });
 
+  it("refuses a message over the size or nesting limit with one text before any command runs", async () => {
+    const { driver } = session;
+    // Posted straight to the channel, past the page's own check of the same limits.
+    const post = (script) =>
+      driver.executeAsyncScript(
+        `const done = arguments[0];
+         const input = { id: "op-limit", scope: { organizationId: "o", branchId: "b", registerId: "r" }, kind: "complete_sale",
+                         payload: null, createdAt: "2026-12-14T10:00:00.000Z", dependsOn: [] };
+         ${script}
+         window.webkit.messageHandlers.veskar.postMessage({ cmd: "offline_enqueue", args: { input } })
+           .then((value) => done({ ok: true, value: value === undefined ? null : value }))
+           .catch((error) => done({ ok: false, error: String(error && error.message ? error.message : error) }));`,
+      );
+    assert.deepEqual(await post(`input.payload = "x".repeat(32 * 1024 * 1024);`), {
+      ok: false,
+      error: "mensaje del puente demasiado grande: más de 33554432 bytes",
+    });
+    assert.deepEqual(await post(`let v = 1; for (let i = 0; i < 5000; i++) v = [v]; input.payload = v;`), {
+      ok: false,
+      error: "mensaje del puente demasiado anidado: más de 160 niveles",
+    });
+    assert.deepEqual(await callHost(driver, "offline_queue_summary"), { ok: true, value: [0, 0] });
+  });
+
   it("keeps the session token in the Secret Service and answers the hardware simulator", async () => {
     const { driver } = session;
     // Whatever an earlier suite left in the vault goes first; a missing credential reads as null.

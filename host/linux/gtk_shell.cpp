@@ -8,6 +8,7 @@
 #include "app/access_list.h"
 #include "app/identity.h"
 #include "app/paths.h"
+#include "bridge/bridge_message.h"
 #include "link_opener_script.h"
 #include "print_page_setup.h"
 #include "window_icon.h"
@@ -250,13 +251,14 @@ void GtkShell::onSchemeRequest(WebKitURISchemeRequest* request) {
 void GtkShell::onScriptMessage(JSCValue* value, WebKitScriptMessageReply* reply) {
   JSCContext* js = jsc_value_get_context(value);
   GString_ raw(jsc_value_to_json(value, 0));
-  Json message = raw ? Json::parse(raw.get(), nullptr, false) : Json();
-  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
-    webkit_script_message_reply_return_error_message(reply, "mensaje del puente no válido");
+  // Size and nesting are checked on the text, before anything is parsed.
+  auto message = decodeBridgeMessage(raw ? std::string_view(raw.get()) : std::string_view());
+  if (!message.ok()) {
+    webkit_script_message_reply_return_error_message(reply, message.error().c_str());
     return;
   }
-  const std::string name = message["cmd"].get<std::string>();
-  const Json args = message.contains("args") ? message["args"] : Json::object();
+  const std::string& name = message.value().name;
+  const Json& args = message.value().args;
   // The reply may be answered later (worker commands, HTTP sends): keep it
   // and its JS context alive until then. Every path answers exactly once.
   webkit_script_message_reply_ref(reply);

@@ -119,7 +119,10 @@ const DecodeCase kDecodeCases[] = {
      {{"id", "op-1"}, {"state", "synced"}, {"updatedAt", "t"}},
      ""},
 
-    {"initialize_ignores_extra_keys", "offline_initialize", {{"unused", true}}, ""},
+    {"initialize_refuses_extra_keys",
+     "offline_initialize",
+     {{"unused", true}},
+     "invalid args for command `offline_initialize`: unknown field `unused`, expected no arguments"},
     {"summary_takes_no_arguments", "offline_queue_summary", Json::object(), ""},
     {"list_all_takes_no_arguments", "offline_list_ready_all", Json::object(), ""},
     {"requeue_takes_no_arguments", "offline_requeue_syncing", Json::object(), ""},

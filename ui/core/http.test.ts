@@ -117,6 +117,29 @@ describe("host request function", () => {
     expect(host.calls).toHaveLength(0);
   });
 
+  it("cancels the created request, and never sends it, when aborted between create and send", async () => {
+    const controller = new AbortController();
+    const calls: { cmd: string; args: Record<string, unknown> }[] = [];
+    let created!: (rid: number) => void;
+    let reached!: () => void;
+    const creating = new Promise<void>((resolve) => (reached = resolve));
+    setHostTransport((cmd, args) => {
+      calls.push({ cmd, args });
+      if (cmd !== "plugin:http|fetch") return Promise.resolve(null);
+      reached();
+      return new Promise<number>((resolve) => (created = resolve));
+    });
+    const pending = hostFetch("https://api.test/", { method: "POST", body: "{}", signal: controller.signal });
+    await creating;
+    controller.abort();
+    created(41);
+    await expect(pending).rejects.toMatchObject({ name: "AbortError" });
+    expect(calls.map((c) => [c.cmd.replace("plugin:http|", ""), c.args.rid])).toEqual([
+      ["fetch", undefined],
+      ["fetch_cancel", 41],
+    ]);
+  });
+
   it("cancels the request when aborted while waiting for the reply", async () => {
     const controller = new AbortController();
     let sent!: () => void;

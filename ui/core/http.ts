@@ -60,6 +60,8 @@ export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): P
   const request = new Request(input, init);
   const headers = mergedHeaders(input, init, request);
   const body = await requestBodyBytes(request);
+  // Aborted while the body was read: nothing was created on the host yet.
+  if (signal?.aborted) throw abortError(signal);
 
   const rid = await invoke<number>("plugin:http|fetch", {
     clientConfig: {
@@ -76,7 +78,8 @@ export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): P
     void invoke("plugin:http|fetch_cancel", { rid }).catch(() => undefined);
     if (bodyRid !== null && !finished) void invoke("plugin:http|fetch_cancel_body", { rid: bodyRid }).catch(() => undefined);
   };
-  // An abort while the request was being created is not seen by the listener.
+  // An abort while the request was being created is not seen by the listener;
+  // the created request is cancelled, which frees it on the host at once.
   if (signal?.aborted) {
     onAbort();
     throw abortError(signal);

@@ -3,12 +3,16 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "http/base64.h"
 #include "http/url_scope.h"
 
 namespace veskar {
+
+using TimePoint = std::chrono::steady_clock::time_point;
 
 struct HttpService::Request {
   std::string method;
@@ -18,18 +22,32 @@ struct HttpService::Request {
   long maxRedirections = 20;
   long connectTimeoutMs = 0;
   std::atomic<bool> cancelled{false};
+  TimePoint createdAt;
+  bool sent = false;  // guarded by State::mutex
 };
 
 struct HttpService::Body {
   std::string bytes;
   std::size_t offset = 0;
+  TimePoint touchedAt;
 };
 
 struct HttpService::State {
+  HttpLimits limits;
+  Clock clock;
   std::mutex mutex;
   std::int64_t nextId = 1;
   std::map<std::int64_t, std::shared_ptr<Request>> requests;
   std::map<std::int64_t, std::shared_ptr<Body>> bodies;
+
+  // Drops what the page left behind: requests never sent and bodies nobody
+  // reads. Called with `mutex` held, at the start of every operation.
+  void sweep(TimePoint now) {
+    std::erase_if(requests, [&](const auto& entry) {
+      return !entry.second->sent && now - entry.second->createdAt >= limits.unsentLifetime;
+    });
+    std::erase_if(bodies, [&](const auto& entry) { return now - entry.second->touchedAt >= limits.unreadLifetime; });
+  }
 };
 
 namespace {
@@ -183,8 +201,11 @@ std::int64_t ridOf(const Json& args) {
 
 }  // namespace
 
-HttpService::HttpService(ScopeCheck scope)
-    : scope_(scope ? std::move(scope) : ScopeCheck(isUrlInProductScope)), state_(std::make_shared<State>()) {}
+HttpService::HttpService(ScopeCheck scope, HttpLimits limits, Clock clock)
+    : scope_(scope ? std::move(scope) : ScopeCheck(isUrlInProductScope)), state_(std::make_shared<State>()) {
+  state_->limits = limits;
+  state_->clock = clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); });
+}
 
 HttpService::~HttpService() {
   std::lock_guard lock(state_->mutex);
@@ -239,6 +260,12 @@ Result<Json> HttpService::create(const Json& args) {
   if (cfg.contains("connectTimeout") && cfg["connectTimeout"].is_number_unsigned())
     req->connectTimeoutMs = cfg["connectTimeout"].get<long>();
   std::lock_guard lock(state_->mutex);
+  const TimePoint now = state_->clock();
+  state_->sweep(now);
+  if (state_->requests.size() >= state_->limits.maxLiveRequests)
+    return Failure("demasiadas solicitudes HTTP abiertas en el host: " +
+                   std::to_string(state_->limits.maxLiveRequests) + " como máximo");
+  req->createdAt = now;
   std::int64_t rid = state_->nextId++;
   state_->requests[rid] = std::move(req);
   return Json(rid);
@@ -253,12 +280,21 @@ void HttpService::send(const Json& args, std::function<void(Result<Json>)> done)
     return;
   }
   std::shared_ptr<Request> req;
+  bool again = false;
   {
     std::lock_guard lock(state_->mutex);
-    if (auto it = state_->requests.find(rid); it != state_->requests.end()) req = it->second;
+    state_->sweep(state_->clock());
+    if (auto it = state_->requests.find(rid); it != state_->requests.end()) {
+      req = it->second;
+      again = std::exchange(req->sent, true);
+    }
   }
   if (!req) {
     done(Failure("la solicitud HTTP no existe"));
+    return;
+  }
+  if (again) {
+    done(Failure("la solicitud HTTP ya se envió"));
     return;
   }
   auto work = [state = state_, scope = scope_, rid, req, done = std::move(done)]() {
@@ -300,6 +336,7 @@ void HttpService::send(const Json& args, std::function<void(Result<Json>)> done)
         bodyRid = state->nextId++;
         auto b = std::make_shared<Body>();
         b->bytes = std::move(reply->body);
+        b->touchedAt = state->clock();
         state->bodies[bodyRid] = std::move(b);
       }
     }
@@ -327,9 +364,12 @@ Result<Json> HttpService::readBody(const Json& args) {
     return Failure(e.what());
   }
   std::lock_guard lock(state_->mutex);
+  const TimePoint now = state_->clock();
+  state_->sweep(now);
   auto it = state_->bodies.find(rid);
   if (it == state_->bodies.end()) return Failure("el cuerpo de la respuesta no existe");
   Body& b = *it->second;
+  b.touchedAt = now;
   std::string piece;
   if (b.offset < b.bytes.size()) {
     std::size_t n = std::min(kPiece, b.bytes.size() - b.offset);
@@ -347,7 +387,12 @@ Result<Json> HttpService::cancel(const Json& args) {
   try {
     std::int64_t rid = ridOf(args);
     std::lock_guard lock(state_->mutex);
-    if (auto it = state_->requests.find(rid); it != state_->requests.end()) it->second->cancelled = true;
+    state_->sweep(state_->clock());
+    // A transfer under way keeps its own reference until it has stopped.
+    if (auto it = state_->requests.find(rid); it != state_->requests.end()) {
+      it->second->cancelled = true;
+      state_->requests.erase(it);
+    }
     return Json(nullptr);
   } catch (const std::exception& e) {
     return Failure(e.what());
@@ -358,11 +403,24 @@ Result<Json> HttpService::cancelBody(const Json& args) {
   try {
     std::int64_t rid = ridOf(args);
     std::lock_guard lock(state_->mutex);
+    state_->sweep(state_->clock());
     state_->bodies.erase(rid);
     return Json(nullptr);
   } catch (const std::exception& e) {
     return Failure(e.what());
   }
+}
+
+std::size_t HttpService::liveRequests() {
+  std::lock_guard lock(state_->mutex);
+  state_->sweep(state_->clock());
+  return state_->requests.size();
+}
+
+std::size_t HttpService::liveBodies() {
+  std::lock_guard lock(state_->mutex);
+  state_->sweep(state_->clock());
+  return state_->bodies.size();
 }
 
 }  // namespace veskar

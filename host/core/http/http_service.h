@@ -2,8 +2,11 @@
 // The page's HTTP request service: create a request (checked against the
 // allow-list before any connection), send it, read the reply body in pieces,
 // cancel either. Requests run on their own threads; the reply body is held
-// in memory until the page has read it.
+// in memory until the page has read it. Nothing the page leaves behind stays
+// for good: a request or body it abandons is dropped after a while, and the
+// number of requests alive at once is bounded.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,11 +20,22 @@
 
 namespace veskar {
 
+struct HttpLimits {
+  // Requests created and not yet finished, sent or not.
+  std::size_t maxLiveRequests = 256;
+  // A created request that is not sent in this time is dropped with its body.
+  std::chrono::seconds unsentLifetime{60};
+  // A reply body nobody reads for this long is dropped too.
+  std::chrono::seconds unreadLifetime{60};
+};
+
 class HttpService {
  public:
   using ScopeCheck = std::function<bool(std::string_view url)>;
-  // The default scope is the product's allow-list; tests pass their own.
-  explicit HttpService(ScopeCheck scope = nullptr);
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // The default scope is the product's allow-list and the default clock the
+  // steady clock; tests pass their own.
+  explicit HttpService(ScopeCheck scope = nullptr, HttpLimits limits = {}, Clock clock = nullptr);
   ~HttpService();
   HttpService(const HttpService&) = delete;
   HttpService& operator=(const HttpService&) = delete;
@@ -30,13 +44,21 @@ class HttpService {
   // base64 text or null, maxRedirections?, connectTimeout? (ms)}} → rid
   Result<Json> create(const Json& args);
   // Performs the request on a thread of its own; `done` is called on that
-  // thread with {status, statusText, url, headers, rid (of the body)}.
+  // thread with {status, statusText, url, headers, rid (of the body)}. A
+  // request is sent once.
   void send(const Json& args, std::function<void(Result<Json>)> done);
   // args: {rid} → base64 of the next piece followed by one flag byte (1 at
   // the end, when the piece is empty).
   Result<Json> readBody(const Json& args);
+  // Frees the request at once; a transfer under way stops.
   Result<Json> cancel(const Json& args);
   Result<Json> cancelBody(const Json& args);
+
+  // Requests created and not yet finished, cancelled or dropped, and reply
+  // bodies not yet read to the end, cancelled or dropped. Whatever outlived
+  // its time is dropped before counting, as before every operation.
+  std::size_t liveRequests();
+  std::size_t liveBodies();
 
   struct Request;
   struct Body;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "bridge/no_args.h"
 #include "offline/offline_cache.h"
 #include "offline/offline_decode.h"
 #include "offline/offline_queue.h"
@@ -24,8 +25,10 @@ void registerOfflineCommands(CommandTable& t, std::filesystem::path storeDir) {
   // The directory comes from the host alone; no argument ever names a path.
   const auto dir = std::make_shared<const std::filesystem::path>(std::move(storeDir));
 
-  t.add("offline_initialize", RunsOn::EventThread,
-        [dir](const Json&) -> PreparedCall { return [dir] { return initialize(*dir); }; });
+  t.add("offline_initialize", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
+    expectNoArgs("offline_initialize", args);
+    return [dir] { return initialize(*dir); };
+  });
   t.add("offline_enqueue", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
     return [dir, op = decodeEnqueue(args)] { return enqueue(*dir, op); };
   });
@@ -38,15 +41,21 @@ void registerOfflineCommands(CommandTable& t, std::filesystem::path storeDir) {
   t.add("offline_list_ready", RunsOn::Worker, [dir](const Json& args) -> PreparedCall {
     return [dir, scope = decodeListReady(args)] { return listReady(*dir, scope); };
   });
-  t.add("offline_list_ready_all", RunsOn::EventThread,
-        [dir](const Json&) -> PreparedCall { return [dir] { return listReadyAll(*dir); }; });
+  t.add("offline_list_ready_all", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
+    expectNoArgs("offline_list_ready_all", args);
+    return [dir] { return listReadyAll(*dir); };
+  });
   t.add("offline_transition", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
     return [dir, change = decodeTransition(args)] { return transition(*dir, change); };
   });
-  t.add("offline_queue_summary", RunsOn::EventThread,
-        [dir](const Json&) -> PreparedCall { return [dir] { return queueSummary(*dir); }; });
-  t.add("offline_requeue_syncing", RunsOn::EventThread,
-        [dir](const Json&) -> PreparedCall { return [dir] { return requeueSyncing(*dir); }; });
+  t.add("offline_queue_summary", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
+    expectNoArgs("offline_queue_summary", args);
+    return [dir] { return queueSummary(*dir); };
+  });
+  t.add("offline_requeue_syncing", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
+    expectNoArgs("offline_requeue_syncing", args);
+    return [dir] { return requeueSyncing(*dir); };
+  });
 }
 
 }  // namespace veskar

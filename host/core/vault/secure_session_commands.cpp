@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bridge/args.h"
+#include "bridge/no_args.h"
 #include "vault/secret_text.h"
 
 namespace veskar {
@@ -67,7 +68,7 @@ Result<Json> secureSessionDelete(VaultBackend& vault) {
 
 void registerSecureSessionCommands(CommandTable& table, std::shared_ptr<VaultBackend> vault) {
   table.add("secure_session_get", RunsOn::EventThread, [vault](const Json& args) -> PreparedCall {
-    ArgReader reader("secure_session_get", args);
+    expectNoArgs("secure_session_get", args);
     return [vault] { return vault ? secureSessionGet(*vault) : noVault(); };
   });
   table.add("secure_session_set", RunsOn::EventThread, [vault](const Json& args) -> PreparedCall {
@@ -78,7 +79,7 @@ void registerSecureSessionCommands(CommandTable& table, std::shared_ptr<VaultBac
     return [vault, token] { return vault ? secureSessionSet(*vault, token->value) : noVault(); };
   });
   table.add("secure_session_delete", RunsOn::EventThread, [vault](const Json& args) -> PreparedCall {
-    ArgReader reader("secure_session_delete", args);
+    expectNoArgs("secure_session_delete", args);
     return [vault] { return vault ? secureSessionDelete(*vault) : noVault(); };
   });
 }

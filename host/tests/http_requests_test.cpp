@@ -1,0 +1,154 @@
+// What the HTTP request service holds for the page, and for how long: a
+// cancelled request is freed at once, an abandoned request or reply body is
+// dropped after its time (on a clock the test moves), and the number of live
+// requests is bounded.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "http/http_service.h"
+
+using veskar::Json;
+using namespace std::chrono_literals;
+
+namespace {
+
+class HttpRequests : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(400000, 'x'), "text/plain");  // several pieces
+    });
+    // Answers only once the test lets it.
+    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      slowReached_.set_value();
+      release_.wait();
+      res.set_content("tarde", "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(5ms);
+    const std::string prefix = base() + "/";
+    veskar::HttpLimits limits;
+    limits.maxLiveRequests = 4;
+    service_ = std::make_unique<veskar::HttpService>(
+        [prefix](std::string_view url) { return url.substr(0, prefix.size()) == prefix; }, limits,
+        [this] { return std::chrono::steady_clock::time_point(elapsed_.load()); });
+  }
+  void TearDown() override {
+    letSlowAnswer_.set_value();
+    server_.stop();
+    thread_.join();
+  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  void wait(std::chrono::seconds time) { elapsed_ = elapsed_.load() + time; }
+
+  veskar::Result<Json> create(const std::string& body = "", const std::string& path = "/text") {
+    Json config = {{"method", body.empty() ? "GET" : "POST"}, {"url", base() + path}};
+    if (!body.empty()) config["data"] = Json::array();
+    for (char c : body) config["data"].push_back(static_cast<unsigned char>(c));
+    return service_->create(Json{{"clientConfig", config}});
+  }
+  std::int64_t created(const std::string& body = "", const std::string& path = "/text") {
+    auto rid = create(body, path);
+    EXPECT_TRUE(rid.ok()) << rid.error();
+    return rid.ok() ? rid.value().get<std::int64_t>() : -1;
+  }
+  veskar::Result<Json> send(std::int64_t rid) {
+    std::promise<veskar::Result<Json>> done;
+    service_->send(Json{{"rid", rid}}, [&](veskar::Result<Json> o) { done.set_value(std::move(o)); });
+    return done.get_future().get();
+  }
+  veskar::Result<Json> readPiece(std::int64_t bodyRid) { return service_->readBody(Json{{"rid", bodyRid}}); }
+
+  std::promise<void> letSlowAnswer_;
+  std::shared_future<void> release_ = letSlowAnswer_.get_future().share();
+  std::promise<void> slowReached_;
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<std::chrono::steady_clock::duration> elapsed_{std::chrono::steady_clock::duration::zero()};
+  std::unique_ptr<veskar::HttpService> service_;
+};
+
+TEST_F(HttpRequests, CancellingACreatedRequestFreesItAtOnce) {
+  const auto kept = created();
+  const auto dropped = created(std::string(1000, 'b'));
+  EXPECT_EQ(service_->liveRequests(), 2u);
+  ASSERT_TRUE(service_->cancel(Json{{"rid", dropped}}).ok());
+  EXPECT_EQ(service_->liveRequests(), 1u);
+  EXPECT_EQ(send(dropped).error(), "la solicitud HTTP no existe");
+  EXPECT_TRUE(send(kept).ok());
+  EXPECT_EQ(service_->liveRequests(), 0u);
+}
+
+TEST_F(HttpRequests, ARequestNotSentWithinAMinuteIsDropped) {
+  const auto early = created("cuerpo");
+  wait(30s);
+  const auto late = created();
+  wait(29s);
+  EXPECT_EQ(service_->liveRequests(), 2u);
+  wait(1s);  // a minute since the first was created
+  EXPECT_EQ(service_->liveRequests(), 1u);
+  EXPECT_EQ(send(early).error(), "la solicitud HTTP no existe");
+  auto reply = send(late);
+  ASSERT_TRUE(reply.ok()) << reply.error();
+  EXPECT_EQ(reply.value()["status"], 200);
+}
+
+TEST_F(HttpRequests, TheNumberOfLiveRequestsIsBounded) {
+  std::vector<std::int64_t> rids;
+  for (int i = 0; i < 4; ++i) rids.push_back(created());
+  auto refused = create();
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "demasiadas solicitudes HTTP abiertas en el host: 4 como máximo");
+  // Cancelling, sending to the end or running out of time each makes room.
+  ASSERT_TRUE(service_->cancel(Json{{"rid", rids[0]}}).ok());
+  rids.push_back(created());
+  ASSERT_TRUE(send(rids[1]).ok());
+  rids.push_back(created());
+  EXPECT_FALSE(create().ok());
+  wait(60s);
+  EXPECT_EQ(service_->liveRequests(), 0u);
+  EXPECT_TRUE(create().ok());
+}
+
+TEST_F(HttpRequests, ARequestIsSentOnceAndCancellingItUnderWayFreesItAtOnce) {
+  const auto rid = created("", "/slow");
+  std::promise<veskar::Result<Json>> first;
+  service_->send(Json{{"rid", rid}}, [&](veskar::Result<Json> o) { first.set_value(std::move(o)); });
+  slowReached_.get_future().wait();
+  EXPECT_EQ(send(rid).error(), "la solicitud HTTP ya se envió");
+  // A request under way never runs out of time.
+  wait(120s);
+  EXPECT_EQ(service_->liveRequests(), 1u);
+  ASSERT_TRUE(service_->cancel(Json{{"rid", rid}}).ok());
+  EXPECT_EQ(service_->liveRequests(), 0u);
+  EXPECT_EQ(first.get_future().get().error(), "Request canceled");
+  EXPECT_EQ(service_->liveBodies(), 0u);
+}
+
+TEST_F(HttpRequests, AReplyBodyNobodyReadsForAMinuteIsDropped) {
+  auto reading = send(created());
+  auto abandoned = send(created());
+  ASSERT_TRUE(reading.ok() && abandoned.ok());
+  const auto readRid = reading.value()["rid"].get<std::int64_t>();
+  const auto leftRid = abandoned.value()["rid"].get<std::int64_t>();
+  EXPECT_EQ(service_->liveBodies(), 2u);
+  // Every read starts the minute again.
+  for (int i = 0; i < 3; ++i) {
+    wait(40s);
+    ASSERT_TRUE(readPiece(readRid).ok()) << i;
+  }
+  EXPECT_EQ(service_->liveBodies(), 1u);
+  EXPECT_EQ(readPiece(leftRid).error(), "el cuerpo de la respuesta no existe");
+  ASSERT_TRUE(service_->cancelBody(Json{{"rid", readRid}}).ok());
+  EXPECT_EQ(service_->liveBodies(), 0u);
+}
+
+}  // namespace
