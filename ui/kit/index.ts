@@ -6,6 +6,7 @@ export { Button, type ButtonProps, type ButtonSize, type ButtonVariant } from ".
 export { Card, type CardProps } from "./Card";
 export { Dialog, DialogClose, type DialogProps, type DialogSize } from "./Dialog";
 export { Drawer, type DrawerProps } from "./Drawer";
+export { FormDialog, type FormDialogProps } from "./FormDialog";
 export { EmptyState, type EmptyStateProps } from "./EmptyState";
 export { ErrorLine, type ErrorLineProps } from "./ErrorLine";
 export { Field, type FieldProps, type FieldSize, type InputFieldProps, type NumberFieldProps, type TextareaFieldProps } from "./Field";

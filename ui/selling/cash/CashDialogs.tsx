@@ -1,8 +1,8 @@
 // The three write dialogs of the cash screen: open a shift, a manual cash
 // movement, and the count that closes the shift.
-import { useId, useRef, type FormEvent, type ReactNode, type RefObject } from "react";
+import { useRef } from "react";
 import type { CashSession, CashSessionDetail } from "../../core/records/cash";
-import { AlertLine, Button, Dialog, Field, Select } from "../../kit";
+import { AlertLine, Button, Dialog, Field, FormDialog, Select } from "../../kit";
 import { cashMoney, reasonOptions, type MovementReason } from "./cashFormat";
 import type { CloseForm, FieldErrors, MovementForm, OpenForm } from "./cashForms";
 import { CashRows } from "./CashCutReport";
@@ -13,49 +13,6 @@ interface ActionState {
   error: string | null;
   fieldErrors: FieldErrors;
   onCancel: () => void;
-}
-
-interface FormDialogProps extends ActionState {
-  title: string;
-  description: string;
-  submitLabel: string;
-  onSubmit: () => void;
-  children: ReactNode;
-  /** The field that takes the focus when the dialog opens; by default the first one. */
-  initialFocus?: RefObject<HTMLElement | null>;
-}
-
-function FormDialog({ title, description, submitLabel, onSubmit, onCancel, busy, error, children, initialFocus }: FormDialogProps) {
-  const formId = useId();
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    onSubmit();
-  };
-  return (
-    <Dialog
-      open
-      onOpenChange={(open) => (open ? undefined : onCancel())}
-      dismissible={!busy}
-      initialFocus={initialFocus}
-      title={title}
-      description={description}
-      footer={
-        <>
-          <Button variant="ghost" disabled={busy} onClick={onCancel}>
-            Cancelar
-          </Button>
-          <Button variant="primary" type="submit" form={formId} busy={busy}>
-            {submitLabel}
-          </Button>
-        </>
-      }
-    >
-      <form id={formId} className="vk-cash-form" onSubmit={submit} noValidate>
-        {children}
-        {error ? <AlertLine tone="danger">{error}</AlertLine> : null}
-      </form>
-    </Dialog>
-  );
 }
 
 export interface OpenCashDialogProps extends ActionState {
@@ -69,6 +26,7 @@ export function OpenCashDialog({ registerName, form, onChange, ...action }: Open
   const amountRef = useRef<HTMLInputElement>(null);
   return (
     <FormDialog
+      formClassName="vk-cash-form"
       {...action}
       title="Abrir caja"
       description="Registra el efectivo disponible al comenzar este turno."
@@ -110,6 +68,7 @@ export function MovementDialog({ form, onChange, ...action }: MovementDialogProp
   const noteRequired = form.reasonCode === "other";
   return (
     <FormDialog
+      formClassName="vk-cash-form"
       {...action}
       title={entry ? "Entrada de efectivo" : "Salida de efectivo"}
       description={entry ? "Este movimiento aumenta el efectivo físico esperado." : "Este movimiento reduce el efectivo físico esperado."}
@@ -175,6 +134,7 @@ export function CloseCashDialog({ session, canViewExpected, currency, form, onCh
   }
   return (
     <FormDialog
+      formClassName="vk-cash-form"
       {...action}
       title="Corte y cierre de caja"
       description={

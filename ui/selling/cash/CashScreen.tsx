@@ -194,7 +194,7 @@ export function CashScreen({ apiClient, organization, branchId, permissions, pag
   const actionProps = { busy, error, fieldErrors, onCancel: cancelDialog };
 
   const header = (
-    <header className="vk-heading-block vk-cash__heading">
+    <header className="vk-heading-block vk-heading-block--bar vk-cash__heading">
       <div>
         <h1 className="vk-heading-block__title">Caja</h1>
         <p className="vk-heading-block__text">Apertura, efectivo físico, movimientos y corte por turno.</p>
@@ -218,7 +218,7 @@ export function CashScreen({ apiClient, organization, branchId, permissions, pag
 
   if (!view) {
     return (
-      <div className="vk-screen vk-cash">
+      <div className="vk-screen vk-screen--stack vk-cash">
         {header}
         {loadError ? (
           <AlertLine tone="danger">{loadError}</AlertLine>
@@ -233,7 +233,7 @@ export function CashScreen({ apiClient, organization, branchId, permissions, pag
 
   if (!register) {
     return (
-      <div className="vk-screen vk-cash">
+      <div className="vk-screen vk-screen--stack vk-cash">
         <EmptyState title="Esta sucursal aún no tiene caja">
           Para abrir un turno y registrar cobros, configura una caja activa en esta sucursal.
         </EmptyState>
@@ -242,7 +242,7 @@ export function CashScreen({ apiClient, organization, branchId, permissions, pag
   }
 
   return (
-    <div className="vk-screen vk-cash">
+    <div className="vk-screen vk-screen--stack vk-cash">
       {header}
       {error ? (
         <AlertLine tone="danger" onDismiss={() => setError(null)} dismissLabel="Cerrar">

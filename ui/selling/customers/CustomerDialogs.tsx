@@ -1,9 +1,8 @@
 // The directory's write dialogs: the customer form, the credit payment and
 // the points programme. Each shows the screen's current error and cannot be
 // dismissed while its write runs.
-import { useId, type FormEvent, type ReactNode } from "react";
 import type { Register } from "../../core/records/masterData";
-import { AlertLine, Button, Dialog, Field, Select } from "../../kit";
+import { Field, FormDialog, Select } from "../../kit";
 import { formatMoneyText } from "../../kit/moneyFormat";
 import { PAYMENT_METHODS, STATUS_LABELS, type CreditPaymentMethod } from "./customerFormat";
 import type { CustomerForm, LoyaltyForm, PaymentForm } from "./customerForms";
@@ -13,46 +12,6 @@ interface ActionState {
   busy: boolean;
   error: string | null;
   onCancel: () => void;
-}
-
-interface FormDialogProps extends ActionState {
-  title: string;
-  description?: string;
-  submitLabel: string;
-  onSubmit: () => void;
-  children: ReactNode;
-}
-
-function FormDialog({ title, description, submitLabel, onSubmit, onCancel, busy, error, children }: FormDialogProps) {
-  const formId = useId();
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    onSubmit();
-  };
-  return (
-    <Dialog
-      open
-      onOpenChange={(open) => (open ? undefined : onCancel())}
-      dismissible={!busy}
-      title={title}
-      description={description}
-      footer={
-        <>
-          <Button variant="ghost" disabled={busy} onClick={onCancel}>
-            Cancelar
-          </Button>
-          <Button variant="primary" type="submit" form={formId} busy={busy}>
-            {submitLabel}
-          </Button>
-        </>
-      }
-    >
-      <form id={formId} className="vk-customers-form" onSubmit={submit} noValidate>
-        {children}
-        {error ? <AlertLine tone="danger">{error}</AlertLine> : null}
-      </form>
-    </Dialog>
-  );
 }
 
 function Switch({ label, checked, onChange }: { label: string; checked: boolean; onChange: (checked: boolean) => void }) {
@@ -76,7 +35,7 @@ export interface CustomerFormDialogProps extends ActionState {
 export function CustomerFormDialog({ title, form, onChange, ...action }: CustomerFormDialogProps) {
   const set = <K extends keyof CustomerForm>(key: K, value: CustomerForm[K]) => onChange({ ...form, [key]: value });
   return (
-    <FormDialog {...action} title={title} submitLabel="Guardar">
+    <FormDialog formClassName="vk-customers-form" {...action} title={title} submitLabel="Guardar">
       <Field label="Nombre" required maxLength={200} value={form.name} onChange={(event) => set("name", event.target.value)} />
       <div className="vk-customers-form__row">
         <Field label="Teléfono" type="tel" maxLength={40} value={form.phone} onChange={(event) => set("phone", event.target.value)} />
@@ -127,6 +86,7 @@ export function PaymentDialog({ currentBalance, currency, registers, form, onCha
   const set = <K extends keyof PaymentForm>(key: K, value: PaymentForm[K]) => onChange({ ...form, [key]: value });
   return (
     <FormDialog
+      formClassName="vk-customers-form"
       {...action}
       title="Registrar abono"
       description={`Saldo actual: ${formatMoneyText(currentBalance, currency)}`}
@@ -171,14 +131,20 @@ export interface LoyaltyDialogProps extends ActionState {
 export function LoyaltyDialog({ form, onChange, ...action }: LoyaltyDialogProps) {
   if (!form) {
     return (
-      <FormDialog {...action} title="Programa de puntos" submitLabel="Guardar configuración" onSubmit={() => undefined}>
+      <FormDialog
+        formClassName="vk-customers-form"
+        {...action}
+        title="Programa de puntos"
+        submitLabel="Guardar configuración"
+        onSubmit={() => undefined}
+      >
         <p className="vk-customers__muted">Cargando configuración…</p>
       </FormDialog>
     );
   }
   const set = <K extends keyof LoyaltyForm>(key: K, value: LoyaltyForm[K]) => onChange({ ...form, [key]: value });
   return (
-    <FormDialog {...action} title="Programa de puntos" submitLabel="Guardar configuración">
+    <FormDialog formClassName="vk-customers-form" {...action} title="Programa de puntos" submitLabel="Guardar configuración">
       <Switch label="Programa habilitado" checked={form.enabled} onChange={(checked) => set("enabled", checked)} />
       <div className="vk-customers-form__row">
         <Field

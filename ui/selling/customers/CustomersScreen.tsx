@@ -262,8 +262,8 @@ export function CustomersScreen({ apiClient, organization, branchId, can, words,
   const action = { busy, error, onCancel: closeDialog };
 
   return (
-    <div className="vk-screen vk-customers">
-      <header className="vk-heading-block vk-customers__heading">
+    <div className="vk-screen vk-screen--stack vk-customers">
+      <header className="vk-heading-block vk-heading-block--bar vk-customers__heading">
         <div>
           <h1 className="vk-heading-block__title">{words.plural}</h1>
           <p className="vk-heading-block__text">Directorio</p>

@@ -117,7 +117,7 @@ export function LayawayDetail(props: LayawayDetailProps) {
   );
   if (!layaway) {
     return (
-      <div className="vk-screen vk-layaways">
+      <div className="vk-screen vk-screen--stack vk-layaways">
         {loadError !== null ? (
           <AlertLine tone="danger" title="Error">
             {loadError || "No se encontró el apartado"}
@@ -135,8 +135,8 @@ export function LayawayDetail(props: LayawayDetailProps) {
   const paid = layaway.status === "paid";
   const closeDialog = () => onDialog(null);
   return (
-    <div className="vk-screen vk-layaways">
-      <header className="vk-heading-block vk-layaways__heading">
+    <div className="vk-screen vk-screen--stack vk-layaways">
+      <header className="vk-heading-block vk-heading-block--bar vk-layaways__heading">
         <div>
           <h1 className="vk-heading-block__title">{`Apartado #${layaway.layawayNumber}`}</h1>
         </div>

@@ -32,8 +32,8 @@ export function LayawayList({ layaways, error, canCreate, onNew, onOpen }: Layaw
     },
   ];
   return (
-    <div className="vk-screen vk-layaways">
-      <header className="vk-heading-block vk-layaways__heading">
+    <div className="vk-screen vk-screen--stack vk-layaways">
+      <header className="vk-heading-block vk-heading-block--bar vk-layaways__heading">
         <div>
           <h1 className="vk-heading-block__title">Apartados</h1>
         </div>

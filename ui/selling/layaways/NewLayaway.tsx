@@ -139,8 +139,8 @@ export function NewLayaway({ api, organizationId, where, form, onChange, busy, e
   ];
 
   return (
-    <div className="vk-screen vk-layaways">
-      <header className="vk-heading-block vk-layaways__heading">
+    <div className="vk-screen vk-screen--stack vk-layaways">
+      <header className="vk-heading-block vk-heading-block--bar vk-layaways__heading">
         <div>
           <h1 className="vk-heading-block__title">Nuevo Apartado</h1>
         </div>

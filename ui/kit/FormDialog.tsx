@@ -1,0 +1,66 @@
+import { useId, type FormEvent, type ReactNode, type RefObject } from "react";
+import { AlertLine } from "./AlertLine";
+import { Button } from "./Button";
+import { Dialog } from "./Dialog";
+
+export interface FormDialogProps {
+  title: string;
+  description?: string;
+  submitLabel: string;
+  onSubmit: () => void;
+  onCancel: () => void;
+  /** The write runs: the dialog cannot be dismissed and the submit button waits. */
+  busy: boolean;
+  /** The failure of the last submission, shown under the fields. */
+  error: string | null;
+  /** Class of the form inside the dialog (the screen's field layout). */
+  formClassName?: string;
+  /** The field that takes the focus when the dialog opens; by default the first one. */
+  initialFocus?: RefObject<HTMLElement | null>;
+  children: ReactNode;
+}
+
+/** A write dialog: its fields in one form, "Cancelar" and the submit button, Enter submits. */
+export function FormDialog({
+  title,
+  description,
+  submitLabel,
+  onSubmit,
+  onCancel,
+  busy,
+  error,
+  formClassName,
+  initialFocus,
+  children,
+}: FormDialogProps) {
+  const formId = useId();
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    onSubmit();
+  };
+  return (
+    <Dialog
+      open
+      onOpenChange={(open) => (open ? undefined : onCancel())}
+      dismissible={!busy}
+      initialFocus={initialFocus}
+      title={title}
+      description={description}
+      footer={
+        <>
+          <Button variant="ghost" disabled={busy} onClick={onCancel}>
+            Cancelar
+          </Button>
+          <Button variant="primary" type="submit" form={formId} busy={busy}>
+            {submitLabel}
+          </Button>
+        </>
+      }
+    >
+      <form id={formId} className={formClassName} onSubmit={submit} noValidate>
+        {children}
+        {error ? <AlertLine tone="danger">{error}</AlertLine> : null}
+      </form>
+    </Dialog>
+  );
+}
