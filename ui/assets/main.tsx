@@ -10,6 +10,7 @@ import { AuthProvider } from "../core/session/AuthProvider";
 import { createDesktopApiClient } from "../core/session/desktopClient";
 import { createHardwareBridge } from "../core/hardware/hardware";
 import { createModuleRegistry } from "../core/modules/registry";
+import { catalogModule } from "../backoffice/catalog/catalogModule";
 import { cashModule } from "../selling/cash/cashModule";
 import { customersModule } from "../selling/customers/customersModule";
 import { devicesModule } from "../selling/devices/devicesModule";
@@ -48,6 +49,7 @@ const registry = createModuleRegistry([
   cashModule,
   customersModule,
   layawaysModule,
+  catalogModule,
   devicesModule,
   settingsModule(desktopRelease),
 ]);

@@ -3,6 +3,8 @@ import { capabilityHelpers, type CapabilityInputs } from "../../core/modules/cap
 import { isServiceType } from "../../core/modules/businessTypes";
 
 /** `moduleId` is `products` or `physical-products`. */
+export type CatalogCapabilities = ReturnType<typeof catalogCapabilities>;
+
 export function catalogCapabilities(inputs: CapabilityInputs, moduleId: string) {
   const { has, feature, inList } = capabilityHelpers(inputs);
   const service = isServiceType(inputs.profile.profileKey);
@@ -19,5 +21,7 @@ export function catalogCapabilities(inputs: CapabilityInputs, moduleId: string) 
     printLabels: inList("labels"),
     viewInventory: has("inventory.view"),
     mode: service ? (moduleId === "physical-products" ? ("products" as const) : ("services" as const)) : ("products" as const),
+    /** The list's kind filter: a service profile splits its catalog, every other shows one list. */
+    kind: service ? (moduleId === "physical-products" ? ("physical" as const) : ("service" as const)) : null,
   };
 }

@@ -1,0 +1,23 @@
+// The "products" module (and "physical-products" in the service profiles): the catalog.
+import type { ModuleDescriptor } from "../../core/modules/contract";
+import { catalogCapabilities } from "./capabilities";
+import { CatalogScreen } from "./CatalogScreen";
+
+export const catalogModule: ModuleDescriptor = {
+  id: "catalog",
+  opens: ["products", "physical-products"],
+  screen: (context) => (
+    <CatalogScreen
+      key={context.moduleId}
+      api={context.apiClient}
+      organizationId={context.organization.id}
+      branchId={context.branch.id}
+      can={catalogCapabilities({ permissions: context.permissions, profile: context.profile, modules: context.modules }, context.moduleId)}
+      createProduct={context.createProduct}
+      onCreateProductHandled={context.onCreateProductHandled}
+      onNavigate={context.onNavigate}
+      // The screen contract offers no way to open the assistant with a request yet: the button stays hidden.
+      onAssistant={null}
+    />
+  ),
+};
