@@ -1,7 +1,8 @@
 // What the HTTP request service holds for the page, and for how long: a
 // cancelled request is freed at once, an abandoned request or reply body is
-// dropped after its time (on a clock the test moves), and the number of live
-// requests is bounded.
+// dropped after its time (on a clock the test moves), the number of live
+// requests and the size of a reply are bounded, a request runs out of time,
+// and no transfer outlives the service.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "http/base64.h"
 #include "http/http_service.h"
 
 using veskar::Json;
@@ -22,7 +24,21 @@ class HttpRequests : public ::testing::Test {
  protected:
   void SetUp() override {
     server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string(400000, 'x'), "text/plain");  // several pieces
+      res.set_content(std::string(kTextBytes, 'x'), "text/plain");  // several pieces
+    });
+    // The same text without a declared length.
+    server_.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+        const std::string part(kTextBytes / 10, 'x');
+        for (int i = 0; i < 10; ++i) sink.write(part.data(), part.size());
+        sink.done();
+        return true;
+      });
+    });
+    // A short body under a pile of headers.
+    server_.Get("/headers", [](const httplib::Request&, httplib::Response& res) {
+      for (int i = 0; i < 200; ++i) res.set_header("X-Relleno-" + std::to_string(i), std::string(1000, 'h'));
+      res.set_content("corto", "text/plain");
     });
     // Answers only once the test lets it.
     server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
@@ -33,8 +49,11 @@ class HttpRequests : public ::testing::Test {
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(5ms);
+    startService({});
+  }
+  // The service under test, with at most four live requests.
+  void startService(veskar::HttpLimits limits) {
     const std::string prefix = base() + "/";
-    veskar::HttpLimits limits;
     limits.maxLiveRequests = 4;
     service_ = std::make_unique<veskar::HttpService>(
         [prefix](std::string_view url) { return url.substr(0, prefix.size()) == prefix; }, limits,
@@ -65,6 +84,19 @@ class HttpRequests : public ::testing::Test {
     return done.get_future().get();
   }
   veskar::Result<Json> readPiece(std::int64_t bodyRid) { return service_->readBody(Json{{"rid", bodyRid}}); }
+  std::size_t bodySize(std::int64_t bodyRid) {
+    std::size_t total = 0;
+    for (;;) {
+      auto piece = readPiece(bodyRid);
+      if (!piece.ok()) return 0;
+      auto bytes = veskar::base64Decode(piece.value().get<std::string>());
+      if (!bytes || bytes->empty()) return 0;
+      if (bytes->back() == 1) return total;
+      total += bytes->size() - 1;
+    }
+  }
+
+  static constexpr std::size_t kTextBytes = 400000;
 
   std::promise<void> letSlowAnswer_;
   std::shared_future<void> release_ = letSlowAnswer_.get_future().share();
@@ -149,6 +181,62 @@ TEST_F(HttpRequests, AReplyBodyNobodyReadsForAMinuteIsDropped) {
   EXPECT_EQ(readPiece(leftRid).error(), "el cuerpo de la respuesta no existe");
   ASSERT_TRUE(service_->cancelBody(Json{{"rid", readRid}}).ok());
   EXPECT_EQ(service_->liveBodies(), 0u);
+}
+
+TEST_F(HttpRequests, AReplyPastTheBoundFailsAndLeavesNothingBehind) {
+  struct Case {
+    const char* path;
+    std::size_t bound;
+    std::size_t body;  // 0: refused
+  };
+  // Headers count too; a few kilobytes of room cover those of the plain replies.
+  const Case cases[] = {
+      {"/text", kTextBytes + 8192, kTextBytes},
+      {"/text", kTextBytes - 1, 0},
+      {"/chunked", kTextBytes + 8192, kTextBytes},
+      {"/chunked", kTextBytes - 1, 0},
+      {"/headers", 300000, 5},
+      {"/headers", 100000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " within " + std::to_string(c.bound));
+    veskar::HttpLimits limits;
+    limits.maxReplyBytes = c.bound;
+    startService(limits);
+    auto reply = send(created("", c.path));
+    if (c.body == 0) {
+      ASSERT_FALSE(reply.ok());
+      EXPECT_EQ(reply.error(), "La respuesta del servicio es demasiado grande.");
+    } else {
+      ASSERT_TRUE(reply.ok()) << reply.error();
+      EXPECT_EQ(bodySize(reply.value()["rid"].get<std::int64_t>()), c.body);
+    }
+    EXPECT_EQ(service_->liveRequests(), 0u);
+    EXPECT_EQ(service_->liveBodies(), 0u);
+  }
+}
+
+TEST_F(HttpRequests, ARequestThatOutlastsItsTimeFails) {
+  veskar::HttpLimits limits;
+  limits.requestTimeout = 200ms;
+  startService(limits);
+  auto reply = send(created("", "/slow"));
+  ASSERT_FALSE(reply.ok());
+  EXPECT_EQ(reply.error(), "El servicio tardó demasiado en responder.");
+  EXPECT_EQ(service_->liveRequests(), 0u);
+  EXPECT_EQ(service_->liveBodies(), 0u);
+}
+
+TEST_F(HttpRequests, DestroyingTheServiceStopsATransferUnderWayWithoutAnswering) {
+  const auto rid = created("", "/slow");
+  // Held by the callback: once the service is gone, only the test holds it.
+  auto witness = std::make_shared<int>(0);
+  std::atomic<int> answers{0};
+  service_->send(Json{{"rid", rid}}, [witness, &answers](const veskar::Result<Json>&) { ++answers; });
+  slowReached_.get_future().wait();
+  service_.reset();
+  EXPECT_EQ(witness.use_count(), 1);
+  EXPECT_EQ(answers.load(), 0);
 }
 
 }  // namespace

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
+#include <system_error>
 #include <utility>
 
 #include "http/base64.h"
+#include "http/redirects.h"
 #include "http/url_scope.h"
 
 namespace veskar {
@@ -37,6 +38,8 @@ struct HttpService::State {
   Clock clock;
   std::mutex mutex;
   std::int64_t nextId = 1;
+  // Set when the service is being destroyed: transfers still ending answer nobody.
+  bool closed = false;
   std::map<std::int64_t, std::shared_ptr<Request>> requests;
   std::map<std::int64_t, std::shared_ptr<Body>> bodies;
 
@@ -60,19 +63,32 @@ struct CurlDeleter {
 struct SlistDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
-struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
 
 struct Reply {
   long status = 0;
   std::string statusText;
-  std::vector<std::pair<std::string, std::string>> headers;
+  HeaderList headers;
   std::string body;
+  // Header and body bytes received so far, against the service's bound.
+  std::size_t held = 0;
+  std::size_t limit = kMaxReplyBytes;
+  bool tooLarge = false;
+
+  bool admit(std::size_t n) {
+    if (n > limit - held) {
+      tooLarge = true;
+      return false;
+    }
+    held += n;
+    return true;
+  }
 };
 
+// Answering fewer bytes than given makes curl stop the transfer.
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<Reply*>(user)->body.append(data, size * count);
+  auto* reply = static_cast<Reply*>(user);
+  if (!reply->admit(size * count)) return 0;
+  reply->body.append(data, size * count);
   return size * count;
 }
 
@@ -85,6 +101,7 @@ std::string trim(std::string s) {
 
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
   auto* reply = static_cast<Reply*>(user);
+  if (!reply->admit(size * count)) return 0;
   std::string line(data, size * count);
   if (line.rfind("HTTP/", 0) == 0) {
     // A new response (after 100-continue or a redirect): start over.
@@ -115,29 +132,30 @@ std::optional<std::string> header(const Reply& r, const std::string& name) {
   return std::nullopt;
 }
 
-std::optional<std::string> resolve(const std::string& base, const std::string& location) {
-  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return std::nullopt;
-  if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) return std::nullopt;
-  char* out = nullptr;
-  if (curl_url_get(url.get(), CURLUPART_URL, &out, 0) != CURLUE_OK || !out) return std::nullopt;
-  std::string result(out);
-  curl_free(out);
-  return result;
-}
+// What one hop sends; the request's own fields change along redirects.
+struct Hop {
+  std::string method;
+  std::string url;
+  HeaderList headers;
+  std::optional<std::string> body;
+};
 
-// One transfer without following redirects; nullopt + error text on failure.
-std::optional<Reply> perform(const HttpService::Request& req, const std::string& method, const std::string& url,
-                             const std::optional<std::string>& body, std::string& error) {
+// One transfer without following redirects, within `timeout` and holding at
+// most `limit` bytes of reply; nullopt + error text on failure.
+std::optional<Reply> perform(const HttpService::Request& req, const Hop& hop, std::chrono::milliseconds timeout,
+                             std::size_t limit, std::string& error) {
+  const std::string& method = hop.method;
+  const std::optional<std::string>& body = hop.body;
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) {
     error = "no se pudo crear la solicitud HTTP";
     return std::nullopt;
   }
   Reply reply;
+  reply.limit = limit;
   std::unique_ptr<curl_slist, SlistDeleter> list;
   bool hasExpect = false;
-  for (const auto& [k, v] : req.headers) {
+  for (const auto& [k, v] : hop.headers) {
     if (lower(k) == "expect") hasExpect = true;
     std::string line = k + ": " + v;
     curl_slist* grown = curl_slist_append(list.get(), line.c_str());
@@ -156,7 +174,7 @@ std::optional<Reply> perform(const HttpService::Request& req, const std::string&
     }
   }
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_URL, hop.url.c_str());
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -177,6 +195,9 @@ std::optional<Reply> perform(const HttpService::Request& req, const std::string&
   }
   if (list) curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
   if (req.connectTimeoutMs > 0) curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, req.connectTimeoutMs);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(timeout.count(), 1)));
+  // A declared length past the bound fails before any of the body arrives.
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
@@ -186,7 +207,15 @@ std::optional<Reply> perform(const HttpService::Request& req, const std::string&
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&req.cancelled));
   CURLcode rc = curl_easy_perform(c);
   if (rc != CURLE_OK) {
-    error = req.cancelled ? "Request canceled" : curl_easy_strerror(rc);
+    if (req.cancelled) {
+      error = "Request canceled";
+    } else if (reply.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+      error = kReplyTooLargeText;
+    } else if (rc == CURLE_OPERATION_TIMEDOUT) {
+      error = kRequestTimedOutText;
+    } else {
+      error = curl_easy_strerror(rc);
+    }
     return std::nullopt;
   }
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
@@ -208,8 +237,13 @@ HttpService::HttpService(ScopeCheck scope, HttpLimits limits, Clock clock)
 }
 
 HttpService::~HttpService() {
-  std::lock_guard lock(state_->mutex);
-  for (auto& [_, r] : state_->requests) r->cancelled = true;
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->closed = true;
+    // Requests the page cancelled are stopping already.
+    for (auto& [_, r] : state_->requests) r->cancelled = true;
+  }
+  transfers_.joinAll();
 }
 
 Result<Json> HttpService::create(const Json& args) {
@@ -297,40 +331,47 @@ void HttpService::send(const Json& args, std::function<void(Result<Json>)> done)
     done(Failure("la solicitud HTTP ya se envió"));
     return;
   }
-  auto work = [state = state_, scope = scope_, rid, req, done = std::move(done)]() {
-    std::string method = req->method;
-    std::string url = req->url;
-    std::optional<std::string> body = req->body;
+  auto finish = std::make_shared<std::function<void(Result<Json>)>>(std::move(done));
+  auto work = [state = state_, scope = scope_, rid, req, finish]() {
+    const auto deadline = std::chrono::steady_clock::now() + state->limits.requestTimeout;
+    Hop hop{req->method, req->url, req->headers, req->body};
     std::string error;
     std::optional<Reply> reply;
     for (long hops = 0;; ++hops) {
-      reply = perform(*req, method, url, body, error);
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        error = kRequestTimedOutText;
+        reply.reset();
+        break;
+      }
+      reply = perform(*req, hop, left, state->limits.maxReplyBytes, error);
       if (!reply) break;
-      bool redirect = reply->status == 301 || reply->status == 302 || reply->status == 303 || reply->status == 307 ||
-                      reply->status == 308;
       auto location = header(*reply, "location");
-      if (!redirect || !location) break;
+      if (!isRedirectStatus(reply->status) || !location) break;
       if (hops >= req->maxRedirections) {
         error = "demasiadas redirecciones";
         reply.reset();
         break;
       }
-      auto next = resolve(url, *location);
+      auto next = resolveRedirect(hop.url, *location);
       // A redirect may not lead outside the allow-list either.
       if (!next || !scope(*next)) {
         error = scopeRefusal(next ? *next : *location);
         reply.reset();
         break;
       }
-      url = *next;
-      if (reply->status == 303 || ((reply->status == 301 || reply->status == 302) && method == "POST")) {
-        method = method == "HEAD" ? "HEAD" : "GET";
-        body.reset();
+      if (!sameOrigin(hop.url, *next)) dropCredentialHeaders(hop.headers);
+      hop.url = *next;
+      if (redirectDropsBody(reply->status, hop.method)) {
+        hop.method = hop.method == "HEAD" ? "HEAD" : "GET";
+        hop.body.reset();
       }
     }
     std::int64_t bodyRid = 0;
     {
       std::lock_guard lock(state->mutex);
+      if (state->closed) return;
       state->requests.erase(rid);
       if (reply) {
         bodyRid = state->nextId++;
@@ -341,19 +382,26 @@ void HttpService::send(const Json& args, std::function<void(Result<Json>)> done)
       }
     }
     if (!reply) {
-      done(Failure(error));
+      (*finish)(Failure(error));
       return;
     }
     Json headers = Json::array();
     for (auto& [k, v] : reply->headers) headers.push_back(Json::array({k, v}));
-    done(Json{{"status", reply->status},
-              {"statusText", reply->statusText},
-              {"url", url},
-              {"headers", std::move(headers)},
-              {"rid", bodyRid}});
+    (*finish)(Json{{"status", reply->status},
+                   {"statusText", reply->statusText},
+                   {"url", hop.url},
+                   {"headers", std::move(headers)},
+                   {"rid", bodyRid}});
   };
-  // The transfer owns only shared state, so it may outlive the service.
-  std::thread(std::move(work)).detach();
+  try {
+    transfers_.start(std::move(work));
+  } catch (const std::system_error&) {
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->requests.erase(rid);
+    }
+    (*finish)(Failure("no se pudo iniciar la solicitud HTTP"));
+  }
 }
 
 Result<Json> HttpService::readBody(const Json& args) {
