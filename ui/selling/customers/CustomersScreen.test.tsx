@@ -150,6 +150,22 @@ describe("CustomersScreen", () => {
     expect(second![2].operationId).not.toBe(first![2].operationId);
   });
 
+  it("Datos fiscales waits for a selected customer and, until invoicing fills the slot, says nothing is saved", async () => {
+    const api = fakeApi();
+    show(api, { ...everything, fiscalData: true });
+    await screen.findByRole("button", { name: /Ana López/ });
+    expect(screen.queryByRole("button", { name: "Datos fiscales" })).toBeNull();
+    await openCustomer();
+    await userEvent.click(screen.getByRole("button", { name: "Datos fiscales" }));
+    const dialog = screen.getByRole("dialog", { name: "Datos fiscales" });
+    expect(within(dialog).getByText("Aún no puedes facturar a este paciente desde aquí.")).toBeTruthy();
+    expect(within(dialog).queryByRole("textbox")).toBeNull();
+    await userEvent.click(within(dialog).getByRole("button", { name: "Entendido" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(api.createCustomer).not.toHaveBeenCalled();
+    expect(api.updateCustomer).not.toHaveBeenCalled();
+  });
+
   it("the statement refuses a reversed range without asking, and prints as customer-statement", async () => {
     const api = fakeApi();
     const pagePrint = show(api);

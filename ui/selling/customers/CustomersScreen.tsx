@@ -1,7 +1,7 @@
 // The customer directory: the list with search and status filter, one
 // customer's detail, the form, credit payments ("Abonar"), the statement, the
 // card and the points programme.
-import { Plus, RefreshCw, Search, Star } from "lucide-react";
+import { FileText, Plus, RefreshCw, Search, Star } from "lucide-react";
 import { useCallback, useEffect, useState } from "react";
 import { errorText, serviceErrorText } from "../../core/actions/errorText";
 import { writeOnce } from "../../core/actions/operationIds";
@@ -21,6 +21,7 @@ import type { customerCapabilities } from "./capabilities";
 import { CUSTOMER_CARD_TARGET } from "./CustomerCard";
 import { CustomerDetailPanel, NoCustomerSelected } from "./CustomerDetailPanel";
 import { CustomerFormDialog, LoyaltyDialog, PaymentDialog } from "./CustomerDialogs";
+import { FiscalDataPlaceholder, type FiscalDialogSlot } from "./FiscalDataSlot";
 import { balanceLine, contactLine, STATUS_FILTERS, STATUS_LABELS } from "./customerFormat";
 import {
   creditPaymentOf,
@@ -51,15 +52,25 @@ export interface CustomersScreenProps {
   can: CustomerCapabilities;
   words: CustomerWords;
   pagePrint?: PagePrint;
+  /** The receiver's fiscal form, once invoicing provides one. */
+  fiscalDialog?: FiscalDialogSlot;
 }
 
-type DialogKind = "form" | "payment" | "statement" | "loyalty";
+type DialogKind = "form" | "payment" | "statement" | "loyalty" | "fiscal";
 
 const PAYMENT_FAILED = "No fue posible registrar el abono.";
 const STATEMENT_FAILED = "No fue posible obtener el estado de cuenta.";
 const LOYALTY_FAILED = "No fue posible guardar la configuración.";
 
-export function CustomersScreen({ apiClient, organization, branchId, can, words, pagePrint = browserPagePrint }: CustomersScreenProps) {
+export function CustomersScreen({
+  apiClient,
+  organization,
+  branchId,
+  can,
+  words,
+  pagePrint = browserPagePrint,
+  fiscalDialog = FiscalDataPlaceholder,
+}: CustomersScreenProps) {
   const organizationId = organization.id;
   const currency = organization.currency;
   const texts = customerTexts(words);
@@ -269,6 +280,11 @@ export function CustomersScreen({ apiClient, organization, branchId, can, words,
           <p className="vk-heading-block__text">Directorio</p>
         </div>
         <div className="vk-customers__toolbar">
+          {can.fiscalData && selected ? (
+            <Button icon={<FileText />} disabled={busy} onClick={() => showDialog("fiscal")}>
+              Datos fiscales
+            </Button>
+          ) : null}
           {can.manageLoyalty ? (
             <Button icon={<Star />} disabled={busy} onClick={startLoyalty}>
               Programa de puntos
@@ -413,6 +429,7 @@ export function CustomersScreen({ apiClient, organization, branchId, can, words,
           onClose={closeDialog}
         />
       ) : null}
+      {dialog === "fiscal" && selected ? fiscalDialog({ customer: selected, words, busy, error, onClose: closeDialog }) : null}
       {dialog === "loyalty" ? (
         <LoyaltyDialog {...action} form={loyaltyForm} onChange={setLoyaltyForm} onSubmit={() => void saveLoyalty()} />
       ) : null}
