@@ -3,7 +3,20 @@
 import { Package, Plus, Search } from "lucide-react";
 import type { FormEvent } from "react";
 import type { ProductSummary } from "../../core/records/products";
-import { AlertLine, Badge, Button, EmptyState, Field, Money, Pager, Select, Spinner, Table, type TableColumn } from "../../kit";
+import {
+  AlertLine,
+  Badge,
+  Button,
+  DEFAULT_CURRENCY,
+  EmptyState,
+  Field,
+  formatMoneyText,
+  Pager,
+  Select,
+  Spinner,
+  Table,
+  type TableColumn,
+} from "../../kit";
 import {
   emptyTexts,
   footerText,
@@ -81,7 +94,7 @@ export function CatalogList(props: CatalogListProps) {
         const quantities = stockOf && row.catalogKind === "stocked_product" ? stockOf(row.id) : undefined;
         return (
           <span className="vk-catalog__row-price">
-            {row.defaultPrice === null ? "—" : <Money amount={row.defaultPrice} />}
+            {row.defaultPrice === null ? "—" : formatMoneyText(row.defaultPrice, DEFAULT_CURRENCY, { maximumFractionDigits: 4 })}
             {quantities === undefined ? null : (
               <span className="vk-catalog__muted">{` · Stock ${quantities === null ? "—" : stockSum(quantities)}`}</span>
             )}

@@ -154,9 +154,10 @@ export function ImportView({ api, organizationId, warehouses, canManage, onBack,
             <>
               <input
                 ref={input}
-                id="vk-catalog-import-file"
                 className="vk-visually-hidden"
                 type="file"
+                aria-label="Archivo para importar"
+                tabIndex={-1}
                 accept={acceptAttribute(IMPORT_FILE_RULE)}
                 disabled={busy !== null}
                 onChange={pick}
