@@ -119,6 +119,35 @@ TEST(Dispatcher, AHandlerThatThrowsStillAnswersWithItsText) {
   EXPECT_EQ(error, "disk I/O error");
 }
 
+TEST(Dispatcher, ABlockingCallThatEndsAfterTheDispatcherIsGoneAnswersNobody) {
+  std::mutex gate;
+  std::unique_lock held(gate);  // the "browser" answers only when released
+  veskar::CommandTable table;
+  table.add("wait", RunsOn::BlockingWorker, [&](const Json&) {
+    return [&] {
+      std::lock_guard wait(gate);
+      return Json(1);
+    };
+  });
+  QueueEventThread events;
+  auto sentinel = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = sentinel;
+  bool answered = false;
+  {
+    veskar::Dispatcher dispatcher(table, events);
+    dispatcher.dispatch("wait", Json::object(), [&, sentinel](const Result<Json>&) { answered = true; });
+  }
+  sentinel.reset();
+  held.unlock();
+  // The thread drops its copy of the reply when it ends.
+  while (!watch.expired()) std::this_thread::yield();
+  int posted = 0;
+  events.post([&] { posted = -1; });
+  events.drain(1);  // only the marker: the late answer was never queued
+  EXPECT_EQ(posted, -1);
+  EXPECT_FALSE(answered);
+}
+
 TEST(LargeStack, RunsTheWorkAndWaits) {
   int depth = 0;
   // Deep enough to overflow a small default stack, fine on 8 MiB.

@@ -17,9 +17,14 @@ Result<Json> runGuarded(const PreparedCall& call) {
 }  // namespace
 
 Dispatcher::Dispatcher(const CommandTable& table, EventThread& events, std::size_t workers)
-    : table_(table), events_(events), pool_(workers) {}
+    : table_(table), events_(events), wayBack_(std::make_shared<WayBack>()), pool_(workers) {
+  wayBack_->events = &events;
+}
 
-Dispatcher::~Dispatcher() = default;
+Dispatcher::~Dispatcher() {
+  std::lock_guard lock(wayBack_->mutex);
+  wayBack_->events = nullptr;
+}
 
 void Dispatcher::dispatch(std::string_view name, const Json& args, std::function<void(const Result<Json>&)> reply) {
   Preparation p = table_.prepare(name, args);
@@ -38,8 +43,15 @@ void Dispatcher::dispatch(std::string_view name, const Json& args, std::function
       pool_.submit([call = std::move(p.call), back]() { back(runGuarded(call)); });
       return;
     case RunsOn::BlockingWorker:
-      // Long waits (a browser sign-in) get their own thread so the pool stays free.
-      std::thread([call = std::move(p.call), back]() { back(runGuarded(call)); }).detach();
+      // Long waits (a browser sign-in) get their own thread so the pool stays
+      // free; it is not joined at exit (it may wait minutes), so it answers
+      // only while the dispatcher still lives.
+      std::thread([call = std::move(p.call), wayBack = wayBack_, reply]() {
+        Result<Json> outcome = runGuarded(call);
+        std::lock_guard lock(wayBack->mutex);
+        if (wayBack->events == nullptr) return;
+        wayBack->events->post([reply, outcome = std::move(outcome)]() { reply(outcome); });
+      }).detach();
       return;
   }
 }

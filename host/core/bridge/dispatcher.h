@@ -3,6 +3,7 @@
 // back on the event thread. The platform shell supplies the way back.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 #include "bridge/command_table.h"
@@ -25,12 +26,21 @@ class Dispatcher {
   Dispatcher& operator=(const Dispatcher&) = delete;
 
   // Called on the event thread; `reply` is always called on the event
-  // thread, exactly once.
+  // thread, exactly once while the dispatcher lives (never after it is gone).
   void dispatch(std::string_view name, const Json& args, std::function<void(const Result<Json>&)> reply);
 
  private:
+  // The way back for threads that may outlive the dispatcher (a sign-in that
+  // waits on the browser): emptied when the dispatcher goes, so a late answer
+  // reaches nothing instead of a destroyed window.
+  struct WayBack {
+    std::mutex mutex;
+    EventThread* events;
+  };
+
   const CommandTable& table_;
   EventThread& events_;
+  std::shared_ptr<WayBack> wayBack_;
   WorkerPool pool_;
 };
 
