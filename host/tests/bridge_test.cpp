@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/host_commands.h"
 #include "bridge/args.h"
 
@@ -13,16 +16,16 @@ veskar::CommandTable table() {
   return veskar::buildHostCommands(env);
 }
 
-TEST(CommandTable, HasTheEighteenCommands) {
+TEST(CommandTable, HasEveryCommandAndNoOther) {
   auto t = table();
-  EXPECT_EQ(t.names().size(), 18u);
-  for (const char* name :
-       {"offline_initialize", "offline_enqueue", "offline_cache_put", "offline_cache_get", "offline_list_ready",
-        "offline_list_ready_all", "offline_transition", "offline_queue_summary", "offline_requeue_syncing",
-        "secure_session_get", "secure_session_set", "secure_session_delete", "hardware_diagnose",
-        "hardware_print_receipt", "hardware_print_labels", "hardware_open_drawer", "hardware_read_weight",
-        "google_auth_desktop"})
-    EXPECT_TRUE(t.contains(name)) << name;
+  const std::vector<std::string> expected{
+      "offline_initialize",      "offline_enqueue",        "offline_cache_put",       "offline_cache_get",
+      "offline_list_ready",      "offline_list_ready_all", "offline_transition",      "offline_queue_summary",
+      "offline_requeue_syncing", "offline_list_review",    "offline_settle_conflict", "secure_session_get",
+      "secure_session_set",      "secure_session_delete",  "hardware_diagnose",       "hardware_print_receipt",
+      "hardware_print_labels",   "hardware_open_drawer",   "hardware_read_weight",    "google_auth_desktop"};
+  EXPECT_EQ(t.names().size(), expected.size());
+  for (const std::string& name : expected) EXPECT_TRUE(t.contains(name)) << name;
 }
 
 struct BridgeCase {

@@ -126,6 +126,14 @@ const DecodeCase kDecodeCases[] = {
     {"summary_takes_no_arguments", "offline_queue_summary", Json::object(), ""},
     {"list_all_takes_no_arguments", "offline_list_ready_all", Json::object(), ""},
     {"requeue_takes_no_arguments", "offline_requeue_syncing", Json::object(), ""},
+    {"review_view_number",
+     "offline_list_review",
+     {{"view", 1}},
+     "invalid args `view` for command `offline_list_review`"},
+    {"settle_without_note",
+     "offline_settle_conflict",
+     {{"id", "op-1"}, {"outcome", "discarded"}, {"updatedAt", "t"}},
+     "invalid args `note` for command `offline_settle_conflict`"},
 };
 
 class OfflineDecoding : public StoreTest, public ::testing::WithParamInterface<DecodeCase> {};
@@ -166,6 +174,10 @@ TEST(OfflineCommands, RunOnTheirTableThread) {
       {"offline_transition", transitionArgs("op-1", "synced"), veskar::RunsOn::EventThread},
       {"offline_queue_summary", Json::object(), veskar::RunsOn::EventThread},
       {"offline_requeue_syncing", Json::object(), veskar::RunsOn::EventThread},
+      {"offline_list_review", {{"view", "open"}}, veskar::RunsOn::Worker},
+      {"offline_settle_conflict",
+       {{"id", "op-1"}, {"outcome", "discarded"}, {"note", "x"}, {"updatedAt", "t"}},
+       veskar::RunsOn::EventThread},
   };
   EXPECT_EQ(table.names().size(), std::size(expected));
   for (const auto& c : expected) {

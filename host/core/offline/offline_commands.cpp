@@ -8,6 +8,7 @@
 #include "offline/offline_decode.h"
 #include "offline/offline_queue.h"
 #include "offline/offline_requeue.h"
+#include "offline/offline_review.h"
 #include "offline/offline_store.h"
 
 namespace veskar {
@@ -55,6 +56,13 @@ void registerOfflineCommands(CommandTable& t, std::filesystem::path storeDir) {
   t.add("offline_requeue_syncing", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
     expectNoArgs("offline_requeue_syncing", args);
     return [dir] { return requeueSyncing(*dir); };
+  });
+  // Read-only, like the other listings that may run beside the writers.
+  t.add("offline_list_review", RunsOn::Worker, [dir](const Json& args) -> PreparedCall {
+    return [dir, query = decodeListReview(args)] { return listReview(*dir, query); };
+  });
+  t.add("offline_settle_conflict", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
+    return [dir, settlement = decodeSettle(args)] { return settleConflict(*dir, settlement); };
   });
 }
 

@@ -5,7 +5,8 @@
 
 namespace veskar {
 // Registers the offline store commands (the eight of the queue and cache,
-// and the requeue of interrupted operations); every command opens the store
+// the requeue of interrupted operations, and the review listing and settling
+// of kept sales); every command opens the store
 // inside `storeDir` and closes it before answering.
 void registerOfflineCommands(CommandTable& table, std::filesystem::path storeDir);
 }  // namespace veskar

@@ -76,4 +76,11 @@ Transition decodeTransition(const Json& args) {
   return change;
 }
 
+ReviewQuery decodeListReview(const Json& args) { return {ArgReader("offline_list_review", args).string("view")}; }
+
+Settlement decodeSettle(const Json& args) {
+  const ArgReader reader("offline_settle_conflict", args);
+  return {reader.string("id"), reader.string("outcome"), reader.string("note"), reader.string("updatedAt")};
+}
+
 }  // namespace veskar::offline

@@ -12,5 +12,7 @@ CachePut decodeCachePut(const Json& args);       // offline_cache_put {input}
 CacheGet decodeCacheGet(const Json& args);       // offline_cache_get {scope, cacheKey}
 OfflineScope decodeListReady(const Json& args);  // offline_list_ready {scope}
 Transition decodeTransition(const Json& args);   // offline_transition {id, state, detail, conflict, updatedAt}
+ReviewQuery decodeListReview(const Json& args);  // offline_list_review {view}
+Settlement decodeSettle(const Json& args);       // offline_settle_conflict {id, outcome, note, updatedAt}
 
 }  // namespace veskar::offline

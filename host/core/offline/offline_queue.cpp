@@ -56,7 +56,23 @@ Json dependencyList(const std::optional<std::string>& text) {
 
 Json textOrNull(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
-// Columns in the order of kReadySelect.
+}  // namespace
+
+Status appendAudit(Database& db, std::string_view operationId, const std::optional<std::string>& fromState,
+                   std::string_view toState, const std::optional<std::string>& detail, std::string_view at) {
+  auto insert = db.prepare(
+      "INSERT INTO offline_audit (operation_id, from_state, to_state, detail, created_at) "
+      "VALUES (?1, ?2, ?3, ?4, ?5)");
+  if (!insert.ok()) return insert.failure();
+  return insert.value()
+      .bind(1, operationId)
+      .bindNullable(2, fromState)
+      .bind(3, toState)
+      .bindNullable(4, detail)
+      .bind(5, at)
+      .run();
+}
+
 Json operationRow(const Statement& row) {
   Json out = Json::object();
   out["id"] = row.text(0).value_or("");
@@ -84,23 +100,6 @@ Result<Json> collectRows(Statement& stmt) {
     rows.push_back(operationRow(stmt));
   }
 }
-
-Status appendAudit(Database& db, std::string_view operationId, const std::optional<std::string>& fromState,
-                   std::string_view toState, const std::optional<std::string>& detail, std::string_view at) {
-  auto insert = db.prepare(
-      "INSERT INTO offline_audit (operation_id, from_state, to_state, detail, created_at) "
-      "VALUES (?1, ?2, ?3, ?4, ?5)");
-  if (!insert.ok()) return insert.failure();
-  return insert.value()
-      .bind(1, operationId)
-      .bindNullable(2, fromState)
-      .bind(3, toState)
-      .bindNullable(4, detail)
-      .bind(5, at)
-      .run();
-}
-
-}  // namespace
 
 Result<EncodedOperation> encodeOperation(const QueueOperation& op) {
   auto payload = canonicalJson(op.payload);

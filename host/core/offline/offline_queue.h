@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/json.h"
 #include "common/result.h"
@@ -32,5 +33,15 @@ Result<Json> listReadyOn(Database& db, const OfflineScope& scope);
 Result<Json> listReadyAllOn(Database& db);
 Result<Json> transitionOn(Database& db, const Transition& change, const std::optional<std::string>& conflictText);
 Result<Json> queueSummaryOn(Database& db);
+
+// One operation row as the page reads it, from the thirteen columns id,
+// organization_id, branch_id, register_id, kind, payload, state,
+// attempt_count, created_at, updated_at, last_error, conflict_json and
+// depends_on, in that order at the start of the statement's columns.
+Json operationRow(const Statement& row);
+// Every remaining row of `stmt`, read with operationRow.
+Result<Json> collectRows(Statement& stmt);
+Status appendAudit(Database& db, std::string_view operationId, const std::optional<std::string>& fromState,
+                   std::string_view toState, const std::optional<std::string>& detail, std::string_view at);
 
 }  // namespace veskar::offline

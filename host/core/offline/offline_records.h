@@ -44,4 +44,17 @@ struct Transition {
   std::string updatedAt;
 };
 
+// offline_list_review: which operations a person looks at.
+struct ReviewQuery {
+  std::string view;  // "open" or "settled"
+};
+
+// offline_settle_conflict: how a person settled a refused sale.
+struct Settlement {
+  std::string id;
+  std::string outcome;  // "recharged" (note: the new sale's folio) or "discarded" (note: the reason)
+  std::string note;
+  std::string updatedAt;
+};
+
 }  // namespace veskar::offline
