@@ -68,6 +68,7 @@ createRoot(root).render(
           runtime="desktop"
           onboardingUrl={desktop.onboardingUrl}
           unsyncedSales={() => offlineSync.unsyncedSales()}
+          keptSales={offlineSync}
           renderShell={(context) => (
             <WorkspaceShell
               context={context}

@@ -335,6 +335,11 @@ export const hostCommands = {
   offlineQueueSummary: () => invoke<QueueSummary>("offline_queue_summary"),
   /** Moves operations left in `syncing` by an interrupted replay back to `pending`; answers how many moved. */
   offlineRequeueSyncing: () => invoke<number>("offline_requeue_syncing"),
+  /** Kept sales for review: `open` (not recorded by the service) or `settled` (refused ones a person settled); checked in core/offline. */
+  offlineListReview: (view: "open" | "settled") => invoke<unknown>("offline_list_review", { view }),
+  /** Moves a refused sale from `conflict` to `synced`, auditing the new sale's folio or the discard reason. */
+  offlineSettleConflict: (id: string, outcome: "recharged" | "discarded", note: string, updatedAt: string) =>
+    invoke<null>("offline_settle_conflict", { id, outcome, note, updatedAt }),
   secureSessionGet: () => invoke<string | null>("secure_session_get"),
   secureSessionSet: (token: string) => invoke<null>("secure_session_set", { token }),
   secureSessionDelete: () => invoke<null>("secure_session_delete"),

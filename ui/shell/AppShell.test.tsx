@@ -152,42 +152,44 @@ describe("app shell", () => {
     confirm.mockRestore();
   });
 
+  const keptSource = (unsynced: number) => ({
+    state: "offline" as const,
+    detail: null,
+    subscribe: () => () => undefined,
+    unsyncedSales: async () => unsynced,
+    keptSales: async () => [],
+    settleConflict: async () => undefined,
+  });
+
   it.each([
-    // unsynced, answers, question asked, signed out
-    [0, [], null, true],
-    [
-      2,
-      [false],
-      "Hay 2 ventas sin sincronizar en este equipo. Se enviarán con la sesión que entre después. ¿Cerrar sesión de todos modos?",
-      false,
-    ],
-    [
-      1,
-      [true],
-      "Hay 1 venta sin sincronizar en este equipo. Se enviará con la sesión que entre después. ¿Cerrar sesión de todos modos?",
-      true,
-    ],
-  ] as const)("with %i kept sales, asks before signing out", async (unsynced, answers, question, signedOut) => {
-    const confirm = vi.spyOn(window, "confirm");
-    for (const answer of answers) confirm.mockReturnValueOnce(answer);
-    const offlineSync = { state: "offline" as const, detail: null, subscribe: () => () => undefined, unsyncedSales: async () => unsynced };
-    const { props } = mount({ offlineSync });
+    // unsynced, the button chosen, signed out, review opened
+    [0, null, true, false],
+    [2, "Cancelar", false, false],
+    [1, "Cerrar sesión de todos modos", true, false],
+    [2, "Revisar ventas", false, true],
+  ] as const)("with %i kept sales, warns before signing out and takes %s", async (unsynced, choice, signedOut, reviewed) => {
+    const { props } = mount({ offlineSync: keptSource(unsynced) });
     await signOutFromMenu();
-    expect(confirm.mock.calls).toEqual(question === null ? [] : [[question]]);
+    if (choice !== null) {
+      const question = await screen.findByRole("dialog", { name: "Ventas sin sincronizar" });
+      expect(question.textContent).toContain(`Hay ${unsynced} venta${unsynced === 1 ? "" : "s"} sin sincronizar en este equipo.`);
+      await userEvent.click(within(question).getByRole("button", { name: choice }));
+    }
     await vi.waitFor(() => expect(props.onSignOut).toHaveBeenCalledTimes(signedOut ? 1 : 0));
-    confirm.mockRestore();
+    if (reviewed) expect(await screen.findByRole("dialog", { name: "Ventas guardadas sin conexión" })).toBeTruthy();
+    else expect(screen.queryByRole("dialog", { name: "Ventas guardadas sin conexión" })).toBeNull();
   });
 
   it("asks about the pending sale first, then about the kept ones, and stops at the first refusal", async () => {
-    const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(true).mockReturnValueOnce(false);
-    const offlineSync = { state: "updated" as const, detail: null, subscribe: () => () => undefined, unsyncedSales: async () => 3 };
-    const { props } = mount({ offlineSync });
+    const confirm = vi.spyOn(window, "confirm").mockReturnValueOnce(true);
+    const { props } = mount({ offlineSync: keptSource(3) });
     await userEvent.click(sidebar().getByRole("button", { name: "Venta" }));
     await userEvent.click(screen.getByRole("button", { name: "Venta pendiente" }));
     await signOutFromMenu();
-    await vi.waitFor(() => expect(confirm).toHaveBeenCalledTimes(2));
-    expect(confirm.mock.calls[0]).toEqual([PENDING_SIGN_OUT_QUESTION]);
-    expect(confirm.mock.calls[1]?.[0]).toMatch(/^Hay 3 ventas sin sincronizar/);
+    expect(confirm.mock.calls).toEqual([[PENDING_SIGN_OUT_QUESTION]]);
+    const question = await screen.findByRole("dialog", { name: "Ventas sin sincronizar" });
+    expect(question.textContent).toMatch(/Hay 3 ventas sin sincronizar/);
+    await userEvent.click(within(question).getByRole("button", { name: "Cancelar" }));
     expect(props.onSignOut).not.toHaveBeenCalled();
     confirm.mockRestore();
   });

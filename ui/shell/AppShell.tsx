@@ -49,7 +49,9 @@ import { NotificationBell } from "./notifications/NotificationBell";
 import type { DesktopReleaseChecker } from "./release/desktopRelease";
 import { combineWork, type SyncStatusSource, type WorkByModule } from "./shellState";
 import { SyncBadge } from "./SyncBadge";
-import { countUnsynced, unsyncedSalesQuestion } from "./unsyncedSales";
+import { countUnsynced, unsyncedSalesWarning } from "./unsyncedSales";
+import { KeptSalesNotice, KeptSalesReview, useKeptSalesReview } from "./keptSales/KeptSalesReview";
+import { useLeaveQuestion } from "./keptSales/UnsyncedSalesDialog";
 import { UserMenu } from "./UserMenu";
 import "./shell.css";
 
@@ -136,14 +138,22 @@ export function AppShell(props: AppShellProps) {
 
   const onSignOut = props.onSignOut;
   const syncSource = props.offlineSync ?? null;
+  const review = useKeptSalesReview(syncSource);
+  const leaveQuestion = useLeaveQuestion(review.available);
+  const askLeave = leaveQuestion.ask;
+  const openReview = review.open;
   const signOut = useCallback(async () => {
     const now = combineWork(work.current);
     if (now.locked) return;
     if (now.pending && !window.confirm(PENDING_SIGN_OUT_QUESTION)) return;
-    const unsynced = unsyncedSalesQuestion(await countUnsynced(syncSource?.unsyncedSales?.bind(syncSource)), "signOut");
-    if (unsynced !== null && !window.confirm(unsynced)) return;
+    const warning = unsyncedSalesWarning(await countUnsynced(syncSource?.unsyncedSales?.bind(syncSource)));
+    if (warning !== null) {
+      const choice = await askLeave(warning, "signOut");
+      if (choice === "review") openReview();
+      if (choice !== "leave") return;
+    }
     await onSignOut();
-  }, [onSignOut, syncSource]);
+  }, [onSignOut, syncSource, askLeave, openReview]);
 
   useEffect(() => {
     document.documentElement.setAttribute("data-runtime", runtime);
@@ -246,7 +256,7 @@ export function AppShell(props: AppShellProps) {
         </div>
         <div className="vk-shell__tools">
           <NotificationBell key={`${organization.id}:${user.id}`} api={apiClient} organizationId={organization.id} />
-          <SyncBadge source={props.offlineSync ?? null} />
+          <SyncBadge source={syncSource} onOpen={review.available ? review.open : undefined} />
           <Button variant="secondary" size="sm" icon={<Sparkles />} className="vk-shell__assistant" onClick={() => setAssistantOpen(true)}>
             VESKAR AI
           </Button>
@@ -263,6 +273,7 @@ export function AppShell(props: AppShellProps) {
       <aside className="vk-shell__sidebar">{panel("Módulos")}</aside>
 
       <main className="vk-shell__main" ref={main}>
+        <KeptSalesNotice review={review} />
         {saleAlive ? (
           <div key="sale" className="vk-shell__screen" hidden={active !== "pos"} inert={active !== "pos"}>
             {renderScreen("pos")}
@@ -286,6 +297,15 @@ export function AppShell(props: AppShellProps) {
         <div className="vk-shell__drawer-brand">{brand}</div>
         {panel("Navegación")}
       </Drawer>
+
+      <KeptSalesReview
+        review={review}
+        organization={organization}
+        branchId={branch.id}
+        apiClient={apiClient}
+        onRecharge={() => onNavigate("pos")}
+      />
+      {leaveQuestion.dialog}
 
       {props.googleLinking ? (
         <Dialog open={googleOpen} onOpenChange={setGoogleOpen} title="Vincular cuenta de Google">

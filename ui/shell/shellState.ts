@@ -2,6 +2,7 @@
 // user's initials and the runtime subtitle.
 import type { Runtime, WorkFlags } from "../core/modules/contract";
 import type { SyncState } from "../core/offline/engine";
+import type { KeptSale, ReviewView } from "../core/offline/keptSales";
 import type { Tone } from "../kit";
 
 // ---- work in progress --------------------------------------------------------
@@ -26,6 +27,11 @@ export interface SyncStatusSource {
   subscribe(listener: () => void): () => void;
   /** Kept sales not yet recorded by the service (the desktop's offline store). */
   unsyncedSales?(): Promise<number>;
+  /** Refused kept sales waiting for a person. */
+  readonly conflictCount?: number;
+  /** The kept sales for review, and the settling of a refused one (the desktop's offline store). */
+  keptSales?(view: ReviewView): Promise<KeptSale[]>;
+  settleConflict?(id: string, outcome: "recharged" | "discarded", note: string): Promise<void>;
 }
 
 export interface SyncBadgeView {

@@ -1,28 +1,15 @@
 import { describe, expect, it } from "vitest";
-import { countUnsynced, unsyncedSalesQuestion, type WorkspaceLeave } from "./unsyncedSales";
+import { countUnsynced, unsyncedSalesWarning } from "./unsyncedSales";
 
-describe("unsynced sales question", () => {
-  it.each<[number, WorkspaceLeave, string | null]>([
-    [0, "signOut", null],
-    [-1, "signOut", null],
-    [Number.NaN, "changeOrganization", null],
-    [
-      1,
-      "signOut",
-      "Hay 1 venta sin sincronizar en este equipo. Se enviará con la sesión que entre después. ¿Cerrar sesión de todos modos?",
-    ],
-    [
-      2,
-      "signOut",
-      "Hay 2 ventas sin sincronizar en este equipo. Se enviarán con la sesión que entre después. ¿Cerrar sesión de todos modos?",
-    ],
-    [
-      5,
-      "changeOrganization",
-      "Hay 5 ventas sin sincronizar en este equipo. Se enviarán con la sesión que entre después. ¿Cambiar de organización de todos modos?",
-    ],
-  ])("%s kept sales before %s", (count, leave, question) => {
-    expect(unsyncedSalesQuestion(count, leave)).toBe(question);
+describe("unsynced sales warning", () => {
+  it.each<[number, string | null]>([
+    [0, null],
+    [-1, null],
+    [Number.NaN, null],
+    [1, "Hay 1 venta sin sincronizar en este equipo. Se enviará con la sesión que entre después."],
+    [2, "Hay 2 ventas sin sincronizar en este equipo. Se enviarán con la sesión que entre después."],
+  ])("%s kept sales", (count, warning) => {
+    expect(unsyncedSalesWarning(count)).toBe(warning);
   });
 
   it.each<[string, (() => Promise<number>) | undefined, number]>([

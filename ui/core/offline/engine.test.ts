@@ -727,3 +727,73 @@ describe("start", () => {
     expect(host.calls.filter((c) => c === "offline_initialize")).toHaveLength(2);
   });
 });
+
+describe("kept sales for review", () => {
+  const described = [{ variantId: ids.variant, productName: "Leche entera", variantName: "1 L", code: "750100", unitName: "Pieza" }];
+
+  it("lists what waits with its lines, refusal and next retry, and settled conflicts with how they ended", async () => {
+    mocked("completeSale").mockRejectedValue(networkDown());
+    await engine.client.completeSale(ids.org, request(), described);
+    host.seed({ id: "op-failed", payload: {}, state: "failed", attemptCount: 2, updatedAt: "2026-01-31T18:00:00.000Z" });
+    host.seed({
+      id: "op-conflict",
+      payload: stored(request({ operationId: ids.session })),
+      state: "conflict",
+      lastError: "Sin existencias.",
+      conflictJson: { status: 409, code: "insufficient_stock" },
+      createdAt: "2026-01-31T09:00:00.000Z",
+    });
+
+    const open = await engine.keptSales("open");
+    expect(open.map((kept) => [kept.id, kept.state, kept.nextRetryAt])).toEqual([
+      ["op-conflict", "conflict", null],
+      ["op-failed", "failed", "2026-01-31T18:00:02.000Z"],
+      [ids.operation, "pending", null],
+    ]);
+    const [conflict, failed, queued] = open;
+    expect(conflict).toMatchObject({ message: "Sin existencias.", refusal: { status: 409, code: "insufficient_stock" }, described: [] });
+    expect(failed?.sale).toBeNull();
+    expect(queued).toMatchObject({ described, total: "100.0000", registerId: ids.register });
+    expect(queued?.sale?.lines.map((line) => line.variantId)).toEqual([ids.variant]);
+
+    await engine.settleConflict("op-conflict", "discarded", "Se devolvió el efectivo");
+    expect(await engine.keptSales("settled")).toEqual([
+      expect.objectContaining({
+        id: "op-conflict",
+        message: "Sin existencias.",
+        settlement: { outcome: "discarded", note: "Se devolvió el efectivo", settledAt: "2026-01-31T18:05:00.000Z" },
+      }),
+    ]);
+    expect(host.audit.at(-1)).toEqual({
+      operationId: "op-conflict",
+      fromState: "conflict",
+      toState: "synced",
+      detail: "discarded: Se devolvió el efectivo",
+    });
+  });
+
+  it("keeps counting conflicts on the badge across successful reads until each is settled", async () => {
+    host.seed({ id: "conflict-1", payload: {}, state: "conflict" });
+    host.seed({ id: "conflict-2", payload: {}, state: "conflict" });
+    await engine.start();
+    mocked("listWarehouses").mockResolvedValue([]);
+    await engine.client.listWarehouses(ids.org);
+    expect([engine.state, engine.detail, engine.conflictCount]).toEqual(["error", STATUS.conflictsAtStart(2), 2]);
+
+    await engine.settleConflict("conflict-1", "recharged", "A-0042");
+    expect([engine.state, engine.detail, engine.conflictCount]).toEqual(["error", STATUS.conflictsAtStart(1), 1]);
+    await expect(engine.settleConflict("conflict-1", "discarded", "otra vez")).rejects.toThrow("La venta guardada no está en conflicto.");
+
+    await engine.settleConflict("conflict-2", "discarded", "Cliente se fue");
+    expect([engine.state, engine.conflictCount]).toEqual(["updated", 0]);
+  });
+
+  it("counts a conflict met during a replay, so the next read keeps the badge on it", async () => {
+    host.seed({ id: "op-a", payload: stored(request({ operationId: "aaaaaaaa-0000-4000-8000-000000000001" })) });
+    mocked("completeSale").mockRejectedValueOnce(new ApiClientError(409, "stale_quote", "El precio cambió."));
+    await engine.probeAndFlush();
+    mocked("listWarehouses").mockResolvedValue([]);
+    await engine.client.listWarehouses(ids.org);
+    expect([engine.state, engine.conflictCount]).toEqual(["error", 1]);
+  });
+});

@@ -19,9 +19,11 @@ import { isRefusedInput } from "../records/common";
 import type { Sale } from "../records/sales";
 import type { TokenStore } from "../tokenStore";
 import { offlineRefusal, type CompleteSaleInput } from "./eligibility";
+import { describedLinesKey, LineDescriptions, readKeptSales, type KeptSale, type LineDescription, type ReviewView } from "./keptSales";
 import { branchOrCatalogScope, cashScope, catalogScope, organizationOf, readKey, SESSION_SCOPE, sessionKey } from "./keys";
 import { HELD_SALE_NEEDS_CONNECTION, NO_CACHE, REPLAY_INTERRUPTED, STATUS } from "./messages";
 import { judgeReplayFailure, REPLAY_TIMEOUT_MS, ReplayTimeout } from "./replayFailure";
+import { retryDelay } from "./retryDelay";
 
 export type SyncState = "updated" | "offline" | "syncing" | "error";
 
@@ -32,7 +34,8 @@ export interface OfflinePending {
 
 /** The client the screens use: the API client, with `completeSale` able to answer a locally stored sale. */
 export type OfflineClient = Omit<ApiClient, "completeSale"> & {
-  completeSale(organizationId: string, request: CompleteSaleInput): Promise<Sale | OfflinePending>;
+  /** `described`: the lines as the cashier saw them, kept beside the sale when it is stored on this computer. */
+  completeSale(organizationId: string, request: CompleteSaleInput, described?: readonly LineDescription[]): Promise<Sale | OfflinePending>;
 };
 
 export interface OfflineSyncOptions {
@@ -40,10 +43,7 @@ export interface OfflineSyncOptions {
   connectivity?: EventTarget;
 }
 
-/** Wait before retrying an operation the service failed: 1, 2, 4, 8, 16, then 30 seconds. */
-export function retryDelay(earlierAttempts: number): number {
-  return Math.min(30_000, 1000 * 2 ** Math.min(earlierAttempts, 5));
-}
+export { retryDelay };
 
 // Values crossing the bridge are plain JSON; replies and requests are records
 // made of JSON values, so they are passed as such.
@@ -94,6 +94,8 @@ export class OfflineSync {
   private readonly retryTimers = new Map<string, ReturnType<typeof setTimeout>>();
   /** The sale whose send last ended a replay by losing the connection; the next replay sends it last. */
   private interrupted: string | null = null;
+  /** Refused sales waiting for a person; while any wait, the status never reads `updated`. */
+  private conflicts = 0;
   private readonly connectivity: EventTarget;
 
   constructor(online: ApiClient, tokenStore: TokenStore, options: OfflineSyncOptions = {}) {
@@ -111,6 +113,11 @@ export class OfflineSync {
     return this.currentDetail;
   }
 
+  /** Refused sales kept for review, as last counted. */
+  get conflictCount(): number {
+    return this.conflicts;
+  }
+
   /** Runs `listener` after every status change; returns the function that stops it. */
   subscribe(listener: () => void): () => void {
     this.listeners.add(listener);
@@ -120,6 +127,11 @@ export class OfflineSync {
   }
 
   private setStatus(state: SyncState, detail: string | null = null): void {
+    // A refused sale is not settled by the next read that succeeds.
+    if (state === "updated" && this.conflicts > 0) {
+      state = "error";
+      detail = STATUS.conflictsAtStart(this.conflicts);
+    }
     this.currentState = state;
     this.currentDetail = detail;
     for (const listener of [...this.listeners]) listener();
@@ -158,6 +170,7 @@ export class OfflineSync {
       // queue and is sent again under the same id.
       await hostCommands.offlineRequeueSyncing();
       const [, conflicts] = await hostCommands.offlineQueueSummary();
+      this.conflicts = conflicts;
       if (conflicts !== 0) this.setStatus("error", STATUS.conflictsAtStart(conflicts));
     } catch {
       return;
@@ -173,6 +186,33 @@ export class OfflineSync {
     await this.ready();
     const [open, conflicts] = await hostCommands.offlineQueueSummary();
     return open + conflicts;
+  }
+
+  /** The kept sales of one view, with the lines as described when each was kept. */
+  async keptSales(view: ReviewView): Promise<KeptSale[]> {
+    await this.ready();
+    const kept = readKeptSales(await hostCommands.offlineListReview(view));
+    return Promise.all(
+      kept.map(async (sale) => {
+        const scope = { organizationId: sale.organizationId, branchId: sale.branchId, registerId: sale.registerId };
+        const described = LineDescriptions.safeParse(await this.cacheGet(scope, describedLinesKey(sale.id)).catch(ignore));
+        return described.success ? { ...sale, described: described.data } : sale;
+      }),
+    );
+  }
+
+  /**
+   * Settles a refused sale: charged again under a new folio, or discarded with
+   * a reason. The conflicts are counted again and the status follows.
+   */
+  async settleConflict(id: string, outcome: "recharged" | "discarded", note: string): Promise<void> {
+    await this.ready();
+    await hostCommands.offlineSettleConflict(id, outcome, note, nowIso());
+    const [, conflicts] = await hostCommands.offlineQueueSummary();
+    this.conflicts = conflicts;
+    if (conflicts > 0) this.setStatus("error", STATUS.conflictsAtStart(conflicts));
+    else if (this.currentState === "error") this.setStatus("updated");
+    else this.setStatus(this.currentState, this.currentDetail);
   }
 
   async cachePut(scope: OfflineScope, cacheKey: string, payload: JsonValue): Promise<void> {
@@ -312,6 +352,7 @@ export class OfflineSync {
           { status: verdict.status, code: verdict.code },
           nowIso(),
         );
+        this.conflicts += 1;
         this.setStatus("error", STATUS.conflict);
         return "conflict";
       case "retry":
@@ -326,7 +367,7 @@ export class OfflineSync {
   }
 
   /** Stores an eligible sale in the host queue; answers `{offlinePending: true}`. */
-  async queueSale(organizationId: string, request: CompleteSaleInput): Promise<OfflinePending> {
+  async queueSale(organizationId: string, request: CompleteSaleInput, described?: readonly LineDescription[]): Promise<OfflinePending> {
     const refusal = offlineRefusal(request);
     if (refusal !== null) throw new Error(refusal);
     const scope: OfflineScope = {
@@ -343,11 +384,19 @@ export class OfflineSync {
       createdAt: nowIso(),
       dependsOn: [],
     });
+    // Only for showing the sale to a person later; the sale is kept without it.
+    if (described && described.length > 0) {
+      await this.cachePut(scope, describedLinesKey(request.operationId), asJson(described)).catch(ignore);
+    }
     this.setStatus("offline", STATUS.saleQueued);
     return { offlinePending: true };
   }
 
-  private async completeSale(organizationId: string, request: CompleteSaleInput): Promise<Sale | OfflinePending> {
+  private async completeSale(
+    organizationId: string,
+    request: CompleteSaleInput,
+    described?: readonly LineDescription[],
+  ): Promise<Sale | OfflinePending> {
     let sale: Sale;
     try {
       sale = await this.online.completeSale(organizationId, request);
@@ -355,7 +404,7 @@ export class OfflineSync {
       // A request that breaks the contract never reached the service: its
       // refusal goes back to the screen as is and nothing is queued.
       if (isApiClientError(error) || isRefusedInput(error)) throw error;
-      return this.queueSale(organizationId, request);
+      return this.queueSale(organizationId, request, described);
     }
     this.setStatus("updated");
     return sale;
@@ -422,7 +471,7 @@ export class OfflineSync {
       },
       logout: () => this.endSession(() => online.logout()),
       logoutAll: () => this.endSession(() => online.logoutAll()),
-      completeSale: (organizationId, request) => this.completeSale(organizationId, request),
+      completeSale: (organizationId, request, described) => this.completeSale(organizationId, request, described),
       completeHeldSale: (...args) => this.completeHeldSale(...args),
     };
   }

@@ -34,6 +34,8 @@ export function fakeOfflineHost() {
   /** Command name → the error text it answers instead of running. */
   const failures = new Map<string, string>();
   const inFlight = new Set<Promise<unknown>>();
+  /** How each settled conflict ended, by operation id, in settling order. */
+  const settlements = new Map<string, { outcome: "recharged" | "discarded"; note: string; settledAt: string }>();
 
   const commands: Record<string, (args: Record<string, unknown>) => unknown> = {
     offline_initialize: () => 1,
@@ -113,6 +115,38 @@ export function fakeOfflineHost() {
       const all = [...operations.values()];
       const open = all.filter((op) => op.state === "pending" || op.state === "syncing" || op.state === "failed").length;
       return [open, all.filter((op) => op.state === "conflict").length];
+    },
+
+    offline_list_review: (args) => {
+      const view = args.view;
+      if (view === "settled") {
+        return [...settlements.entries()]
+          .reverse()
+          .map(([id, settlement]) => ({ ...copy(operations.get(id) as OperationRow), settlement: { ...settlement } }));
+      }
+      if (view !== "open") throw new Error("La vista de ventas guardadas no es válida.");
+      return [...operations.values()]
+        .filter((op) => op.state !== "synced")
+        .sort((a, b) => (a.createdAt === b.createdAt ? (a.id < b.id ? -1 : 1) : a.createdAt < b.createdAt ? -1 : 1))
+        .map((op) => ({ ...copy(op), settlement: null }));
+    },
+
+    offline_settle_conflict: (args) => {
+      const outcome = args.outcome as "recharged" | "discarded";
+      const note = args.note as string;
+      if (!LOCAL_ID.test(args.id as string) || !["recharged", "discarded"].includes(outcome) || note.trim() === "") {
+        throw new Error("La resolución de la venta guardada no es válida.");
+      }
+      const op = operations.get(args.id as string);
+      if (!op) throw new Error("La operación offline no existe.");
+      if (op.state !== "conflict") throw new Error("La venta guardada no está en conflicto.");
+      const detail = outcome === "recharged" ? `recharged as ${note}` : `discarded: ${note}`;
+      audit.push({ operationId: op.id, fromState: "conflict", toState: "synced", detail });
+      // The refusal stays on the record, as the host keeps it.
+      op.state = "synced";
+      op.updatedAt = args.updatedAt as string;
+      settlements.set(op.id, { outcome, note, settledAt: op.updatedAt });
+      return null;
     },
 
     offline_requeue_syncing: () => {

@@ -4,13 +4,14 @@ import { RecordValidationError } from "../../core/records/common";
 import type { SaleInput } from "../../core/records/counter";
 import { fingerprint, ids, saleInput } from "../../test/recordFixtures";
 import type { CartLine } from "../sale/saleContracts";
+import { line } from "../sale/saleFixtures";
 import { completedSale, fakeClient, networkDown, otherFingerprint, quote } from "./checkoutFakes";
 import { COMPLETION_TEXT, runCompletion, settleFailure, type CompletionAttempt, type PendingCompletion } from "./completion";
 import type { PaymentRow } from "./payments";
 
 const input = saleInput() as SaleInput;
 const rows: PaymentRow[] = [{ id: "r1", method: "cash", amount: "100.00", tenderedAmount: "150", reference: "" }];
-const lines = [{ quantity: "1.0000" }] as unknown as CartLine[];
+const lines: CartLine[] = [line()];
 
 function attempt(client: ReturnType<typeof fakeClient>, overrides: Partial<CompletionAttempt> = {}) {
   const recorded: PendingCompletion[] = [];
@@ -49,7 +50,10 @@ describe("completing a sale", () => {
     const result = await runCompletion(value);
     expect(result.kind).toBe("completed");
     expect(client.previewPricing).toHaveBeenCalledWith(ids.org, input);
-    expect(client.completeSale).toHaveBeenCalledWith(ids.org, expectedRequest);
+    // The lines go along as the cashier saw them, for a sale kept on this computer.
+    expect(client.completeSale).toHaveBeenCalledWith(ids.org, expectedRequest, [
+      expect.objectContaining({ variantId: lines[0]!.item.variantId, productName: lines[0]!.item.productName, code: lines[0]!.item.code }),
+    ]);
     expect(recorded[0]).toEqual({ heldSaleId: null, request: expectedRequest, lines });
   });
 

@@ -6,6 +6,7 @@
 import type { z } from "zod";
 import { isApiClientError } from "../../core/api/errors";
 import type { OfflineClient } from "../../core/offline/engine";
+import type { LineDescription } from "../../core/offline/keptSales";
 import { isDefiniteRejection } from "../../core/actions/operationIds";
 import type { CompleteSaleRequest, PricingQuote, SaleInput } from "../../core/records/counter";
 import type { Sale } from "../../core/records/sales";
@@ -73,6 +74,17 @@ export type CompletionResult =
   | { kind: "stopped"; message: string; total?: string }
   | { kind: "failed"; error: unknown };
 
+/** The lines as the cashier saw them: kept beside a sale stored on this computer, to show it and find its products again. */
+export function describeLines(lines: readonly CartLine[]): LineDescription[] {
+  return lines.map(({ item }) => ({
+    variantId: item.variantId,
+    productName: item.productName,
+    variantName: item.variantName,
+    code: item.code,
+    unitName: item.unitName,
+  }));
+}
+
 const isOfflinePending = (answer: unknown): answer is { offlinePending: true } =>
   typeof answer === "object" && answer !== null && (answer as { offlinePending?: unknown }).offlinePending === true;
 
@@ -89,7 +101,7 @@ async function send(
       expectedQuoteFingerprint: request.expectedQuoteFingerprint,
     });
   }
-  return client.completeSale(organizationId, request);
+  return client.completeSale(organizationId, request, describeLines(pending.lines));
 }
 
 /** Verifies the price and records the request; null result means the request is ready in `pending`. */

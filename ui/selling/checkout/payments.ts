@@ -47,9 +47,11 @@ export function checkoutMethods(permissions: readonly string[], customer: Pick<S
 }
 
 /** Checkout opens with one cash row that pays exactly the total. */
-export function initialRows(total: string, newId: () => string = newUuid): PaymentRow[] {
+/** One cash row for the whole total; `tendered`, when given, is the cash already received. */
+export function initialRows(total: string, newId: () => string = newUuid, tendered: string | null = null): PaymentRow[] {
   const amount = amountInputDisplay(total);
-  return [{ id: newId(), method: "cash", amount, tenderedAmount: amount, reference: "" }];
+  const received = tendered === null ? amount : amountInputDisplay(tendered);
+  return [{ id: newId(), method: "cash", amount, tenderedAmount: received, reference: "" }];
 }
 
 /** "Agregar método de pago": a card row for whatever is still unpaid. */

@@ -39,6 +39,10 @@ export interface UseCheckoutOptions {
   userName: string;
   pagePrint?: PagePrint;
   newId?: () => string;
+  /** Cash already received for this sale, offered as the amount tendered when checkout opens. */
+  tendered?: () => string | null;
+  /** A completed sale, before the cart is emptied. */
+  onCompleted?: (sale: Sale) => void;
 }
 
 export interface ShownTicket {
@@ -89,7 +93,7 @@ export function useCheckout(options: UseCheckoutOptions) {
   const openCheckout = useCallback(() => {
     const current = latest.current.sale;
     if (!current.chargeAllowed || current.quote === null || pendingRef.current !== null) return;
-    setRows(initialRows(current.quote.total, latest.current.newId));
+    setRows(initialRows(current.quote.total, latest.current.newId, latest.current.tendered?.() ?? null));
     setKeyAtOpening(current.saleKey);
     setError(null);
     setOpen(true);
@@ -152,6 +156,7 @@ export function useCheckout(options: UseCheckoutOptions) {
             setReceipt(null);
             setTicket({ sale: result.sale, error: null });
             current.onStatus(`Venta completada · ${result.sale.folio ?? result.sale.id}`);
+            latest.current.onCompleted?.(result.sale);
             await afterSale(finish(result.pending), false);
             break;
           }

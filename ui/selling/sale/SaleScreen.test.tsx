@@ -1,7 +1,7 @@
 import "../../kit/testSupport";
 import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import type { PosLookupQuery } from "../../core/api/counter";
 import type { PosLookupItem, SaleInput } from "../../core/records/counter";
 import type { HardwareDevice } from "../../core/records/devices";
@@ -14,6 +14,8 @@ import { deferred } from "../../test/deferred";
 import { at, cashSession, ids, sale } from "../../test/recordFixtures";
 import { customer, quote, row, variantB } from "./saleFixtures";
 import type { SaleCapabilities } from "./capabilities";
+import { rechargeRequests, type RechargeRequest } from "../../core/offline/recharge";
+import { RECHARGE_TEXT } from "./recharge";
 import { SaleScreen, type SaleScreenProps } from "./SaleScreen";
 
 const otherWarehouse = "3c4d5e6f-7a8b-4c3d-ae4f-5a6b7c8d9e10";
@@ -415,5 +417,68 @@ describe("SaleScreen", () => {
       ids.org,
       expect.objectContaining({ warehouseId: otherWarehouse, limit: 50, query: soda.code }),
     );
+  });
+
+  describe("a kept sale charged again", () => {
+    const keptLine = { variantId: soda.variantId, priceMode: "retail" as const, presentationId: null, quantity: "2.0000" };
+    const described = [
+      { variantId: soda.variantId, productName: "Refresco", variantName: "Lata 355 ml", code: soda.code, unitName: "Pieza" },
+    ];
+    afterEach(() => {
+      const left = rechargeRequests.current();
+      if (left) rechargeRequests.take(left.organizationId, left.branchId);
+    });
+
+    const request = (overrides: Partial<RechargeRequest> = {}): RechargeRequest => ({
+      keptId: "kept-1",
+      organizationId: ids.org,
+      branchId: ids.branch,
+      warehouseId: otherWarehouse,
+      registerId: ids.register,
+      priceListId: ids.priceList,
+      lines: [keptLine],
+      described,
+      tendered: "50.0000",
+      settle: vi.fn(async () => undefined),
+      ...overrides,
+    });
+
+    it("becomes a new cart priced now, offers the cash received, and settles the kept sale with the new folio", async () => {
+      const api = fakeClient();
+      const completeSale = vi.fn(async () => parseSale(sale({ status: "completed", folio: "A-0042", completedAt: at })));
+      const waiting = request();
+      rechargeRequests.request(waiting);
+      const client = { ...api, completeSale };
+      show(client);
+
+      expect(await screen.findByText(RECHARGE_TEXT.loaded)).toBeTruthy();
+      expect(rechargeRequests.current()).toBeNull();
+      expect(screen.getByRole("combobox", { name: "Almacén" })).toHaveProperty("value", otherWarehouse);
+      expect(cart().getByRole("textbox", { name: "Cantidad" })).toHaveProperty("value", "2");
+      expect(api.lookupPos).toHaveBeenCalledWith(ids.org, expect.objectContaining({ warehouseId: otherWarehouse, query: soda.code }));
+
+      await userEvent.click(await screen.findByRole("button", { name: "Cobrar · $18.00" }));
+      expect(await screen.findByRole("textbox", { name: "Efectivo recibido" })).toHaveProperty("value", "50.00");
+      await userEvent.click(screen.getByRole("button", { name: "Completar venta" }));
+
+      await waitFor(() => expect(waiting.settle).toHaveBeenCalledWith("A-0042"));
+      const sent = (completeSale.mock.calls[0] as unknown[])[1] as { operationId: string; warehouseId: string };
+      expect(sent.operationId).not.toBe("kept-1");
+      expect(sent.warehouseId).toBe(otherWarehouse);
+      expect(await screen.findByText(RECHARGE_TEXT.settled("A-0042"))).toBeTruthy();
+    });
+
+    it.each([
+      ["another branch", { branchId: otherBranch }, true],
+      ["a line without its description", { described: [] }, false],
+    ])("with %s leaves the cart empty", async (_, overrides, stillWaiting) => {
+      const api = fakeClient();
+      const waiting = request(overrides);
+      rechargeRequests.request(waiting);
+      show(api);
+      expect(await screen.findByText("Venta vacía")).toBeTruthy();
+      if (!stillWaiting) expect(await screen.findByText(RECHARGE_TEXT.failed)).toBeTruthy();
+      expect(rechargeRequests.current()).toBe(stillWaiting ? waiting : null);
+    });
   });
 });

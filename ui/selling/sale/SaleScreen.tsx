@@ -2,7 +2,9 @@
 // total, the customer and the way to checkout. The screen stays mounted while
 // other modules are shown, so the cart survives module changes.
 import { History, PauseCircle, ShoppingCart, Trash2, Wallet } from "lucide-react";
-import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
+import { rechargeRequests, type RechargeRequest } from "../../core/offline/recharge";
+import type { Sale } from "../../core/records/sales";
 import { CASH_BADGE, cashView, type CashRead } from "./cashBadge";
 import type { HardwareDevice } from "../../core/records/devices";
 import type { Branch, Organization, SessionUser } from "../../core/records/session";
@@ -28,6 +30,7 @@ import { SaleNoteDiscount } from "./SaleNoteDiscount";
 import { SaleOptions } from "./SaleOptions";
 import { scaleLine, type LineChange } from "./saleState";
 import { productCount, quoteLinesByVariant, totalsView } from "./totals";
+import { RECHARGE_TEXT, rechargeLines } from "./recharge";
 import { TotalsBlock } from "./TotalsBlock";
 import { errorText } from "../../core/actions/errorText";
 import { useActionGuard } from "../../core/actions/useActionGuard";
@@ -209,7 +212,10 @@ export function SaleScreen(props: SaleScreenProps) {
     checkout: null,
     held: null,
   });
+  // The kept sale being charged again by the sale on screen, if any.
+  const recharging = useRef<RechargeRequest | null>(null);
   const resetSale = useCallback(() => {
+    recharging.current = null;
     store.dispatch({ type: "reset" });
     pricing.reset();
     idKeepers.current.checkout?.resetIds();
@@ -239,6 +245,17 @@ export function SaleScreen(props: SaleScreenProps) {
     customer: sale.customer,
   };
 
+  const onCompleted = useCallback((completed: Sale) => {
+    const kept = recharging.current;
+    recharging.current = null;
+    if (!kept) return;
+    const folio = completed.folio ?? completed.id;
+    kept.settle(folio).then(
+      () => setStatus(RECHARGE_TEXT.settled(folio)),
+      () => setAlert(RECHARGE_TEXT.settleFailed),
+    );
+  }, []);
+
   const checkout = useCheckout({
     client: api,
     organizationId,
@@ -256,6 +273,8 @@ export function SaleScreen(props: SaleScreenProps) {
     currency,
     organizationName: organization.displayName,
     userName: user.displayName,
+    tendered: () => recharging.current?.tendered ?? null,
+    onCompleted,
   });
   idKeepers.current.checkout = checkout;
   const unconfirmed = checkout.unconfirmed;
@@ -290,6 +309,30 @@ export function SaleScreen(props: SaleScreenProps) {
     onError: setAlert,
   });
   idKeepers.current.held = heldSales;
+
+  // ---- a kept sale charged again ----------------------------------------------
+  // The shell leaves the request and opens this screen; it is taken once the
+  // screen is on view, prepared and free, and becomes a new sale priced now.
+  const rechargeWaiting = useSyncExternalStore(rechargeRequests.subscribe, rechargeRequests.current);
+  const linesCount = lines.length;
+  useEffect(() => {
+    if (!rechargeWaiting || !active || !ready || guard.busy || unconfirmed) return;
+    const request = rechargeRequests.take(organizationId, branchId);
+    if (!request) return;
+    if (linesCount > 0 && !window.confirm(RECHARGE_TEXT.replaceCart)) return;
+    void guard.run(async () => {
+      try {
+        const verified = await reverifyLines(lookup, scopeFor(request.warehouseId, request.priceListId), rechargeLines(request));
+        resetSale();
+        setSelection({ warehouseId: request.warehouseId, registerId: request.registerId, priceListId: request.priceListId });
+        store.dispatch({ type: "recharge", lines: verified });
+        recharging.current = request;
+        setStatus(RECHARGE_TEXT.loaded);
+      } catch (reason) {
+        setAlert(errorText(reason, RECHARGE_TEXT.failed));
+      }
+    });
+  }, [rechargeWaiting, active, ready, guard, unconfirmed, organizationId, branchId, linesCount, lookup, scopeFor, resetSale, store]);
 
   // ---- focus and keyboard ----------------------------------------------------
   const focusSearch = useCallback(() => {

@@ -53,6 +53,8 @@ export type SaleAction =
   | { type: "stockUnknown" }
   | { type: "verified"; lines: CartLine[] }
   | { type: "resume"; sale: ResumedSale }
+  /** A new sale made of the lines of a kept sale charged again. */
+  | { type: "recharge"; lines: CartLine[] }
   | { type: "reset" };
 
 function changeLine(line: CartLine, change: LineChange): CartLine {
@@ -117,6 +119,8 @@ export function saleReducer(state: SaleState, action: SaleAction): SaleState {
         generation: state.generation + 1,
       };
     }
+    case "recharge":
+      return { ...emptySale, lines: action.lines, generation: state.generation + 1 };
     case "reset":
       return { ...emptySale, generation: state.generation + 1 };
   }

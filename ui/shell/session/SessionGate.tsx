@@ -9,6 +9,7 @@ import { GoogleDesktopSignIn } from "./GoogleControls";
 import { ErrorState, ProgressState } from "./SessionLayout";
 import { SignInScreen } from "./SignInScreen";
 import { VerificationCard } from "./VerificationCard";
+import type { SyncStatusSource } from "../shellState";
 import { WorkspaceGate, type ShellContext } from "./WorkspaceGate";
 
 export interface SessionGateProps {
@@ -18,10 +19,20 @@ export interface SessionGateProps {
   beginGoogleDesktopAuth?: BeginGoogleDesktopAuth;
   /** Kept sales not yet recorded by the service; asked before the organization changes. */
   unsyncedSales?: () => Promise<number>;
+  /** Where kept sales can be reviewed before the organization changes (the desktop's offline engine). */
+  keptSales?: SyncStatusSource | null;
   renderShell(context: ShellContext): ReactNode;
 }
 
-export function SessionGate({ apiClient, runtime, onboardingUrl, beginGoogleDesktopAuth, unsyncedSales, renderShell }: SessionGateProps) {
+export function SessionGate({
+  apiClient,
+  runtime,
+  onboardingUrl,
+  beginGoogleDesktopAuth,
+  unsyncedSales,
+  keptSales,
+  renderShell,
+}: SessionGateProps) {
   const auth = useAuth();
   const desktopGoogle = runtime === "desktop" ? beginGoogleDesktopAuth : undefined;
 
@@ -52,6 +63,7 @@ export function SessionGate({ apiClient, runtime, onboardingUrl, beginGoogleDesk
             beginGoogleDesktopAuth={desktopGoogle}
             googleClient={apiClient.googleLink ? { googleLink: apiClient.googleLink } : undefined}
             unsyncedSales={unsyncedSales}
+            keptSales={keptSales}
             renderShell={renderShell}
           />
         </WorkspaceProvider>

@@ -7,7 +7,11 @@ import type { Branch, Membership, SessionUser } from "../../core/records/session
 import { useWorkspace } from "../../core/session/WorkspaceProvider";
 import type { BeginGoogleDesktopAuth, GoogleLinkClient, Runtime } from "../../core/session/types";
 import { Button } from "../../kit";
-import { countUnsynced, unsyncedSalesQuestion } from "../unsyncedSales";
+import { KeptSalesPanel } from "../keptSales/KeptSalesPanel";
+import { useKeptSalesReview } from "../keptSales/KeptSalesReview";
+import { useLeaveQuestion } from "../keptSales/UnsyncedSalesDialog";
+import type { SyncStatusSource } from "../shellState";
+import { countUnsynced, unsyncedSalesWarning } from "../unsyncedSales";
 import { GATE_TEXTS, workspaceStep } from "./gate";
 import { GoogleDesktopLink } from "./GoogleControls";
 import { ErrorState, ProgressState, SessionCard } from "./SessionLayout";
@@ -30,6 +34,8 @@ export interface WorkspaceGateProps {
   googleClient?: GoogleLinkClient;
   /** Kept sales not yet recorded by the service; asked before the organization changes. */
   unsyncedSales?: () => Promise<number>;
+  /** Where those sales can be reviewed first. */
+  keptSales?: SyncStatusSource | null;
   signOut(): Promise<void>;
   renderShell(context: ShellContext): ReactNode;
 }
@@ -71,11 +77,26 @@ export function WorkspaceGate(props: WorkspaceGateProps) {
   const { runtime, onboardingUrl, beginGoogleDesktopAuth, googleClient, unsyncedSales, signOut, renderShell } = props;
   const ws = useWorkspace();
   const step = workspaceStep(ws);
+  const review = useKeptSalesReview(props.keptSales ?? null);
+  const leaveQuestion = useLeaveQuestion(review.available);
   const changeOrganization = async () => {
-    const question = unsyncedSalesQuestion(await countUnsynced(unsyncedSales), "changeOrganization");
-    if (question !== null && !window.confirm(question)) return;
+    const warning = unsyncedSalesWarning(await countUnsynced(unsyncedSales));
+    if (warning !== null) {
+      const choice = await leaveQuestion.ask(warning, "changeOrganization");
+      if (choice === "review") review.open();
+      if (choice !== "leave") return;
+    }
     ws.clear();
   };
+  // Before a shell exists there is no sale screen: kept sales can be read and discarded here, not charged again.
+  const reviewParts = (
+    <>
+      {leaveQuestion.dialog}
+      {review.source ? (
+        <KeptSalesPanel open={review.isOpen} onOpenChange={review.setOpen} source={review.source} organizationId="" branchId={null} />
+      ) : null}
+    </>
+  );
 
   switch (step.kind) {
     case "no_business":
@@ -110,6 +131,7 @@ export function WorkspaceGate(props: WorkspaceGateProps) {
           <Button size="lg" block onClick={() => void changeOrganization()}>
             {GATE_TEXTS.changeOrganization}
           </Button>
+          {reviewParts}
         </SessionCard>
       );
     case "branch": {
