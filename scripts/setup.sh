@@ -26,7 +26,7 @@ APT_PACKAGES=(
   libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth
   libsecret-1-dev libsecret-tools gnome-keyring dbus-x11 dbus
   nlohmann-json3-dev libcpp-httplib-dev libcurl4-openssl-dev libbrotli-dev
-  libsqlite3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev
   poppler-utils brotli x11-utils imagemagick
   clang-format clang-tidy mingw-w64
 )

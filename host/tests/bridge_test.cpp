@@ -23,7 +23,8 @@ TEST(CommandTable, HasEveryCommandAndNoOther) {
       "offline_list_ready",      "offline_list_ready_all", "offline_transition",      "offline_queue_summary",
       "offline_requeue_syncing", "offline_list_review",    "offline_settle_conflict", "secure_session_get",
       "secure_session_set",      "secure_session_delete",  "hardware_diagnose",       "hardware_print_receipt",
-      "hardware_print_labels",   "hardware_open_drawer",   "hardware_read_weight",    "google_auth_desktop"};
+      "hardware_print_labels",   "hardware_open_drawer",   "hardware_read_weight",    "google_auth_desktop",
+      "barcode_decode_frame"};
   EXPECT_EQ(t.names().size(), expected.size());
   for (const std::string& name : expected) EXPECT_TRUE(t.contains(name)) << name;
 }

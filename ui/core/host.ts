@@ -318,6 +318,12 @@ export interface HardwareResult {
   message: string;
 }
 
+/** One code the host read in a camera frame; `format` in the web view detector's names (ean_13, upc_e, …). */
+export interface HostBarcodeRead {
+  text: string;
+  format: string;
+}
+
 export interface GoogleDesktopCredential {
   idToken: string;
   nonce: string;
@@ -352,5 +358,8 @@ export const hostCommands = {
   hardwareOpenDrawer: (deviceId: string, driver: string, reason: string) =>
     invoke<HardwareResult>("hardware_open_drawer", { deviceId, driver, reason }),
   hardwareReadWeight: (deviceId: string, driver: string) => invoke<string>("hardware_read_weight", { deviceId, driver }),
+  /** The codes in one grey-scale camera frame: `pixels` is base64 of width × height bytes. */
+  barcodeDecodeFrame: (width: number, height: number, pixels: string) =>
+    invoke<HostBarcodeRead[]>("barcode_decode_frame", { width, height, pixels }),
   googleAuthDesktop: (clientId: string) => invoke<GoogleDesktopCredential>("google_auth_desktop", { clientId }),
 };

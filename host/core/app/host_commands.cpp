@@ -1,5 +1,6 @@
 #include "app/host_commands.h"
 
+#include "barcode/barcode_commands.h"
 #include "hardware/hardware_commands.h"
 #include "offline/offline_commands.h"
 #include "vault/secure_session_commands.h"
@@ -12,6 +13,7 @@ CommandTable buildHostCommands(const HostEnvironment& env) {
   registerSecureSessionCommands(table, env.vault);
   registerHardwareCommands(table);
   registerGoogleCommands(table, env.google);
+  registerBarcodeCommands(table);
   return table;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Assembles the seventeen host commands into one table.
+// Assembles every host command into one table.
 #include <filesystem>
 #include <memory>
 

@@ -2,6 +2,8 @@ import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { createRef } from "react";
 import type { PosLookupQuery } from "../../core/api/counter";
+import { base64ToBytes } from "../../core/base64";
+import { setHostTransport } from "../../core/host";
 import type { PosLookupItem } from "../../core/records/counter";
 import type { ProductSearchHandle } from "../sale/saleContracts";
 import { ProductSearch, type ProductSearchApi, type ProductSearchProps } from "./ProductSearch";
@@ -168,7 +170,10 @@ describe("the camera dialog", () => {
     await user.click(screen.getByRole("button", { name: "Escanear código" }));
     const dialog = await screen.findByRole("dialog", { name: "Escanear código" });
     expect(await within(dialog).findByText("Producto encontrado ✓ · Café molido · 500 g")).toBeTruthy();
-    expect(getUserMedia).toHaveBeenCalledWith({ audio: false, video: { facingMode: { ideal: "environment" } } });
+    expect(getUserMedia).toHaveBeenCalledWith({
+      audio: false,
+      video: { facingMode: { ideal: "environment" }, width: { ideal: 1280 }, height: { ideal: 720 } },
+    });
     expect(formatsAsked[0]).toEqual(["ean_13", "code_128"]);
     expect(track.stop).toHaveBeenCalled();
     expect(onAdd).toHaveBeenCalledTimes(1);
@@ -176,6 +181,40 @@ describe("the camera dialog", () => {
     await user.click(within(dialog).getByRole("button", { name: "Escanear otro código" }));
     await waitFor(() => expect(onAdd).toHaveBeenCalledTimes(2));
     expect(getUserMedia).toHaveBeenCalledTimes(2);
+  });
+
+  it("inside the host sends grey frames to barcode_decode_frame and scans a code once two frames read it", async () => {
+    withCamera(async () => ({ getTracks: () => [track] }) as unknown as MediaStream);
+    // A small camera picture (the frame test stays quick) and a canvas that hands back plain RGBA.
+    vi.spyOn(HTMLVideoElement.prototype, "videoWidth", "get").mockReturnValue(640);
+    vi.spyOn(HTMLVideoElement.prototype, "videoHeight", "get").mockReturnValue(360);
+    const context = {
+      drawImage: vi.fn(),
+      getImageData: (_x: number, _y: number, w: number, h: number) => ({ data: new Uint8ClampedArray(w * h * 4) }),
+    };
+    vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(context as unknown as CanvasRenderingContext2D);
+    const frames: Array<{ width: unknown; height: unknown; bytes: number }> = [];
+    // The host reads nothing in the first frame, then a misread, then the code twice.
+    const answers = [[], [{ text: "7501234567898", format: "ean_13" }], [{ text: "7501234567893", format: "ean_13" }]];
+    setHostTransport(async (cmd, args) => {
+      if (cmd !== "barcode_decode_frame") throw new Error(`Command ${cmd} not found`);
+      frames.push({ width: args.width, height: args.height, bytes: base64ToBytes(String(args.pixels)).length });
+      return answers[Math.min(frames.length - 1, answers.length - 1)];
+    });
+    try {
+      const { onAdd, queries } = setup((q) => (q.query === "7501234567893" ? [coffee] : []));
+      await userEvent.setup().click(screen.getByRole("button", { name: "Escanear código" }));
+      const dialog = await screen.findByRole("dialog", { name: "Escanear código" });
+      expect(await within(dialog).findByText("Producto encontrado ✓ · Café molido · 500 g", {}, { timeout: 3000 })).toBeTruthy();
+      expect(frames).toHaveLength(4);
+      expect(frames[0]).toEqual({ width: 640, height: 360, bytes: 640 * 360 });
+      expect(onAdd).toHaveBeenCalledTimes(1);
+      expect(queries.some((q) => q.query === "7501234567898")).toBe(false);
+      expect(track.stop).toHaveBeenCalled();
+    } finally {
+      setHostTransport(null);
+      vi.restoreAllMocks();
+    }
   });
 
   it("closes and turns the camera off when the sale screen is left", async () => {

@@ -36,20 +36,31 @@ describe("a camera session", () => {
   beforeEach(() => vi.useFakeTimers());
   afterEach(() => vi.useRealTimers());
 
-  it("looks at a frame every 200 ms, scans the first code once and turns the camera off", async () => {
-    const h = harness([[], ["7501234567893", "7501234567893"]]);
+  it("looks at a frame every 200 ms, scans the first code read in two frames once and turns the camera off", async () => {
+    const h = harness([[], ["7501234567893", "7501234567893"], ["7501234567893"]]);
     await h.session.start();
     expect(h.phases).toEqual(["preparing", "aiming"]);
     await vi.advanceTimersByTimeAsync(199);
     expect(h.readFrame).not.toHaveBeenCalled();
     await vi.advanceTimersByTimeAsync(201);
+    expect(h.scan).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(200);
     expect(h.scan).toHaveBeenCalledTimes(1);
     expect(h.scan).toHaveBeenCalledWith("7501234567893");
     expect(h.track.stop).toHaveBeenCalled();
     expect(h.phases).toEqual(["preparing", "aiming", "searching", "result"]);
     expect(h.messages).toEqual(["Producto encontrado ✓ · Leche · 1 l"]);
     await vi.advanceTimersByTimeAsync(2000);
-    expect(h.readFrame).toHaveBeenCalledTimes(2);
+    expect(h.readFrame).toHaveBeenCalledTimes(3);
+  });
+
+  it("never scans a code that only one frame read", async () => {
+    const h = harness([["7501234567898"], ["4006381333931"], [], ["7501234567893"], ["7501234567893"]]);
+    await h.session.start();
+    await vi.advanceTimersByTimeAsync(800);
+    expect(h.scan).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(200);
+    expect(h.scan.mock.calls).toEqual([["7501234567893"]]);
   });
 
   it.each<[string, Array<string[] | Error>, Partial<CameraSessionDeps>]>([

@@ -1,7 +1,9 @@
 // One opening of the camera (or one "Escanear otro código"): start the camera,
-// look at a frame every 200 ms, and hand the first accepted code to the scan
-// steps. Every way out stops the camera's tracks.
+// look at a frame every 200 ms, and hand the first code read in two frames in
+// a row and accepted by the duplicate filter to the scan steps. Every way out
+// stops the camera's tracks.
 import { createDuplicateFilter } from "./duplicateFilter";
+import { createFrameConfirmation } from "./frameConfirmation";
 import type { ScanResult } from "./scanChain";
 
 export const FRAME_INTERVAL_MS = 200;
@@ -30,9 +32,11 @@ export interface CameraSessionDeps {
   clearInterval?(timer: unknown): void;
 }
 
+// 1280 × 720 gives the bars of a small label enough pixels to be read from a
+// comfortable distance; a camera that cannot gives its nearest size.
 export const cameraConstraints: MediaStreamConstraints = {
   audio: false,
-  video: { facingMode: { ideal: "environment" } },
+  video: { facingMode: { ideal: "environment" }, width: { ideal: 1280 }, height: { ideal: 720 } },
 };
 
 export class CameraSession {
@@ -41,6 +45,7 @@ export class CameraSession {
   private stopped = false;
   private reading = false;
   private readonly accept: (value: string) => boolean;
+  private readonly confirm = createFrameConfirmation();
 
   constructor(private readonly deps: CameraSessionDeps) {
     this.accept = createDuplicateFilter(deps.now ?? (() => performance.now()));
@@ -85,7 +90,7 @@ export class CameraSession {
       this.reading = false;
     }
     if (this.stopped) return;
-    const code = codes.find((value) => this.accept(value));
+    const code = this.confirm(codes).find((value) => this.accept(value));
     if (code === undefined) return;
     this.stop();
     this.deps.onPhase({ kind: "searching" });

@@ -1,5 +1,6 @@
 import JsBarcode from "jsbarcode";
-import { createZxingReader, rgbaToLuminance } from "./zxingReader";
+import { rgbaToLuminance } from "./frameGrab";
+import { createZxingReader } from "./zxingReader";
 
 const MODULE_PX = 3;
 const QUIET_PX = 40;

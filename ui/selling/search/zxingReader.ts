@@ -50,17 +50,3 @@ export function createZxingReader(): LuminanceReader {
     }
   };
 }
-
-/** RGBA pixels (a canvas's image data) to one luminance byte per pixel. */
-export function rgbaToLuminance(rgba: Uint8ClampedArray, width: number, height: number): Uint8ClampedArray {
-  const size = width * height;
-  const out = new Uint8ClampedArray(size);
-  for (let pixel = 0, offset = 0; pixel < size; pixel += 1, offset += 4) {
-    const r = rgba[offset] ?? 0;
-    const g = rgba[offset + 1] ?? 0;
-    const b = rgba[offset + 2] ?? 0;
-    // Integer approximation of 0.299 R + 0.587 G + 0.114 B.
-    out[pixel] = (r * 306 + g * 601 + b * 117) >> 10;
-  }
-  return out;
-}

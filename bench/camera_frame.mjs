@@ -1,0 +1,91 @@
+// Camera frame cost in the real window: for each 1280 × 720 frame, the
+// page's work (copy to a canvas, grey bytes, base64) and the round trip of
+// `barcode_decode_frame` through the bridge, timed in the page. Half the
+// frames hold an EAN-13 label (upright or turned 90°), half hold none.
+// Run under a display, e.g.:
+//   xvfb-run -a dbus-run-session -- node bench/camera_frame.mjs [frames]
+// The host is $VESKAR_HOST_BIN, else veskar-pos in $VESKAR_BUILD_DIR (default build/).
+import { createRequire } from "node:module";
+import { openWindow } from "../e2e/lib/session.js";
+
+const frames = Number(process.argv[2] ?? 60);
+const JsBarcode = createRequire(new URL("../ui/package.json", import.meta.url))(
+  "jsbarcode",
+);
+const target = {};
+JsBarcode(target, "7501234567893", { format: "EAN13", flat: true });
+const bars = target.encodings.map((encoding) => encoding.data).join("");
+
+function stats(samples) {
+  const sorted = [...samples].sort((a, b) => a - b);
+  const at = (q) =>
+    sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  return {
+    n: sorted.length,
+    median: at(0.5).toFixed(1),
+    p95: at(0.95).toFixed(1),
+    max: sorted.at(-1).toFixed(1),
+  };
+}
+
+const session = await openWindow();
+try {
+  const result = await session.driver.executeAsyncScript(
+    `const [bars, frames, done] = arguments;
+     const scene = document.createElement("canvas");
+     scene.width = 1280; scene.height = 720;
+     const paint = scene.getContext("2d");
+     const grab = document.createElement("canvas");
+     grab.width = 1280; grab.height = 720;
+     const context = grab.getContext("2d", { willReadFrequently: true });
+     function draw(withCode, turned) {
+       paint.setTransform(1, 0, 0, 1, 0, 0);
+       paint.fillStyle = "#959595"; paint.fillRect(0, 0, 1280, 720);
+       if (!withCode) return;
+       paint.translate(640, 360);
+       if (turned) paint.rotate(Math.PI / 2);
+       const width = (bars.length + 20) * 3;
+       paint.fillStyle = "#ececec"; paint.fillRect(-width / 2, -70, width, 140);
+       paint.fillStyle = "#181818";
+       for (let m = 0; m < bars.length; m++) if (bars[m] === "1") paint.fillRect(-width / 2 + (10 + m) * 3, -55, 3, 110);
+     }
+     (async () => {
+       const page = [], total = [], reads = { right: 0, wrong: 0, none: 0 };
+       for (let i = 0; i < frames; i++) {
+         const withCode = i % 2 === 0;
+         draw(withCode, i % 4 === 2);
+         const start = performance.now();
+         context.drawImage(scene, 0, 0, 1280, 720);
+         const { data } = context.getImageData(0, 0, 1280, 720);
+         const grey = new Uint8Array(1280 * 720);
+         for (let p = 0, o = 0; p < grey.length; p++, o += 4) grey[p] = (data[o] * 306 + data[o + 1] * 601 + data[o + 2] * 117) >> 10;
+         let binary = "";
+         for (let k = 0; k < grey.length; k += 0x8000) binary += String.fromCharCode(...grey.subarray(k, k + 0x8000));
+         const pixels = btoa(binary);
+         const grabbed = performance.now();
+         const answer = await window.webkit.messageHandlers.veskar.postMessage({ cmd: "barcode_decode_frame", args: { width: 1280, height: 720, pixels } });
+         total.push(performance.now() - start);
+         page.push(grabbed - start);
+         const text = answer[0] ? answer[0].text : null;
+         if (withCode ? text === "7501234567893" : text === null) reads.right++;
+         else if (text === null) reads.none++;
+         else reads.wrong++;
+       }
+       done({ page, total, reads });
+     })().catch((error) => done({ error: String(error) }));`,
+    bars,
+    frames,
+  );
+  if (result.error) throw new Error(result.error);
+  console.log(
+    `frames read as drawn: ${JSON.stringify(result.reads)} of ${frames}`,
+  );
+  console.log(
+    `page work per frame (canvas copy, grey bytes, base64) ms: ${JSON.stringify(stats(result.page))}`,
+  );
+  console.log(
+    `whole frame (page work + bridge + host decode) ms: ${JSON.stringify(stats(result.total))}`,
+  );
+} finally {
+  await session.close();
+}
