@@ -30,8 +30,10 @@ function stats(samples) {
 
 const session = await openWindow();
 try {
+  await session.driver.manage().setTimeouts({ script: 10 * 60_000 });
   const result = await session.driver.executeAsyncScript(
     `const [bars, frames, done] = arguments;
+     const table = Uint8Array.from("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/", (c) => c.charCodeAt(0));
      const scene = document.createElement("canvas");
      scene.width = 1280; scene.height = 720;
      const paint = scene.getContext("2d");
@@ -59,9 +61,13 @@ try {
          const { data } = context.getImageData(0, 0, 1280, 720);
          const grey = new Uint8Array(1280 * 720);
          for (let p = 0, o = 0; p < grey.length; p++, o += 4) grey[p] = (data[o] * 306 + data[o + 1] * 601 + data[o + 2] * 117) >> 10;
-         let binary = "";
-         for (let k = 0; k < grey.length; k += 0x8000) binary += String.fromCharCode(...grey.subarray(k, k + 0x8000));
-         const pixels = btoa(binary);
+         // base64 as ui/core/base64.ts writes it (1280 × 720 divides by 3: no padding).
+         const out = new Uint8Array((grey.length / 3) * 4);
+         for (let k = 0, o = 0; k < grey.length; k += 3) {
+           const n = (grey[k] << 16) | (grey[k + 1] << 8) | grey[k + 2];
+           out[o++] = table[n >> 18]; out[o++] = table[(n >> 12) & 63]; out[o++] = table[(n >> 6) & 63]; out[o++] = table[n & 63];
+         }
+         const pixels = new TextDecoder().decode(out);
          const grabbed = performance.now();
          const answer = await window.webkit.messageHandlers.veskar.postMessage({ cmd: "barcode_decode_frame", args: { width: 1280, height: 720, pixels } });
          total.push(performance.now() - start);
