@@ -2,6 +2,8 @@
 // cancellation with refunds, delivery as a sale, and one stock ledger throughout.
 #include <sqlite3.h>
 
+#include <map>
+
 #include "sandbox_fixture.h"
 #include "util/clock.h"
 #include "util/decimal.h"
@@ -291,12 +293,16 @@ TEST_F(Layaways, RefusedCreationsHoldNothing) {
   EXPECT_TRUE(zero.body["payments"].empty());
 }
 
-TEST_F(Layaways, ACashierSeesLayawaysButCannotChangeThem) {
+TEST_F(Layaways, ACashierTakesALayawayToDeliveryButCannotCancelIt) {
   std::string cashier = sb().login(kCashier);
-  auto listed = sb().request("GET", orgPath("/layaways?status=active&branchId=" + kCentro), std::nullopt, cashier);
-  ASSERT_EQ(listed.status, 200) << listed.body.dump();
-  ASSERT_FALSE(listed.body["data"].empty());
-  std::string id = listed.body["data"][0]["id"];
+  auto as = [&](const char* method, const std::string& tail, const std::optional<json>& body = std::nullopt) {
+    return sb().request(method, orgPath(tail), body, cashier);
+  };
+  // Bolillo at 3.00: a deposit of 2 leaves 1 to pay.
+  auto made = as("POST", "/layaways",
+                 newLayaway(customer("José Ramírez"), {{"Bolillo", "1"}}, {{"amount", "2"}, {"method", "card"}}));
+  ASSERT_EQ(made.status, 201) << made.body.dump();
+  std::string id = made.body["id"];
   struct Case {
     const char* method;
     std::string tail;
@@ -304,21 +310,43 @@ TEST_F(Layaways, ACashierSeesLayawaysButCannotChangeThem) {
     int status;
   };
   const Case cases[] = {
-      {"GET", "/layaways/" + id, std::nullopt, 200},
-      {"POST", "/layaways", newLayaway(customer("José Ramírez"), {{"Bolillo", "1"}}, nullptr), 403},
-      {"POST", "/layaways/" + id + "/payments", instalment("card", "1"), 403},
-      {"POST", "/layaways/" + id + "/extend", json{{"dueDate", inDays(60)}}, 403},
       {"POST", "/layaways/" + id + "/cancel", std::nullopt, 403},
-      {"POST", "/layaways/" + id + "/complete", std::nullopt, 403},
+      {"POST", "/layaways/" + id + "/complete", std::nullopt, 409},  // allowed, but still owes
+      {"POST", "/layaways/" + id + "/extend", json{{"dueDate", inDays(60)}}, 200},
+      {"POST", "/layaways/" + id + "/payments", instalment("card", "1"), 200},
+      {"POST", "/layaways/" + id + "/complete", std::nullopt, 200},
       {"GET", "/layaways?branchId=" + kNorte, std::nullopt, 403},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method + (" " + c.tail));
-    auto r = sb().request(c.method, orgPath(c.tail), c.body, cashier);
+    auto r = as(c.method, c.tail, c.body);
     EXPECT_EQ(r.status, c.status) << r.body.dump();
   }
-  EXPECT_EQ(sb().request("GET", orgPath("/layaways/" + id), std::nullopt, cashier).body["status"], "active")
-      << "the refusals changed nothing";
+  json done = as("GET", "/layaways/" + id).body;
+  EXPECT_EQ(done["status"], "completed");
+  EXPECT_TRUE(done["folio"].is_string());
+  // A cashier cannot cancel even what the owner may.
+  auto other = post("/layaways", newLayaway(customer("José Ramírez"), {{"Bolillo", "1"}}, nullptr));
+  ASSERT_EQ(other.status, 201);
+  EXPECT_EQ(as("POST", "/layaways/" + other.body["id"].get<std::string>() + "/cancel").status, 403);
+  EXPECT_EQ(post("/layaways/" + other.body["id"].get<std::string>() + "/cancel").status, 200);
+}
+
+TEST_F(Layaways, TheSeedHoldsTwoOpenLayawaysAndOneOverdueAtCentro) {
+  auto r = sb().request("GET", orgPath("/layaways?branchId=" + kCentro + "&status=active"), std::nullopt, owner());
+  ASSERT_EQ(r.status, 200);
+  std::map<std::string, bool> overdueOf;
+  for (const auto& row : r.body["data"]) {
+    auto due = clock::parseIso(row["dueDate"].get<std::string>());
+    ASSERT_TRUE(due);
+    if (row["layawayNumber"].get<int>() > 3) continue;  // made by the other tests
+    overdueOf[row["customerNameSnapshot"].get<std::string>()] = *due < clock::nowMillis();
+  }
+  EXPECT_EQ(overdueOf, (std::map<std::string, bool>{
+                           {"José Ramírez", false}, {"María González", false}, {"Tienda Don Pepe", true}}));
+  // An overdue layaway still holds its goods until someone cancels it.
+  EXPECT_EQ(shelf("Detergente en polvo 1 kg"), "24.0000/21.0000");
+  EXPECT_EQ(ledgerFaults(""), 0);
 }
 
 TEST_F(Layaways, TheSeededLayawayHoldsItsGoodsAndListsPageThroughEveryLayaway) {

@@ -80,9 +80,11 @@ inline constexpr std::array<std::string_view, 74> kAllPermissions{"organization.
                                                                   "reports.financial",
                                                                   "reports.export"};
 
-// What a cashier works with: the counter, the register's cash and looking up customers.
-inline constexpr std::array<std::string_view, 11> kCashierPermissions{
-    "sales.view", "sales.create", "loyalty.redeem", "customer_credit.sell", "cash.view",    "cash.open",
-    "cash.move",  "cash.close",   "customers.view", "customers.manage",     "hardware.view"};
+// What a cashier works with: the counter, the register's cash, looking up customers, and
+// layaways up to their delivery. Cancelling one hands goods and money back: a manager's call.
+inline constexpr std::array<std::string_view, 14> kCashierPermissions{
+    "sales.view",    "sales.create",   "loyalty.redeem", "customer_credit.sell", "cash.view",
+    "cash.open",     "cash.move",      "cash.close",     "customers.view",       "customers.manage",
+    "hardware.view", "layaway.create", "layaway.pay",    "layaway.complete"};
 
 }  // namespace veskar::domain

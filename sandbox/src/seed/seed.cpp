@@ -374,7 +374,7 @@ class Seeder {
     c_.run("INSERT INTO loyalty_settings VALUES(?,1,?,1,?,20,?)", org, money("20"), money("0.50"), now_);
     customers(org);
     creditHistory(org);
-    layaway(org, centro, c1, cat);
+    layaways(org, centro, c1, cat);
 
     // Devices of the Centro branch: a page-printed ticket, and a drawer and a scale on Caja 1.
     device(org, centro, std::nullopt, "receipt_printer", "Ticket mostrador", "browser_print", true,
@@ -450,26 +450,68 @@ class Seeder {
                         userId(0), kDemoUsers[0].displayName, id("credit-payment-op:" + cid), now_});
   }
 
-  // One open layaway at Centro with a card deposit, holding its goods in Bodega Centro.
-  void layaway(const std::string& org, const std::string& centro, const std::string& register_, const Catalog& cat) {
-    domain::layaway::CreateIn in;
-    in.sale.branchId = centro;
-    in.sale.warehouseId = cat.warehouses[0];
-    in.sale.registerId = register_;
-    in.sale.priceListId = cat.retail;
-    in.sale.customerId = id("customer:" + org + ":José Ramírez");
-    for (const auto& [name, qty] : {std::pair{"Café molido 400 g", 2}, std::pair{"Shampoo 400 ml", 1}}) {
-      domain::SaleLineInput line;
-      line.variantId = cat.variantByName.at(name);
-      line.priceMode = "retail";
-      line.quantity = dec::fromInt(qty);
-      in.sale.lines.push_back(line);
+  struct LayawaySeed {
+    const char* customer;
+    std::vector<std::pair<const char*, int>> lines;
+    int dueInDays;  // negative: the due date has passed
+    int madeDaysAgo;
+    const char* note;  // "" for none
+    const char* depositMethod;
+    const char* deposit;
+    const char* reference;
+  };
+
+  // Open layaways at Centro, each holding its goods in Bodega Centro: two within their
+  // due date and one past it, so the list shows a layaway that needs a call.
+  void layaways(const std::string& org, const std::string& centro, const std::string& register_, const Catalog& cat) {
+    const LayawaySeed list[] = {
+        {"José Ramírez",
+         {{"Café molido 400 g", 2}, {"Shampoo 400 ml", 1}},
+         15,
+         0,
+         "Pasa por ellos el día de su quincena.",
+         "card",
+         "100",
+         "Terminal 0042"},
+        {"María González",
+         {{"Desodorante 150 ml", 2}, {"Pasta dental 100 ml", 2}},
+         30,
+         3,
+         "",
+         "bank_transfer",
+         "50",
+         "SPEI 5307"},
+        {"Tienda Don Pepe",
+         {{"Detergente en polvo 1 kg", 3}, {"Limpiador multiusos 1 L", 2}},
+         -5,
+         35,
+         "Avisar por teléfono antes de liberar la mercancía.",
+         "card",
+         "60",
+         "Terminal 0042"},
+    };
+    constexpr std::int64_t kDay = 24LL * 60 * 60 * 1000;
+    for (const auto& l : list) {
+      domain::layaway::CreateIn in;
+      in.sale.branchId = centro;
+      in.sale.warehouseId = cat.warehouses[0];
+      in.sale.registerId = register_;
+      in.sale.priceListId = cat.retail;
+      in.sale.customerId = id(std::string("customer:") + org + ":" + l.customer);
+      for (const auto& [name, qty] : l.lines) {
+        domain::SaleLineInput line;
+        line.variantId = cat.variantByName.at(name);
+        line.priceMode = "retail";
+        line.quantity = dec::fromInt(qty);
+        in.sale.lines.push_back(line);
+      }
+      in.dueDate = clock::isoFromMillis(clock::nowMillis() + l.dueInDays * kDay);
+      if (*l.note) in.note = l.note;
+      in.initialPayment = domain::layaway::PaymentIn{id(std::string("layaway-deposit-op:") + org + ":" + l.customer),
+                                                     l.depositMethod, money(l.deposit), l.reference, std::nullopt};
+      domain::layaway::create(c_, org, {userId(0), kDemoUsers[0].displayName}, in,
+                              clock::isoFromMillis(clock::nowMillis() - l.madeDaysAgo * kDay));
     }
-    in.dueDate = clock::isoFromMillis(clock::nowMillis() + 15LL * 24 * 60 * 60 * 1000);
-    in.note = "Pasa por ellos el día de su quincena.";
-    in.initialPayment = domain::layaway::PaymentIn{id("layaway-deposit-op:" + org), "card", money("100"),
-                                                   "Terminal 0042", std::nullopt};
-    domain::layaway::create(c_, org, {userId(0), kDemoUsers[0].displayName}, in, now_);
   }
 
   void pinos() {
