@@ -148,7 +148,7 @@ TEST_F(Contract, PagingWalksEveryRowOnce) {
   }
   EXPECT_EQ(ids.size(), 60u);
   EXPECT_EQ(pages, 9);
-  EXPECT_EQ(sb().request("GET", orgPath("/products?cursor=%25%25"), std::nullopt, token).status, 400);
+  EXPECT_EQ(sb().request("GET", orgPath("/products?cursor=%25%25"), std::nullopt, token).status, 422);
 }
 
 }  // namespace

@@ -220,6 +220,8 @@ void App::registerRoutes() {
   routes::session(router_, *this);
   routes::organization(router_, *this);
   routes::catalog(router_, *this);
+  routes::inventory(router_, *this);
+  routes::shop(router_, *this);
   routes::pos(router_, *this);
   routes::sales(router_, *this);
   routes::cash(router_, *this);

@@ -29,6 +29,11 @@ constexpr const char* kTables[] = {"users",
                                    "components",
                                    "stock",
                                    "inventory_movements",
+                                   "movement_details",
+                                   "shop_collections",
+                                   "shop_products",
+                                   "shop_variants",
+                                   "product_import_rows",
                                    "promotions",
                                    "promotion_targets",
                                    "customers",
@@ -117,6 +122,18 @@ CREATE INDEX IF NOT EXISTS inventory_reservations ON inventory_movements(warehou
   WHERE reference_type IN ('layaway_reserve', 'layaway_release');
 CREATE INDEX IF NOT EXISTS inventory_reservations_by_ref ON inventory_movements(reference_id)
   WHERE reference_type IN ('layaway_reserve', 'layaway_release');
+-- Who made a manual movement, why and under which operation (sales and seeded openings have none).
+CREATE TABLE IF NOT EXISTS movement_details(movement_id TEXT PRIMARY KEY, operation_id TEXT NOT NULL,
+  reason_code TEXT NOT NULL, note TEXT, user_id TEXT NOT NULL, user_name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS shop_collections(id TEXT PRIMARY KEY, org_id TEXT NOT NULL, name TEXT NOT NULL,
+  active INTEGER NOT NULL, position INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS shop_products(product_id TEXT PRIMARY KEY, org_id TEXT NOT NULL, published INTEGER NOT NULL,
+  collection_ids TEXT NOT NULL, updated_at TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS shop_variants(variant_id TEXT PRIMARY KEY, org_id TEXT NOT NULL, published INTEGER NOT NULL);
+-- Rows of a confirmed spreadsheet import and what they became, so a repeated confirmation creates nothing twice.
+CREATE TABLE IF NOT EXISTS product_import_rows(org_id TEXT NOT NULL, source_import_id TEXT NOT NULL,
+  source_row INTEGER NOT NULL, product_id TEXT NOT NULL, variant_id TEXT NOT NULL,
+  PRIMARY KEY(org_id, source_import_id, source_row));
 CREATE TABLE IF NOT EXISTS promotions(id TEXT PRIMARY KEY, org_id TEXT NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL,
   percent INTEGER NOT NULL, status TEXT NOT NULL, updated_at TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS promotion_targets(promotion_id TEXT NOT NULL, product_id TEXT NOT NULL,

@@ -65,4 +65,17 @@ std::string takeForSale(db::Connection& c, const std::string& orgId, const std::
   return id;
 }
 
+std::string postManual(db::Connection& c, const ManualMovement& m) {
+  std::string id = crypto::uuid4();
+  c.run(
+      "INSERT INTO stock VALUES(?,?,?,?) ON CONFLICT(warehouse_id, variant_id) DO UPDATE SET "
+      "quantity = quantity + excluded.quantity, updated_at = excluded.updated_at",
+      m.warehouseId, m.variantId, m.delta, m.now);
+  c.run("INSERT INTO inventory_movements VALUES(?,?,?,?,?,?,?,?)", id, m.orgId, m.warehouseId, m.variantId, m.delta,
+        m.type, std::optional<std::string>(), m.now);
+  c.run("INSERT INTO movement_details VALUES(?,?,?,?,?,?)", id, m.operationId, m.reasonCode, m.note, m.userId,
+        m.userName);
+  return id;
+}
+
 }  // namespace veskar::domain

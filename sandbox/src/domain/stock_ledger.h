@@ -4,6 +4,7 @@
 //   on hand   = sum of the physical movements (opening, sale, ...), cached in stock.quantity;
 //   reserved  = sum of the reservation movements (goods held for open layaways).
 // What the counter may still sell is on hand less reserved.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,20 @@ std::vector<Held> releaseAll(db::Connection& c, const std::string& orgId, const 
 std::string takeForSale(db::Connection& c, const std::string& orgId, const std::string& warehouseId,
                         const std::string& variantId, dec::Fixed quantity, const std::string& saleId,
                         const std::string& now);
+
+// A stock movement made by a person (opening, adjustments): the ledger row plus who made it,
+// why, and under which operation id, so the history can show it.
+struct ManualMovement {
+  std::string orgId, warehouseId, variantId;
+  dec::Fixed delta = 0;    // signed
+  std::string type;        // opening, adjustment_in, adjustment_out
+  std::string reasonCode;  // opening, count_correction, damage, loss, found, other
+  std::string operationId;
+  std::optional<std::string> note;
+  std::string userId, userName;
+  std::string now;
+};
+// Posts the movement and updates the cached on-hand balance; returns the movement's id.
+std::string postManual(db::Connection& c, const ManualMovement& m);
 
 }  // namespace veskar::domain

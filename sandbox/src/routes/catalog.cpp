@@ -71,53 +71,68 @@ constexpr const char* kUnitCols = "SELECT id, org_id, code, name, symbol, fracti
 constexpr const char* kCategoryCols = "SELECT id, org_id, name, parent_id, status, sort_order FROM categories";
 constexpr const char* kBrandCols = "SELECT id, org_id, name, status FROM brands";
 
+[[noreturn]] void badQuery(const std::string& message) { api::fail(422, "validation_error", message); }
+
+// Cursors name the last product of a page ("p" + its id); the next page starts after it in the
+// list's order, so products created or renamed meanwhile never repeat or shift a page.
+struct After {
+  std::string name, id;
+};
+std::optional<After> productCursor(const api::Ctx& c) {
+  auto cursor = c.query("cursor");
+  if (!cursor || cursor->empty()) return std::nullopt;
+  if (cursor->size() > 1000 || cursor->size() != 37 || (*cursor)[0] != 'p' || !crypto::isUuid(cursor->substr(1)))
+    badQuery("El cursor no es válido.");
+  auto st = c.db.prepare("SELECT name, id FROM products WHERE id = ? AND org_id = ?");
+  st.bindAll(cursor->substr(1), c.orgId());
+  if (!st.step()) badQuery("El cursor no es válido.");
+  return After{st.text(0), st.text(1)};
+}
+
 api::Reply listProducts(api::Ctx& c) {
-  std::int64_t limit = api::limitParam(c, 30, 100);
-  std::int64_t offset = api::decodeCursor(c.query("cursor"));
-  std::string sql =
-      "SELECT p.id, p.name, p.image_url, p.status, p.product_type, p.catalog_kind, cat.name, p.is_favorite, "
-      "p.updated_at, (SELECT COUNT(*) FROM variants v WHERE v.product_id = p.id), "
-      "(SELECT c.code FROM codes c JOIN variants v ON v.id = c.variant_id WHERE v.product_id = p.id AND "
-      " c.presentation_id IS NULL ORDER BY c.is_primary DESC LIMIT 1), "
-      "(SELECT vp.amount FROM variant_prices vp JOIN variants v ON v.id = vp.variant_id JOIN price_lists pl ON "
-      " pl.id = vp.price_list_id WHERE v.product_id = p.id AND pl.is_default = 1 LIMIT 1) "
-      "FROM products p LEFT JOIN categories cat ON cat.id = p.category_id WHERE p.org_id = ?1";
+  std::int64_t limit = 30;
+  if (auto v = c.query("limit"); v && !v->empty()) {
+    bool digits = v->size() <= 3 && v->find_first_not_of("0123456789") == std::string::npos;
+    limit = digits ? std::stoll(*v) : 0;
+    if (limit < 1 || limit > 100) badQuery("El límite debe ser un número entre 1 y 100.");
+  }
   auto search = c.query("search");
   auto status = c.query("status");
   auto kind = c.query("kind");
   auto wholesale = c.query("wholesalePrice");
-  if (search && search->size() > 160) api::fail(400, "validation_error", "La búsqueda es demasiado larga.");
+  if (search && search->size() > 160) badQuery("La búsqueda admite hasta 160 caracteres.");
+  if (status && !status->empty() && *status != "active" && *status != "inactive" && *status != "archived")
+    badQuery("El estado debe ser active, inactive o archived.");
+  if (kind && !kind->empty() && *kind != "service" && *kind != "physical")
+    badQuery("El tipo debe ser service o physical.");
+  if (wholesale && !wholesale->empty() && *wholesale != "with" && *wholesale != "without")
+    badQuery("El filtro de mayoreo debe ser with o without.");
+  auto after = productCursor(c);
+  std::string sql =
+      "SELECT p.id, p.name, p.image_url, p.status, p.product_type, p.catalog_kind, cat.name, p.is_favorite, "
+      "p.updated_at, (SELECT COUNT(*) FROM variants v WHERE v.product_id = p.id), "
+      "(SELECT c.code FROM codes c JOIN variants v ON v.id = c.variant_id WHERE v.product_id = p.id AND "
+      " c.presentation_id IS NULL ORDER BY v.position, c.is_primary DESC LIMIT 1), "
+      "(SELECT vp.amount FROM variant_prices vp JOIN variants v ON v.id = vp.variant_id JOIN price_lists pl ON "
+      " pl.id = vp.price_list_id WHERE v.product_id = p.id AND pl.is_default = 1 ORDER BY v.position LIMIT 1) "
+      "FROM products p LEFT JOIN categories cat ON cat.id = p.category_id WHERE p.org_id = ?1";
   if (search && !search->empty())
     sql +=
         " AND (p.name LIKE '%' || ?2 || '%' OR EXISTS (SELECT 1 FROM codes c JOIN variants v ON v.id = c.variant_id "
         "WHERE v.product_id = p.id AND c.code = ?2))";
-  if (status && !status->empty()) {
-    if (*status != "active" && *status != "inactive" && *status != "archived")
-      api::fail(400, "validation_error", "El estado no es válido.");
-    sql += " AND p.status = ?3";
-  }
-  if (kind && !kind->empty()) {
-    if (*kind == "service")
-      sql += " AND p.catalog_kind = 'service'";
-    else if (*kind == "physical")
-      sql += " AND p.catalog_kind <> 'service'";
-    else
-      api::fail(400, "validation_error", "El tipo no es válido.");
-  }
-  if (wholesale && !wholesale->empty()) {
-    if (*wholesale == "with")
-      sql += " AND p.wholesale_enabled = 1";
-    else if (*wholesale == "without")
-      sql += " AND p.wholesale_enabled = 0";
-    else
-      api::fail(400, "validation_error", "El filtro de mayoreo no es válido.");
-  }
-  sql += " ORDER BY p.name COLLATE NOCASE, p.id LIMIT ?4 OFFSET ?5";
+  if (status && !status->empty()) sql += " AND p.status = ?3";
+  if (kind && !kind->empty())
+    sql += *kind == "service" ? " AND p.catalog_kind = 'service'" : " AND p.catalog_kind <> 'service'";
+  if (wholesale && !wholesale->empty())
+    sql += *wholesale == "with" ? " AND p.wholesale_enabled = 1" : " AND p.wholesale_enabled = 0";
+  if (after) sql += " AND (p.name COLLATE NOCASE, p.id) > (?5, ?6)";
+  sql += " ORDER BY p.name COLLATE NOCASE, p.id LIMIT ?4";
   auto st = c.db.prepare(sql);
   st.bind(1, c.orgId());
   if (search && !search->empty()) st.bind(2, *search);
   if (status && !status->empty()) st.bind(3, *status);
-  st.bind(4, limit + 1).bind(5, offset);
+  st.bind(4, limit + 1);
+  if (after) st.bind(5, after->name).bind(6, after->id);
   json rows = json::array();
   while (st.step()) {
     rows.push_back({{"id", st.text(0)},
@@ -136,7 +151,7 @@ api::Reply listProducts(api::Ctx& c) {
   json next = nullptr;
   if (static_cast<std::int64_t>(rows.size()) > limit) {
     rows.erase(rows.end() - 1);
-    next = api::encodeCursor(offset + limit);
+    next = "p" + rows.back()["id"].get<std::string>();
   }
   return api::ok({{"data", rows}, {"nextCursor", next}});
 }

@@ -326,6 +326,12 @@ class Seeder {
     std::string norte = branch(org, "Norte", "NTE", 1);
     c_.run("UPDATE business_profiles SET overrides = ? WHERE org_id = ?",
            json::array({{{"featureKey", "layaway"}, {"enabled", true}, {"order", nullptr}}}).dump(), org);
+    // Online shop collections: two to choose from and one switched off.
+    int shelf = 0;
+    for (auto [name, active] : {std::pair{"Despensa", true}, std::pair{"Ofertas de temporada", true},
+                                std::pair{"Navidad", false}})
+      c_.run("INSERT INTO shop_collections VALUES(?,?,?,?,?)", id("collection:" + org + ":" + name), org, name, active,
+             shelf++);
 
     json all = json::array();
     for (auto p : domain::kAllPermissions) all.push_back(std::string(p));
