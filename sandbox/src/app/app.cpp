@@ -16,7 +16,8 @@ namespace veskar {
 using api::json;
 
 namespace {
-constexpr std::size_t kMaxRequestBytes = 4 * 1024 * 1024;
+// Room for a catalog spreadsheet of up to 10 MB (files/sheet.h) and its form fields.
+constexpr std::size_t kMaxRequestBytes = 12 * 1024 * 1024;
 
 void writeError(httplib::Response& res, int status, const std::string& code, const std::string& message) {
   res.status = status;
@@ -219,6 +220,8 @@ void App::dispatch(const std::string& method, const httplib::Request& req, httpl
 void App::registerRoutes() {
   routes::session(router_, *this);
   routes::organization(router_, *this);
+  // Fixed paths below products/ (export, import) before products/{id}: the first match wins.
+  routes::productFiles(router_, *this);
   routes::catalog(router_, *this);
   routes::inventory(router_, *this);
   routes::shop(router_, *this);

@@ -14,6 +14,7 @@ void organization(http::Router& r, App& app);
 void catalog(http::Router& r, App& app);
 void inventory(http::Router& r, App& app);
 void shop(http::Router& r, App& app);
+void productFiles(http::Router& r, App& app);
 void pos(http::Router& r, App& app);
 void sales(http::Router& r, App& app);
 void cash(http::Router& r, App& app);
