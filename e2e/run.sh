@@ -76,8 +76,8 @@ export VESKAR_SANDBOX_URL="http://127.0.0.1:3002"
 export VESKAR_SANDBOX_PID="$SANDBOX_PID" VESKAR_SANDBOX_DB="$TMP_HOME/sandbox.sqlite3" \
   VESKAR_SANDBOX_BIN="$BUILD/veskar-sandbox"
 
-# The window prints to PDF files there under automation.
-export VESKAR_PRINT_DIR="$TMP_HOME/prints"
+# The window prints to PDF files there under automation, and saves downloads without a dialog.
+export VESKAR_PRINT_DIR="$TMP_HOME/prints" VESKAR_DOWNLOAD_DIR="$TMP_HOME/downloads"
 export HOME="$TMP_HOME" XDG_DATA_HOME="$TMP_HOME/data" XDG_CACHE_HOME="$TMP_HOME/cache" \
   XDG_CONFIG_HOME="$TMP_HOME/config" NO_AT_BRIDGE=1 VESKAR_HOST_BIN="$BUILD/veskar-pos" VESKAR_BUILD_DIR="$BUILD"
 cd "$E2E"

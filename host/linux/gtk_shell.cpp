@@ -9,6 +9,7 @@
 #include "app/identity.h"
 #include "app/paths.h"
 #include "bridge/bridge_message.h"
+#include "downloads.h"
 #include "link_opener_script.h"
 #include "print_page_setup.h"
 #include "window_icon.h"
@@ -213,6 +214,7 @@ void GtkShell::createWindow() {
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDeleteCb), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(onDestroyCb), this);
+  handleDownloads(webContext_, GTK_WINDOW(window_), options_.automation);
 }
 
 bool GtkShell::run() {
