@@ -328,8 +328,8 @@ class Seeder {
            json::array({{{"featureKey", "layaway"}, {"enabled", true}, {"order", nullptr}}}).dump(), org);
     // Online shop collections: two to choose from and one switched off.
     int shelf = 0;
-    for (auto [name, active] : {std::pair{"Despensa", true}, std::pair{"Ofertas de temporada", true},
-                                std::pair{"Navidad", false}})
+    for (auto [name, active] :
+         {std::pair{"Despensa", true}, std::pair{"Ofertas de temporada", true}, std::pair{"Navidad", false}})
       c_.run("INSERT INTO shop_collections VALUES(?,?,?,?,?)", id("collection:" + org + ":" + name), org, name, active,
              shelf++);
 
