@@ -1,5 +1,5 @@
 // The customer directory ("Clientes"): search, one customer's detail with its
-// credit block, and a credit payment ("Registrar abono").
+// credit block, a credit payment ("Registrar abono") and the printed card.
 import { screen, startingWith } from "../locate.js";
 
 export class CustomersScreen {
@@ -36,9 +36,10 @@ export class CustomersScreen {
     await this.payment.waitFor();
   }
   /** Fills the payment and applies it; the dialog stays open while it runs. */
-  async submitPayment({ amount, method = "Efectivo", reference } = {}) {
+  async submitPayment({ amount, method = "Efectivo", register, reference } = {}) {
     await this.payment.field("Importe").fill(amount);
     await this.payment.field("Método").choose(method);
+    if (register !== undefined) await this.payment.field("Caja abierta").choose(register);
     if (reference !== undefined) await this.payment.field("Referencia").fill(reference);
     await this.payment.button("Aplicar abono").click();
   }
@@ -52,5 +53,9 @@ export class CustomersScreen {
   /** The error the open payment dialog shows. */
   async paymentError() {
     return this.payment.role("alert").readText({ timeoutMs: 15000 });
+  }
+
+  async printCard() {
+    await screen(this.driver).button("Imprimir tarjeta").click();
   }
 }

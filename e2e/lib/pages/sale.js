@@ -1,6 +1,6 @@
 // "Venta", the counter screen: the product search a scanner types into, the
 // cart with its lines, "Poner en espera", the held sales and the charge button.
-import { screen, until } from "../locate.js";
+import { screen, startingWith, until } from "../locate.js";
 import { CheckoutDialog } from "./checkout.js";
 
 export class SaleScreen {
@@ -50,6 +50,14 @@ export class SaleScreen {
   }
   async setQuantity(n, text) {
     await this.quantityField(n).fill(text);
+  }
+
+  /** Attaches the customer found by `name` to the sale. */
+  async chooseCustomer(name) {
+    const section = screen(this.driver).role("region", "Cliente");
+    await section.field("Buscar cliente").fill(name);
+    await section.role("list", "Clientes encontrados").button(startingWith(name)).click({ timeoutMs: 15000 });
+    await section.button("Quitar").waitFor({ timeoutMs: 15000 });
   }
 
   /** Waits until the verified total shows on an enabled "Cobrar · <total>". */
