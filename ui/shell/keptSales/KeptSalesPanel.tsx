@@ -71,6 +71,11 @@ export function KeptSalesPanel(props: KeptSalesPanelProps) {
     [latest, source],
   );
 
+  // Each opening starts on the sales still waiting.
+  useEffect(() => {
+    if (!open) setView("open");
+  }, [open]);
+
   useEffect(() => {
     if (!open) return;
     setLoaded(null);
