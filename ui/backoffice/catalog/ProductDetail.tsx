@@ -5,6 +5,7 @@ import type { InventoryMovement } from "../../core/records/inventory";
 import { MOVEMENT_LABELS } from "../../core/records/inventory";
 import type { Category, PriceList } from "../../core/records/masterData";
 import type { Product } from "../../core/records/products";
+import { variantTitleOrProduct } from "../../core/records/variantName";
 import { AlertLine, Badge, Button, EmptyState, Money, Spinner, Table, Tabs, type TabItem } from "../../kit";
 import type { CatalogCapabilities } from "./capabilities";
 import type { Detail } from "./catalogLoad";
@@ -92,7 +93,7 @@ export function ProductDetail(props: ProductDetailProps) {
   const photos = product.images?.length ? product.images.map((image) => image.url ?? "") : product.imageUrl ? [product.imageUrl] : [];
   const title = (variantId: string, fallback: string) => {
     const found = product.variants.find((variant) => variant.id === variantId);
-    return found ? variantTitle(found, product.name) : fallback === "Default" ? product.name : fallback;
+    return found ? variantTitle(found, product.name) : variantTitleOrProduct(fallback, product.name);
   };
 
   const tabs: TabItem[] = [

@@ -4,6 +4,7 @@ import type { ProductFilter } from "../../core/api/catalog";
 import type { InventoryMovement } from "../../core/records/inventory";
 import type { PriceList } from "../../core/records/masterData";
 import type { Product, ProductSummary, ProductVariant } from "../../core/records/products";
+import { variantTitleOrProduct } from "../../core/records/variantName";
 
 export type CatalogMode = "products" | "services";
 /** The list's `kind` filter: only service profiles split their catalog in two. */
@@ -111,7 +112,7 @@ export function quantitiesByProduct(rows: readonly TotalRow[]): Map<string, stri
 
 /** A simple product's only variant is titled `Default`: its name stands in. */
 export const variantTitle = (variant: Pick<ProductVariant, "title">, productName: string) =>
-  variant.title === "Default" ? productName : variant.title;
+  variantTitleOrProduct(variant.title, productName);
 
 const plain = (text: string) =>
   text

@@ -5,6 +5,7 @@ import { Minus, NotebookPen, Plus, Trash2 } from "lucide-react";
 import { memo, useState } from "react";
 import { amountInputDisplay, compactQuantity, parseTenThousandths } from "../../core/decimal";
 import type { QuoteLine } from "../../core/records/counter";
+import { productAndVariant } from "../../core/records/variantName";
 import { Badge, Button, Field, IconButton, Money, Select } from "../../kit";
 import { canIncrease, wholesaleUnitPrice } from "./cart";
 import { needsReason } from "./discounts";
@@ -43,7 +44,7 @@ function CartLineRowView({ line, quoteLine, problem, currency, canDiscount, disa
   const wholesale = wholesaleUnitPrice(item);
   const showPriceMode = wholesale !== null || line.priceMode === "wholesale";
   const promotionSaving = quoteLine && quoteLine.promotionDiscountAmount !== "0.0000" ? quoteLine : null;
-  const title = `${item.productName} · ${presentation?.name ?? item.variantName}`;
+  const title = presentation ? `${item.productName} · ${presentation.name}` : productAndVariant(item.productName, item.variantName);
 
   return (
     <li className="vk-sale-line" aria-label={title} data-invalid={problem ? true : undefined}>

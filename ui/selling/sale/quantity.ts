@@ -2,6 +2,7 @@
 // decimals, and the stock still available in the warehouse.
 import { compactQuantity, formatTenThousandths, parseTenThousandths } from "../../core/decimal";
 import type { PosLookupItem } from "../../core/records/counter";
+import { productAndVariant } from "../../core/records/variantName";
 
 export const QUANTITY_NOT_POSITIVE = "Escribe una cantidad mayor que cero.";
 export const WHOLE_PIECES_ONLY = "Este producto se vende por piezas completas.";
@@ -77,7 +78,7 @@ export function oneLess(quantity: string): string {
   return formatTenThousandths(parseTenThousandths(quantity) - ONE_UNIT);
 }
 
-/** "<product> · <variant>": how messages name a cart item. */
+/** "<product> · <variant>" (the product alone for its only variant): how messages name a cart item. */
 export function itemTitle(item: Pick<PosLookupItem, "productName" | "variantName">): string {
-  return `${item.productName} · ${item.variantName}`;
+  return productAndVariant(item.productName, item.variantName);
 }

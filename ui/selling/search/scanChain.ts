@@ -2,6 +2,7 @@
 // Codes resolve strictly one after another in the order they were read, so a
 // fast scanner can never make a later code land before an earlier one.
 import type { PosLookupItem } from "../../core/records/counter";
+import { productAndVariant } from "../../core/records/variantName";
 import type { AddItem } from "../sale/saleContracts";
 
 export const MAX_CODE_LENGTH = 160;
@@ -59,7 +60,7 @@ export interface ScanChainDeps {
 /** Lookups of one code under a scope that keeps changing; then the scan fails rather than guess. */
 const SCOPE_ATTEMPTS = 3;
 
-export const itemLabel = (item: PosLookupItem): string => `${item.productName} · ${item.variantName}`;
+export const itemLabel = (item: PosLookupItem): string => productAndVariant(item.productName, item.variantName);
 
 /** Steps 5 to 8 on a lookup reply: what to add and what to say. */
 export function interpretLookup(
