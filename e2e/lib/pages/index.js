@@ -2,6 +2,7 @@
 import { screen, until } from "../locate.js";
 import { CashScreen } from "./cash.js";
 import { DevicesPanel } from "./devices.js";
+import { KeptSalesPanel } from "./keptSales.js";
 import { SaleScreen } from "./sale.js";
 import { SettingsScreen } from "./settings.js";
 import { Shell } from "./shell.js";
@@ -23,6 +24,7 @@ export class App {
     this.cash = new CashScreen(driver);
     this.settings = new SettingsScreen(driver);
     this.devices = new DevicesPanel(driver);
+    this.keptSales = new KeptSalesPanel(driver);
   }
 
   /** Waits for the window to show either the sign-in form or the shell; answers which. */
