@@ -37,22 +37,12 @@ TEST(FixedPoint, ArithmeticAnswersNothingOutsideTheRange) {
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
-class AmountLimits : public ::testing::Test {
+class AmountLimits : public SandboxSuite<AmountLimits> {
  protected:
   static void SetUpTestSuite() {
-    sandbox_ = new Sandbox();
-    owner_ = new std::string(sandbox_->login(kOwner));
-    auto open = sandbox_->request(
-        "POST", orgPath("/cash/open"),
-        json{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", kCaja1}, {"openingAmount", "500"}},
-        *owner_);
-    ASSERT_EQ(open.status, 201) << open.body.dump();
+    SandboxSuite::SetUpTestSuite();
+    openCaja1();
   }
-  static void TearDownTestSuite() {
-    delete owner_;
-    delete sandbox_;
-  }
-  const Sandbox& sb() const { return *sandbox_; }
 
   static json line(const std::string& product, const std::string& quantity) {
     return {{"variantId", variantOf(product)},
@@ -70,28 +60,18 @@ class AmountLimits : public ::testing::Test {
 
   // What a refusal must leave as it was: the sales, the register and the stock.
   std::string ledger() const {
-    auto sales = sb().request("GET", orgPath("/sales?limit=100"), std::nullopt, *owner_);
-    auto cash = sb().request("GET", orgPath("/cash/current?registerId=" + kCaja1), std::nullopt, *owner_);
-    auto stock = sb().request("GET", orgPath("/pos/lookup?branchId=" + kCentro + "&limit=100"), std::nullopt, *owner_);
+    auto sales = sb().request("GET", orgPath("/sales?limit=100"), std::nullopt, ownerToken());
+    auto cash = sb().request("GET", orgPath("/cash/current?registerId=" + kCaja1), std::nullopt, ownerToken());
+    auto stock =
+        sb().request("GET", orgPath("/pos/lookup?branchId=" + kCentro + "&limit=100"), std::nullopt, ownerToken());
     return sales.body["data"].dump() + cash.body["expectedCash"].dump() + stock.body["data"].dump();
   }
-
-  static Sandbox* sandbox_;
-  static std::string* owner_;
 };
-Sandbox* AmountLimits::sandbox_ = nullptr;
-std::string* AmountLimits::owner_ = nullptr;
 
 TEST_F(AmountLimits, FiguresOutsideTheRangeAreRefusedAndNothingIsWritten) {
   // A price of 0.0001 lets a huge quantity through the line amounts, so that the stock
   // that the sale needs is what leaves the range.
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(sb().dbPath().c_str(), &db), SQLITE_OK);
-    std::string sql = "UPDATE variant_prices SET amount = 1 WHERE variant_id = '" + variantOf("Bolillo") + "'";
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-  }
+  runSql(sb(), "UPDATE variant_prices SET amount = 1 WHERE variant_id = '" + variantOf("Bolillo") + "'");
   json tenHugePayments = json::array();
   for (int i = 0; i < 10; ++i) tenHugePayments.push_back({{"method", "card"}, {"amount", "99999999999999"}});
   struct Case {
@@ -126,7 +106,7 @@ TEST_F(AmountLimits, FiguresOutsideTheRangeAreRefusedAndNothingIsWritten) {
   std::string before = ledger();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto preview = sb().request("POST", orgPath("/sales/pricing-preview"), c.input, *owner_);
+    auto preview = sb().request("POST", orgPath("/sales/pricing-preview"), c.input, ownerToken());
     json body = c.input;
     body["operationId"] = crypto::uuid4();
     if (c.pricedFirst) {
@@ -139,7 +119,7 @@ TEST_F(AmountLimits, FiguresOutsideTheRangeAreRefusedAndNothingIsWritten) {
     }
     body["payments"] = c.payments.value_or(
         json::array({{{"method", "cash"}, {"amount", c.pricedFirst ? preview.body["data"]["total"] : json("1")}}}));
-    auto completion = sb().request("POST", orgPath("/sales/complete"), body, *owner_);
+    auto completion = sb().request("POST", orgPath("/sales/complete"), body, ownerToken());
     EXPECT_EQ(completion.status, 422);
     EXPECT_EQ(completion.body, (json{{"error", "out_of_range"}, {"message", c.message}}));
   }

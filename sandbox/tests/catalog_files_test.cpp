@@ -113,22 +113,12 @@ TEST(CatalogFiles, BadFilesAreRefusedWithTheirReason) {
   EXPECT_EQ(sheetOf("justo.xlsx", bigWorkbook(4999)).rows.size(), 5000u);  // the header and 4,999 rows fit
 }
 
-class CatalogImport : public ::testing::Test {
+class CatalogImport : public SandboxSuite<CatalogImport> {
  protected:
-  static void SetUpTestSuite() {
-    sandbox_ = new Sandbox();
-    owner_ = new std::string(sandbox_->login(kOwner));
-  }
-  static void TearDownTestSuite() {
-    delete owner_;
-    delete sandbox_;
-  }
-  const Sandbox& sb() const { return *sandbox_; }
-
   Response upload(const std::string& tail, const httplib::MultipartFormDataItems& parts) const {
     httplib::Client cli("127.0.0.1", sb().port());
     cli.set_read_timeout(30, 0);
-    auto r = cli.Post(orgPath(tail).c_str(), {{"authorization", "Bearer " + *owner_}}, parts);
+    auto r = cli.Post(orgPath(tail).c_str(), {{"authorization", "Bearer " + ownerToken()}}, parts);
     if (!r) return {};
     return {r->status, json::parse(r->body, nullptr, false)};
   }
@@ -143,10 +133,10 @@ class CatalogImport : public ::testing::Test {
                   {{"review", review.dump(), "", "application/json"}, {"file", bytes, name, "text/csv"}});
   }
   std::size_t productCount() const {
-    return sb().request("GET", orgPath("/products?limit=100"), std::nullopt, *owner_).body["data"].size();
+    return sb().request("GET", orgPath("/products?limit=100"), std::nullopt, ownerToken()).body["data"].size();
   }
   json productsByCode(const std::string& code) const {
-    return sb().request("GET", orgPath("/products?search=" + code), std::nullopt, *owner_).body["data"];
+    return sb().request("GET", orgPath("/products?search=" + code), std::nullopt, ownerToken()).body["data"];
   }
   // The review the screen sends when every row keeps its analysed decision.
   static json reviewOf(const json& analysis, const std::optional<std::string>& warehouse) {
@@ -167,16 +157,11 @@ class CatalogImport : public ::testing::Test {
       if (item.get<std::string>().find(text) != std::string::npos) return true;
     return false;
   }
-
-  static Sandbox* sandbox_;
-  static std::string* owner_;
 };
-Sandbox* CatalogImport::sandbox_ = nullptr;
-std::string* CatalogImport::owner_ = nullptr;
 
 TEST_F(CatalogImport, TheExportReadsBackAsTheSameCatalog) {
   httplib::Client cli("127.0.0.1", sb().port());
-  auto file = cli.Get(orgPath("/products/export").c_str(), {{"authorization", "Bearer " + *owner_}});
+  auto file = cli.Get(orgPath("/products/export").c_str(), {{"authorization", "Bearer " + ownerToken()}});
   ASSERT_TRUE(file);
   ASSERT_EQ(file->status, 200);
   EXPECT_EQ(file->get_header_value("Content-Type"),
@@ -187,7 +172,7 @@ TEST_F(CatalogImport, TheExportReadsBackAsTheSameCatalog) {
   ASSERT_EQ(analysis.status, 200) << analysis.body.dump();
   const json& a = analysis.body["data"];
   EXPECT_EQ(a["sourceSystem"], "VESKAR");
-  auto listed = sb().request("GET", orgPath("/products?limit=100"), std::nullopt, *owner_).body["data"];
+  auto listed = sb().request("GET", orgPath("/products?limit=100"), std::nullopt, ownerToken()).body["data"];
   ASSERT_EQ(a["rows"].size(), listed.size());  // the demo products each have one variant
   for (std::size_t i = 0; i < listed.size(); ++i) {
     const json& row = a["rows"][i];

@@ -11,22 +11,13 @@ namespace {
 
 const std::string kBodegaNorte = demoId("warehouse:" + kOrgA + ":BOD-NTE");
 
-class CatalogStock : public ::testing::Test {
+class CatalogStock : public SandboxSuite<CatalogStock> {
  protected:
-  static void SetUpTestSuite() {
-    sandbox_ = new Sandbox();
-    owner_ = new std::string(sandbox_->login(kOwner));
-  }
-  static void TearDownTestSuite() {
-    delete owner_;
-    delete sandbox_;
-  }
-  const Sandbox& sb() const { return *sandbox_; }
   Response get(const std::string& tail, const std::string& token = "") const {
-    return sb().request("GET", orgPath(tail), std::nullopt, token.empty() ? *owner_ : token);
+    return sb().request("GET", orgPath(tail), std::nullopt, token.empty() ? ownerToken() : token);
   }
   Response post(const std::string& tail, const json& body, const std::string& token = "") const {
-    return sb().request("POST", orgPath(tail), body, token.empty() ? *owner_ : token);
+    return sb().request("POST", orgPath(tail), body, token.empty() ? ownerToken() : token);
   }
   static json adjustment(const std::string& product, const char* direction, const char* quantity,
                          const std::string& warehouse = kBodegaCentro) {
@@ -40,18 +31,8 @@ class CatalogStock : public ::testing::Test {
     EXPECT_EQ(r.status, 200) << r.body.dump();
     return r.body["data"].size() == 1 ? r.body["data"][0]["quantity"].get<std::string>() : "?";
   }
-  void sql(const std::string& statement) const {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(sb().dbPath().c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-  }
-
-  static Sandbox* sandbox_;
-  static std::string* owner_;
+  void sql(const std::string& statement) const { runSql(sb(), statement); }
 };
-Sandbox* CatalogStock::sandbox_ = nullptr;
-std::string* CatalogStock::owner_ = nullptr;
 
 TEST_F(CatalogStock, ListQueryRefusesWhatItCannotRead) {
   const std::string longSearch(161, 'a');
@@ -242,7 +223,7 @@ TEST_F(CatalogStock, ShopRecordsOfAProduct) {
   ASSERT_GE(collections.body["data"].size(), 2u);
   std::string first = collections.body["data"][0]["id"];
   auto put = [&](const std::string& tail, const json& body) {
-    return sb().request("PUT", orgPath(tail), body, *owner_);
+    return sb().request("PUT", orgPath(tail), body, ownerToken());
   };
   EXPECT_EQ(get("/shop/products/" + product).body["data"]["published"], false);
   EXPECT_EQ(put("/shop/products/" + product + "/publication", {{"published", true}}).status, 200);

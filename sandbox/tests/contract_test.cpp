@@ -4,14 +4,9 @@
 namespace veskar::testing {
 namespace {
 
-class Contract : public ::testing::Test {
+class Contract : public SandboxSuite<Contract> {
  protected:
-  static void SetUpTestSuite() { sandbox_ = new Sandbox(); }
-  static void TearDownTestSuite() { delete sandbox_; }
-  const Sandbox& sb() const { return *sandbox_; }
-  static Sandbox* sandbox_;
 };
-Sandbox* Contract::sandbox_ = nullptr;
 
 void expectErrorBody(const Response& r) {
   ASSERT_TRUE(r.body.is_object()) << r.body.dump();

@@ -7,24 +7,12 @@
 namespace veskar::testing {
 namespace {
 
-class CounterFlow : public ::testing::Test {
+class CounterFlow : public SandboxSuite<CounterFlow> {
  protected:
   static void SetUpTestSuite() {
-    sandbox_ = new Sandbox();
-    owner_ = new std::string(sandbox_->login(kOwner));
-    auto open = sandbox_->request(
-        "POST", orgPath("/cash/open"),
-        json{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", kCaja1}, {"openingAmount", "500"}},
-        *owner_);
-    ASSERT_EQ(open.status, 201) << open.body.dump();
+    SandboxSuite::SetUpTestSuite();
+    openCaja1();
   }
-  static void TearDownTestSuite() {
-    delete owner_;
-    delete sandbox_;
-  }
-
-  const Sandbox& sb() const { return *sandbox_; }
-  const std::string& owner() const { return *owner_; }
 
   static json sale(const std::string& product, const std::string& quantity) {
     return json{{"branchId", kCentro},
@@ -62,20 +50,10 @@ class CounterFlow : public ::testing::Test {
   }
 
   void setPrice(const std::string& product, const char* amount) const {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(sb().dbPath().c_str(), &db), SQLITE_OK);
-    std::string sql = "UPDATE variant_prices SET amount = " + std::string(amount) + " WHERE variant_id = '" +
-                      variantOf(product) + "' AND price_list_id = '" + kMenudeo + "'";
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    runSql(sb(), "UPDATE variant_prices SET amount = " + std::string(amount) + " WHERE variant_id = '" +
+                     variantOf(product) + "' AND price_list_id = '" + kMenudeo + "'");
   }
-
-  static Sandbox* sandbox_;
-  static std::string* owner_;
 };
-
-Sandbox* CounterFlow::sandbox_ = nullptr;
-std::string* CounterFlow::owner_ = nullptr;
 
 TEST_F(CounterFlow, RepeatedOperationIdCompletesTheSaleOnce) {
   const std::string product = "Leche entera 1 L";

@@ -5,19 +5,8 @@
 namespace veskar::testing {
 namespace {
 
-class Customers : public ::testing::Test {
+class Customers : public SandboxSuite<Customers> {
  protected:
-  static void SetUpTestSuite() {
-    sandbox_ = new Sandbox();
-    owner_ = new std::string(sandbox_->login(kOwner));
-  }
-  static void TearDownTestSuite() {
-    delete owner_;
-    delete sandbox_;
-  }
-  const Sandbox& sb() const { return *sandbox_; }
-  const std::string& owner() const { return *owner_; }
-
   static std::string customer(const std::string& name) { return demoId("customer:" + kOrgA + ":" + name); }
 
   json detail(const std::string& id) const {
@@ -38,12 +27,7 @@ class Customers : public ::testing::Test {
     auto r = sb().request("GET", orgPath("/cash/current?registerId=" + registerId), std::nullopt, owner());
     return r.body.is_null() ? "closed" : r.body["summary"]["customerPayments"].get<std::string>();
   }
-
-  static Sandbox* sandbox_;
-  static std::string* owner_;
 };
-Sandbox* Customers::sandbox_ = nullptr;
-std::string* Customers::owner_ = nullptr;
 
 std::set<std::string> keysOf(const json& j) {
   std::set<std::string> out;

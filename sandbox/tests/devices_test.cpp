@@ -7,18 +7,13 @@
 namespace veskar::testing {
 namespace {
 
-class Devices : public ::testing::Test {
+class Devices : public SandboxSuite<Devices> {
  protected:
   static void SetUpTestSuite() {
-    sandbox_ = new Sandbox();
-    std::string owner = sandbox_->login(kOwner);
-    auto made = sandbox_->request("POST", orgPath("/hardware"), device(kNorte, "Ticket Norte"), owner);
+    SandboxSuite::SetUpTestSuite();
+    auto made = sandbox().request("POST", orgPath("/hardware"), device(kNorte, "Ticket Norte"), ownerToken());
     ASSERT_EQ(made.status, 201) << made.body.dump();
-    norteDevice_ = new std::string(made.body["data"]["id"]);
-  }
-  static void TearDownTestSuite() {
-    delete norteDevice_;
-    delete sandbox_;
+    norteDevice_ = made.body["data"]["id"];
   }
 
   static json device(const std::optional<std::string>& branchId, const std::string& name) {
@@ -35,15 +30,11 @@ class Devices : public ::testing::Test {
   // The seeded cashier (Centro only) made a device manager and tester, still without
   // the right to open the drawer.
   std::string centroManager() const {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(sb().dbPath().c_str(), &db), SQLITE_OK);
-    std::string sql =
-        "UPDATE roles SET permissions = (SELECT json_group_array(value) FROM (SELECT value FROM "
-        "json_each(permissions) UNION SELECT 'hardware.manage' UNION SELECT 'hardware.test')) "
-        "WHERE id = '" +
-        demoId("role:" + kOrgA + ":Cajero") + "'";
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    runSql(sb(),
+           "UPDATE roles SET permissions = (SELECT json_group_array(value) FROM (SELECT value FROM "
+           "json_each(permissions) UNION SELECT 'hardware.manage' UNION SELECT 'hardware.test')) "
+           "WHERE id = '" +
+               demoId("role:" + kOrgA + ":Cajero") + "'");
     return sb().login(kCashier);
   }
 
@@ -55,12 +46,8 @@ class Devices : public ::testing::Test {
     return names;
   }
 
-  const Sandbox& sb() const { return *sandbox_; }
-  static Sandbox* sandbox_;
-  static std::string* norteDevice_;
+  static inline std::string norteDevice_;
 };
-Sandbox* Devices::sandbox_ = nullptr;
-std::string* Devices::norteDevice_ = nullptr;
 
 const std::string kTicketCentro = demoId("device:" + kOrgA + ":Ticket mostrador");
 const std::string kDrawerCaja1 = demoId("device:" + kOrgA + ":Cajón Caja 1");
@@ -85,9 +72,9 @@ TEST_F(Devices, ChangesStayInsideTheCallersBranches) {
   const Case cases[] = {
       {"create in a branch it lacks", "POST", orgPath("/hardware"), device(kNorte, "Otro ticket"), 403},
       {"create for the whole organization", "POST", orgPath("/hardware"), device(std::nullopt, "Otro ticket"), 403},
-      {"edit a device of a branch it lacks", "PUT", orgPath("/hardware/" + *norteDevice_), device(kNorte, "Renombrado"),
+      {"edit a device of a branch it lacks", "PUT", orgPath("/hardware/" + norteDevice_), device(kNorte, "Renombrado"),
        403},
-      {"move such a device into its branch", "PUT", orgPath("/hardware/" + *norteDevice_), norteMovedToCentro, 403},
+      {"move such a device into its branch", "PUT", orgPath("/hardware/" + norteDevice_), norteMovedToCentro, 403},
       {"move its own device out to a branch it lacks", "PUT", orgPath("/hardware/" + kTicketCentro), centroMovedToNorte,
        403},
       {"edit its own device", "PUT", orgPath("/hardware/" + kTicketCentro), device(kCentro, "Ticket mostrador"), 200},
@@ -114,7 +101,7 @@ TEST_F(Devices, TestingADrawerNeedsTheRightToOpenIt) {
   EXPECT_EQ(drawer.status, 403);
   EXPECT_EQ(drawer.body["message"], "No tienes permiso para abrir el cajón.");
   EXPECT_EQ(authorize(kTicketCentro, manager).body["authorized"], true);
-  EXPECT_EQ(authorize(*norteDevice_, manager).status, 403) << "a device of a branch it lacks";
+  EXPECT_EQ(authorize(norteDevice_, manager).status, 403) << "a device of a branch it lacks";
   EXPECT_EQ(authorize(kDrawerCaja1, sb().login(kOwner)).body["authorized"], true);
 }
 

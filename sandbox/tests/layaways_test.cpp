@@ -17,23 +17,12 @@ const std::string kCaja2 = demoId("register:" + kOrgA + ":CEN-2");
 std::string inDays(int days) { return clock::isoFromMillis(clock::nowMillis() + days * kDay); }
 std::string customer(const std::string& name) { return demoId("customer:" + kOrgA + ":" + name); }
 
-class Layaways : public ::testing::Test {
+class Layaways : public SandboxSuite<Layaways> {
  protected:
   static void SetUpTestSuite() {
-    sandbox_ = new Sandbox();
-    owner_ = new std::string(sandbox_->login(kOwner));
-    auto open = sandbox_->request(
-        "POST", orgPath("/cash/open"),
-        json{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", kCaja1}, {"openingAmount", "500"}},
-        *owner_);
-    ASSERT_EQ(open.status, 201) << open.body.dump();
+    SandboxSuite::SetUpTestSuite();
+    openCaja1();
   }
-  static void TearDownTestSuite() {
-    delete owner_;
-    delete sandbox_;
-  }
-  const Sandbox& sb() const { return *sandbox_; }
-  const std::string& owner() const { return *owner_; }
 
   static json newLayaway(const std::string& customerId, const std::vector<std::pair<std::string, std::string>>& lines,
                          const json& initialPayment, const std::string& registerId = kCaja1) {
@@ -102,12 +91,7 @@ class Layaways : public ::testing::Test {
     sqlite3_close(db);
     return faults;
   }
-
-  static Sandbox* sandbox_;
-  static std::string* owner_;
 };
-Sandbox* Layaways::sandbox_ = nullptr;
-std::string* Layaways::owner_ = nullptr;
 
 TEST_F(Layaways, PaidInInstalmentsThenDeliveredAsASale) {
   const std::string butter = "Mantequilla 90 g";  // 20 on hand, 25.00

@@ -2,6 +2,7 @@
 // Runs a sandbox on a free loopback port with a fresh database, and speaks JSON to it.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -101,5 +102,48 @@ inline std::string urlEncode(const std::string& s) {
   return out;
 }
 inline constexpr int kOwner = 0, kCashier = 1, kTwoOrgs = 2, kUnverified = 3;
+
+// Runs one SQL statement on the stand-in's database, for states the API cannot make.
+inline void runSql(const Sandbox& sandbox, const std::string& statement) {
+  sqlite3* raw = nullptr;
+  int opened = sqlite3_open(sandbox.dbPath().c_str(), &raw);
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+  ASSERT_EQ(opened, SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db.get(), statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+}
+
+// One stand-in per test suite, with the owner signed in once (a service per test
+// would multiply the suite's time); it goes when the suite ends. `Suite` gives
+// every suite its own.
+template <typename Suite>
+class SandboxSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { shared() = std::make_unique<Shared>(); }
+  static void TearDownTestSuite() { shared().reset(); }
+
+  static const Sandbox& sandbox() { return shared()->sandbox; }
+  static const std::string& ownerToken() { return shared()->owner; }
+  const Sandbox& sb() const { return sandbox(); }
+  const std::string& owner() const { return ownerToken(); }
+
+  // Caja 1 at Centro opened with 500, for suites that take cash.
+  static void openCaja1() {
+    auto open = sandbox().request(
+        "POST", orgPath("/cash/open"),
+        json{{"operationId", crypto::uuid4()}, {"branchId", kCentro}, {"registerId", kCaja1}, {"openingAmount", "500"}},
+        ownerToken());
+    ASSERT_EQ(open.status, 201) << open.body.dump();
+  }
+
+ private:
+  struct Shared {
+    Sandbox sandbox;
+    std::string owner = sandbox.login(kOwner);
+  };
+  static std::unique_ptr<Shared>& shared() {
+    static std::unique_ptr<Shared> instance;
+    return instance;
+  }
+};
 
 }  // namespace veskar::testing
