@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "http/base64.h"
+#include "http/curl_url.h"
 #include "http/redirects.h"
 #include "http/url_scope.h"
 
@@ -121,14 +122,9 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 std::optional<std::string> header(const Reply& r, const std::string& name) {
   for (const auto& [k, v] : r.headers)
-    if (lower(k) == name) return v;
+    if (asciiLower(k) == name) return v;
   return std::nullopt;
 }
 
@@ -156,7 +152,7 @@ std::optional<Reply> perform(const HttpService::Request& req, const Hop& hop, st
   std::unique_ptr<curl_slist, SlistDeleter> list;
   bool hasExpect = false;
   for (const auto& [k, v] : hop.headers) {
-    if (lower(k) == "expect") hasExpect = true;
+    if (asciiLower(k) == "expect") hasExpect = true;
     std::string line = k + ": " + v;
     curl_slist* grown = curl_slist_append(list.get(), line.c_str());
     if (!grown) {

@@ -1,41 +1,21 @@
 #include "http/redirects.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <memory>
+
+#include "http/curl_url.h"
 
 namespace veskar {
 
 namespace {
 
-struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-struct CurlStringDeleter {
-  void operator()(char* s) const { curl_free(s); }
-};
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-std::optional<std::string> part(CURLU* url, CURLUPart which, unsigned int flags = 0) {
-  char* raw = nullptr;
-  if (curl_url_get(url, which, &raw, flags) != CURLUE_OK || !raw) return std::nullopt;
-  std::unique_ptr<char, CurlStringDeleter> owned(raw);
-  return std::string(raw);
-}
-
 std::optional<std::string> originOf(const std::string& text) {
-  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
-  auto scheme = part(url.get(), CURLUPART_SCHEME);
-  auto host = part(url.get(), CURLUPART_HOST);
-  auto port = part(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  auto url = CurlUrl::parse(text);
+  if (!url) return std::nullopt;
+  auto scheme = url->part(CURLUPART_SCHEME);
+  auto host = url->part(CURLUPART_HOST);
+  auto port = url->part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
   if (!scheme || !host || !port) return std::nullopt;
-  return lower(*scheme) + "://" + lower(*host) + ":" + *port;
+  return asciiLower(*scheme) + "://" + asciiLower(*host) + ":" + *port;
 }
 
 }  // namespace
@@ -45,10 +25,9 @@ bool isRedirectStatus(long status) {
 }
 
 std::optional<std::string> resolveRedirect(const std::string& from, const std::string& location) {
-  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, from.c_str(), 0) != CURLUE_OK) return std::nullopt;
-  if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) return std::nullopt;
-  return part(url.get(), CURLUPART_URL);
+  auto url = CurlUrl::parse(from);
+  if (!url || !url->resolve(location)) return std::nullopt;
+  return url->part(CURLUPART_URL);
 }
 
 bool sameOrigin(const std::string& a, const std::string& b) {
@@ -62,7 +41,7 @@ bool redirectDropsBody(long status, const std::string& method) {
 }
 
 void dropCredentialHeaders(HeaderList& headers) {
-  std::erase_if(headers, [](const auto& header) { return lower(header.first) == "authorization"; });
+  std::erase_if(headers, [](const auto& header) { return asciiLower(header.first) == "authorization"; });
 }
 
 }  // namespace veskar
