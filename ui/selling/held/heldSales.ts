@@ -4,6 +4,7 @@ import type { SalesFilter } from "../../core/api/counter";
 import { amountInputDisplay, parseTenThousandths } from "../../core/decimal";
 import type { PosLookupItem } from "../../core/records/counter";
 import type { Sale, SaleLine, SaleStatus, SaleSummary } from "../../core/records/sales";
+import { provisionalItem } from "../sale/provisionalItem";
 import type { CartLine, ResumedSale, SaleCustomer } from "../sale/saleContracts";
 
 export const HELD_TEXT = {
@@ -32,12 +33,8 @@ export const STATUS_FILTERS: readonly { value: "" | SaleStatus; label: string }[
   { value: "cancelled", label: "Canceladas" },
 ];
 
-/**
- * A stand-in lookup row made from a sale line. It only serves to look the
- * line up again (by code, else product name, keeping the presentation); the
- * fresh row replaces it before the line reaches the cart.
- */
-function provisionalItem(line: SaleLine, sale: Pick<Sale, "priceListId" | "priceListName">): PosLookupItem {
+/** The stand-in row of a held sale's line, looked up again before it reaches the cart. */
+function heldLineItem(line: SaleLine, sale: Pick<Sale, "priceListId" | "priceListName">): PosLookupItem {
   const presentation =
     line.presentationId === null
       ? null
@@ -48,39 +45,27 @@ function provisionalItem(line: SaleLine, sale: Pick<Sale, "priceListId" | "price
           price: line.unitPrice,
           code: line.code,
         };
-  return {
-    productId: "",
+  return provisionalItem({
     productName: line.productName,
-    description: null,
-    imageUrl: null,
     catalogKind: line.catalogKind,
     variantId: line.variantId,
     variantName: line.variantName,
     code: line.code,
     price: line.unitPrice,
-    wholesalePrice: null,
-    basePrice: line.unitPrice,
     priceListId: sale.priceListId,
     priceListName: sale.priceListName,
     unitName: presentation?.name ?? line.unitName,
     baseUnitName: line.unitName,
     brandName: line.brandName,
-    allowFractionalQuantity: false,
-    quantityPrecision: 0,
     trackInventory: line.trackInventory,
-    isFavorite: false,
-    stock: null,
-    availableQuantity: null,
-    exactCodeMatch: false,
-    selectedPresentationId: presentation?.id ?? null,
-    presentations: presentation ? [presentation] : [],
-  };
+    presentation,
+  });
 }
 
 /** The cart lines of a held sale, before they are verified again. */
 export function linesFromSale(sale: Sale): CartLine[] {
   return sale.lines.map((line) => ({
-    item: provisionalItem(line, sale),
+    item: heldLineItem(line, sale),
     priceMode: line.wholesaleApplied ? "wholesale" : "retail",
     quantity: line.quantity,
     discountAmount: line.discountAmount,

@@ -3,7 +3,7 @@
 // presentation) and is looked up again in the kept sale's warehouse and price
 // list before it reaches the cart, so it is priced and stocked as of now.
 import type { RechargeRequest } from "../../core/offline/recharge";
-import type { PosLookupItem } from "../../core/records/counter";
+import { provisionalItem } from "./provisionalItem";
 import type { CartLine } from "./saleContracts";
 
 export const RECHARGE_TEXT = {
@@ -24,33 +24,21 @@ export function rechargeLines(request: RechargeRequest): CartLine[] {
       kept.presentationId === null
         ? null
         : { id: kept.presentationId, name: shown.unitName, factorToBase: "1.0000", price: "0.0000", code: shown.code };
-    const item: PosLookupItem = {
-      productId: "",
+    const item = provisionalItem({
       productName: shown.productName,
-      description: null,
-      imageUrl: null,
       catalogKind: "stocked_product",
       variantId: kept.variantId,
       variantName: shown.variantName,
       code: shown.code,
       price: "0.0000",
-      wholesalePrice: null,
-      basePrice: "0.0000",
       priceListId: request.priceListId,
       priceListName: "",
       unitName: shown.unitName,
       baseUnitName: shown.unitName,
       brandName: null,
-      allowFractionalQuantity: false,
-      quantityPrecision: 0,
       trackInventory: false,
-      isFavorite: false,
-      stock: null,
-      availableQuantity: null,
-      exactCodeMatch: false,
-      selectedPresentationId: presentation?.id ?? null,
-      presentations: presentation ? [presentation] : [],
-    };
+      presentation,
+    });
     return { item, priceMode: kept.priceMode, quantity: kept.quantity, discountAmount: "0.0000", discountReason: "", note: "" };
   });
 }
