@@ -2,13 +2,19 @@
 // page's work (copy to a canvas, grey bytes, base64) and the round trip of
 // `barcode_decode_frame` through the bridge, timed in the page. Half the
 // frames hold an EAN-13 label (upright or turned 90°), half hold none.
+// The scene is 1280 × 720; the grabbed frame is scaled to the given width
+// (16:9), as the camera dialog scales frames before sending them.
 // Run under a display, e.g.:
-//   xvfb-run -a dbus-run-session -- node bench/camera_frame.mjs [frames]
+//   xvfb-run -a dbus-run-session -- node bench/camera_frame.mjs [frames] [width]
 // The host is $VESKAR_HOST_BIN, else veskar-pos in $VESKAR_BUILD_DIR (default build/).
 import { createRequire } from "node:module";
 import { openWindow } from "../e2e/lib/session.js";
 
 const frames = Number(process.argv[2] ?? 60);
+const width = Number(process.argv[3] ?? 1280);
+const height = Math.round((width * 9) / 16);
+if ((width * height) % 3 !== 0)
+  throw new Error("width × height must divide by 3 (base64 without padding)");
 const JsBarcode = createRequire(new URL("../ui/package.json", import.meta.url))(
   "jsbarcode",
 );
@@ -32,13 +38,13 @@ const session = await openWindow();
 try {
   await session.driver.manage().setTimeouts({ script: 10 * 60_000 });
   const result = await session.driver.executeAsyncScript(
-    `const [bars, frames, done] = arguments;
+    `const [bars, frames, W, H, done] = arguments;
      const table = Uint8Array.from("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/", (c) => c.charCodeAt(0));
      const scene = document.createElement("canvas");
      scene.width = 1280; scene.height = 720;
      const paint = scene.getContext("2d");
      const grab = document.createElement("canvas");
-     grab.width = 1280; grab.height = 720;
+     grab.width = W; grab.height = H;
      const context = grab.getContext("2d", { willReadFrequently: true });
      function draw(withCode, turned) {
        paint.setTransform(1, 0, 0, 1, 0, 0);
@@ -57,11 +63,11 @@ try {
          const withCode = i % 2 === 0;
          draw(withCode, i % 4 === 2);
          const start = performance.now();
-         context.drawImage(scene, 0, 0, 1280, 720);
-         const { data } = context.getImageData(0, 0, 1280, 720);
-         const grey = new Uint8Array(1280 * 720);
+         context.drawImage(scene, 0, 0, W, H);
+         const { data } = context.getImageData(0, 0, W, H);
+         const grey = new Uint8Array(W * H);
          for (let p = 0, o = 0; p < grey.length; p++, o += 4) grey[p] = (data[o] * 306 + data[o + 1] * 601 + data[o + 2] * 117) >> 10;
-         // base64 as ui/core/base64.ts writes it (1280 × 720 divides by 3: no padding).
+         // base64 as ui/core/base64.ts writes it (W × H divides by 3: no padding).
          const out = new Uint8Array((grey.length / 3) * 4);
          for (let k = 0, o = 0; k < grey.length; k += 3) {
            const n = (grey[k] << 16) | (grey[k + 1] << 8) | grey[k + 2];
@@ -69,7 +75,7 @@ try {
          }
          const pixels = new TextDecoder().decode(out);
          const grabbed = performance.now();
-         const answer = await window.webkit.messageHandlers.veskar.postMessage({ cmd: "barcode_decode_frame", args: { width: 1280, height: 720, pixels } });
+         const answer = await window.webkit.messageHandlers.veskar.postMessage({ cmd: "barcode_decode_frame", args: { width: W, height: H, pixels } });
          total.push(performance.now() - start);
          page.push(grabbed - start);
          const text = answer[0] ? answer[0].text : null;
@@ -81,10 +87,12 @@ try {
      })().catch((error) => done({ error: String(error) }));`,
     bars,
     frames,
+    width,
+    height,
   );
   if (result.error) throw new Error(result.error);
   console.log(
-    `frames read as drawn: ${JSON.stringify(result.reads)} of ${frames}`,
+    `frames of ${width} × ${height} read as drawn: ${JSON.stringify(result.reads)} of ${frames}`,
   );
   console.log(
     `page work per frame (canvas copy, grey bytes, base64) ms: ${JSON.stringify(stats(result.page))}`,
