@@ -7,6 +7,11 @@ export interface FormDialogProps {
   title: string;
   description?: string;
   submitLabel: string;
+  /** "danger" for a submit that undoes or cancels something. */
+  submitVariant?: "primary" | "danger";
+  /** The form cannot be sent yet (a rule of the screen): the button is off and Enter does nothing. */
+  submitDisabled?: boolean;
+  cancelLabel?: string;
   onSubmit: () => void;
   onCancel: () => void;
   /** The write runs: the dialog cannot be dismissed and the submit button waits. */
@@ -25,6 +30,9 @@ export function FormDialog({
   title,
   description,
   submitLabel,
+  submitVariant = "primary",
+  submitDisabled = false,
+  cancelLabel = "Cancelar",
   onSubmit,
   onCancel,
   busy,
@@ -36,7 +44,7 @@ export function FormDialog({
   const formId = useId();
   const submit = (event: FormEvent) => {
     event.preventDefault();
-    onSubmit();
+    if (!busy && !submitDisabled) onSubmit();
   };
   return (
     <Dialog
@@ -49,9 +57,9 @@ export function FormDialog({
       footer={
         <>
           <Button variant="ghost" disabled={busy} onClick={onCancel}>
-            Cancelar
+            {cancelLabel}
           </Button>
-          <Button variant="primary" type="submit" form={formId} busy={busy}>
+          <Button variant={submitVariant} type="submit" form={formId} busy={busy} disabled={submitDisabled}>
             {submitLabel}
           </Button>
         </>

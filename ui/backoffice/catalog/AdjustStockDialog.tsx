@@ -2,8 +2,7 @@
 // the stock already read.
 import type { Warehouse } from "../../core/records/masterData";
 import type { Product } from "../../core/records/products";
-import { useId, type FormEvent } from "react";
-import { AlertLine, Button, Dialog, Field, Select } from "../../kit";
+import { Field, FormDialog, Select } from "../../kit";
 import { adjustmentPreview, canRegister, NO_BALANCE, type AdjustmentForm, type Direction } from "./adjustment";
 import { unitsText, toUnits, variantTitle } from "./catalogRules";
 
@@ -39,69 +38,54 @@ export function AdjustStockDialog({
   const preview = adjustmentPreview(form, current);
   const warehouse = warehouses.find((candidate) => candidate.id === form.warehouseId);
   const currentUnits = current === null ? null : toUnits(current);
-  const formId = useId();
-  const ready = canRegister(form, current);
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    if (ready && !busy) onSubmit();
-  };
   return (
-    <Dialog
-      open
-      onOpenChange={(open) => (open ? undefined : onCancel())}
-      dismissible={!busy}
+    <FormDialog
       title="Ajustar stock"
       description={product.name}
-      footer={
-        <>
-          <Button variant="ghost" disabled={busy} onClick={onCancel}>
-            Cancelar
-          </Button>
-          <Button variant="primary" type="submit" form={formId} busy={busy} disabled={!ready}>
-            Registrar movimiento
-          </Button>
-        </>
-      }
+      submitLabel="Registrar movimiento"
+      submitDisabled={!canRegister(form, current)}
+      onSubmit={onSubmit}
+      onCancel={onCancel}
+      busy={busy}
+      error={error}
+      formClassName="vk-catalog__adjust"
     >
-      <form id={formId} className="vk-catalog__adjust" onSubmit={submit} noValidate>
-        <Select
-          label="Color y talla"
-          value={form.variantId}
-          placeholder="Selecciona…"
-          options={product.variants
-            .filter((variant) => variant.status === "active")
-            .map((variant) => ({ value: variant.id, label: variantTitle(variant, product.name) }))}
-          onChange={(event) => set({ variantId: event.target.value })}
-        />
-        <Select
-          label="Almacén"
-          value={form.warehouseId}
-          placeholder="Selecciona…"
-          options={warehouses.map((candidate) => ({ value: candidate.id, label: candidate.name }))}
-          onChange={(event) => set({ warehouseId: event.target.value })}
-        />
-        <Select
-          label="Movimiento"
-          value={form.direction}
-          options={DIRECTIONS}
-          onChange={(event) => set({ direction: event.target.value as Direction })}
-        />
-        <Field variant="number" label="Cantidad" value={form.quantity} onChange={(event) => set({ quantity: event.target.value })} />
-        <Field
-          variant="textarea"
-          label="Nota (opcional)"
-          rows={2}
-          maxLength={1000}
-          value={form.note}
-          onChange={(event) => set({ note: event.target.value })}
-        />
-        <div className="vk-catalog__adjust-preview" role="status">
-          <span>{warehouse ? warehouse.name : "Sin almacén"}</span>
-          <span>{currentUnits === null ? NO_BALANCE : `Stock físico: ${unitsText(currentUnits)}`}</span>
-          <strong>{preview.line}</strong>
-        </div>
-        {error ? <AlertLine tone="danger">{error}</AlertLine> : null}
-      </form>
-    </Dialog>
+      <Select
+        label="Color y talla"
+        value={form.variantId}
+        placeholder="Selecciona…"
+        options={product.variants
+          .filter((variant) => variant.status === "active")
+          .map((variant) => ({ value: variant.id, label: variantTitle(variant, product.name) }))}
+        onChange={(event) => set({ variantId: event.target.value })}
+      />
+      <Select
+        label="Almacén"
+        value={form.warehouseId}
+        placeholder="Selecciona…"
+        options={warehouses.map((candidate) => ({ value: candidate.id, label: candidate.name }))}
+        onChange={(event) => set({ warehouseId: event.target.value })}
+      />
+      <Select
+        label="Movimiento"
+        value={form.direction}
+        options={DIRECTIONS}
+        onChange={(event) => set({ direction: event.target.value as Direction })}
+      />
+      <Field variant="number" label="Cantidad" value={form.quantity} onChange={(event) => set({ quantity: event.target.value })} />
+      <Field
+        variant="textarea"
+        label="Nota (opcional)"
+        rows={2}
+        maxLength={1000}
+        value={form.note}
+        onChange={(event) => set({ note: event.target.value })}
+      />
+      <div className="vk-catalog__adjust-preview" role="status">
+        <span>{warehouse ? warehouse.name : "Sin almacén"}</span>
+        <span>{currentUnits === null ? NO_BALANCE : `Stock físico: ${unitsText(currentUnits)}`}</span>
+        <strong>{preview.line}</strong>
+      </div>
+    </FormDialog>
   );
 }

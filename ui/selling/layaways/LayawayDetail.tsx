@@ -1,10 +1,9 @@
 // "Apartado #n": the customer, the amounts, the lines, the payments and the
 // actions its status allows, with their dialogs.
 import { ArrowLeft } from "lucide-react";
-import { useId, type FormEvent, type ReactNode } from "react";
 import type { Layaway, LayawayLine, LayawayPayment } from "../../core/records/layaways";
 import type { Register } from "../../core/records/masterData";
-import { AlertLine, Badge, Button, Card, Dialog, Field, Select, Spinner, Table, type TableColumn } from "../../kit";
+import { AlertLine, Badge, Button, Card, Field, FormDialog, Select, Spinner, Table, type TableColumn } from "../../kit";
 import type { LayawayCapabilities } from "./capabilities";
 import {
   asReceived,
@@ -53,60 +52,6 @@ const paymentColumns: TableColumn<LayawayPayment>[] = [
   { key: "amount", header: "Monto", numeric: true, cell: (payment) => asReceived(payment.amount) },
   { key: "reference", header: "Referencia", cell: (payment) => payment.reference || "-" },
 ];
-
-interface ActionDialogProps {
-  title: string;
-  busy: boolean;
-  error: string | null;
-  cancelLabel: string;
-  submitLabel: string;
-  submitVariant?: "primary" | "danger";
-  onClose: () => void;
-  onSubmit: () => void;
-  children: ReactNode;
-}
-
-/** While an action runs the dialog stays: no close, no buttons. */
-function ActionDialog({
-  title,
-  busy,
-  error,
-  cancelLabel,
-  submitLabel,
-  submitVariant = "primary",
-  onClose,
-  onSubmit,
-  children,
-}: ActionDialogProps) {
-  const formId = useId();
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    onSubmit();
-  };
-  return (
-    <Dialog
-      open
-      dismissible={!busy}
-      onOpenChange={(open) => (open ? undefined : onClose())}
-      title={title}
-      footer={
-        <>
-          <Button variant="ghost" disabled={busy} onClick={onClose}>
-            {cancelLabel}
-          </Button>
-          <Button variant={submitVariant} type="submit" form={formId} busy={busy} disabled={busy}>
-            {submitLabel}
-          </Button>
-        </>
-      }
-    >
-      <form id={formId} className="vk-layaways-form" onSubmit={submit} noValidate>
-        {children}
-        {error ? <AlertLine tone="danger">{error}</AlertLine> : null}
-      </form>
-    </Dialog>
-  );
-}
 
 export function LayawayDetail(props: LayawayDetailProps) {
   const { layaway, loadError, can, busy, error, dialog, onBack, onDialog } = props;
@@ -225,13 +170,13 @@ export function LayawayDetail(props: LayawayDetailProps) {
       </Card>
 
       {dialog === "pay" ? (
-        <ActionDialog
+        <FormDialog
+          formClassName="vk-layaways-form"
           title="Registrar abono"
           busy={busy}
           error={error}
-          cancelLabel="Cancelar"
           submitLabel="Abonar"
-          onClose={closeDialog}
+          onCancel={closeDialog}
           onSubmit={props.onPay}
         >
           <dl className="vk-layaways__facts">
@@ -274,17 +219,17 @@ export function LayawayDetail(props: LayawayDetailProps) {
             value={props.paymentForm.reference}
             onChange={(event) => props.onPaymentChange({ ...props.paymentForm, reference: event.target.value })}
           />
-        </ActionDialog>
+        </FormDialog>
       ) : null}
 
       {dialog === "extend" ? (
-        <ActionDialog
+        <FormDialog
+          formClassName="vk-layaways-form"
           title="Extender fecha límite"
           busy={busy}
           error={error}
-          cancelLabel="Cancelar"
           submitLabel="Guardar"
-          onClose={closeDialog}
+          onCancel={closeDialog}
           onSubmit={props.onExtend}
         >
           <Field
@@ -294,22 +239,23 @@ export function LayawayDetail(props: LayawayDetailProps) {
             value={props.extendDay}
             onChange={(event) => props.onExtendDayChange(event.target.value)}
           />
-        </ActionDialog>
+        </FormDialog>
       ) : null}
 
       {dialog === "cancel" ? (
-        <ActionDialog
+        <FormDialog
+          formClassName="vk-layaways-form"
           title="Cancelar apartado"
           busy={busy}
           error={error}
           cancelLabel="Mantener apartado"
           submitLabel="Sí, cancelar"
           submitVariant="danger"
-          onClose={closeDialog}
+          onCancel={closeDialog}
           onSubmit={props.onCancelLayaway}
         >
           <p>Al cancelar el apartado, la mercancía reservada volverá a estar disponible.</p>
-        </ActionDialog>
+        </FormDialog>
       ) : null}
     </div>
   );
