@@ -1,59 +1,11 @@
 #include "db/schema.h"
 
+#include <string>
+#include <vector>
+
 namespace veskar::db {
 
 namespace {
-constexpr const char* kTables[] = {"users",
-                                   "sessions",
-                                   "login_failures",
-                                   "organizations",
-                                   "branches",
-                                   "roles",
-                                   "memberships",
-                                   "membership_branches",
-                                   "business_profiles",
-                                   "media",
-                                   "registers",
-                                   "warehouses",
-                                   "price_lists",
-                                   "units",
-                                   "categories",
-                                   "brands",
-                                   "products",
-                                   "variants",
-                                   "codes",
-                                   "variant_prices",
-                                   "presentations",
-                                   "presentation_prices",
-                                   "wholesale_tiers",
-                                   "components",
-                                   "stock",
-                                   "inventory_movements",
-                                   "movement_details",
-                                   "shop_collections",
-                                   "shop_products",
-                                   "shop_variants",
-                                   "product_import_rows",
-                                   "promotions",
-                                   "promotion_targets",
-                                   "customers",
-                                   "credit_movements",
-                                   "points_movements",
-                                   "loyalty_settings",
-                                   "sales",
-                                   "sale_payments",
-                                   "layaways",
-                                   "layaway_lines",
-                                   "layaway_payments",
-                                   "cash_sessions",
-                                   "cash_movements",
-                                   "idempotency",
-                                   "devices",
-                                   "news",
-                                   "news_state",
-                                   "settings",
-                                   "counters"};
-
 constexpr const char* kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS users(id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE COLLATE NOCASE,
   display_name TEXT NOT NULL, password_hash TEXT NOT NULL, email_verified INTEGER NOT NULL, created_at TEXT NOT NULL);
@@ -202,8 +154,14 @@ CREATE TABLE IF NOT EXISTS counters(scope TEXT PRIMARY KEY, value INTEGER NOT NU
 void createSchema(Connection& c) { c.exec(kSchema); }
 
 void dropSchema(Connection& c) {
+  // Every table there is, so an area's own schema file needs no entry here.
+  std::vector<std::string> tables;
+  {
+    Stmt q = c.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    while (q.step()) tables.push_back(q.text(0));
+  }
   c.exec("PRAGMA foreign_keys=OFF");
-  for (const char* t : kTables) c.exec(std::string("DROP TABLE IF EXISTS ") + t);
+  for (const std::string& t : tables) c.exec("DROP TABLE IF EXISTS \"" + t + "\"");
   c.exec("PRAGMA foreign_keys=ON");
 }
 
