@@ -151,7 +151,10 @@ CREATE TABLE IF NOT EXISTS counters(scope TEXT PRIMARY KEY, value INTEGER NOT NU
 )SQL";
 }  // namespace
 
-void createSchema(Connection& c) { c.exec(kSchema); }
+void createSchema(Connection& c) {
+  c.exec(kSchema);
+  createIntegrationsSchema(c);
+}
 
 void dropSchema(Connection& c) {
   // Every table there is, so an area's own schema file needs no entry here.

@@ -5,6 +5,7 @@ namespace veskar::db {
 // Creates every table when missing. Amounts and quantities are stored as integers
 // of ten-thousandths; JSON columns hold nested parts that are only read whole.
 void createSchema(Connection& c);
+void createIntegrationsSchema(Connection& c);
 // Drops every table (used by --reset before seeding again).
 void dropSchema(Connection& c);
 }  // namespace veskar::db
