@@ -16,6 +16,7 @@ import { customersModule } from "../selling/customers/customersModule";
 import { devicesModule } from "../selling/devices/devicesModule";
 import { layawaysModule } from "../selling/layaways/layawaysModule";
 import { posModule } from "../selling/sale/posModule";
+import { homeModule } from "../shell/home/homeModule";
 import { settingsModule } from "../shell/settings/settingsModule";
 import { createDesktopRelease } from "../shell/release/desktopRelease";
 import { SessionGate } from "../shell/session";
@@ -45,6 +46,7 @@ const hardwareBridge = inHost ? createHardwareBridge() : null;
 
 // Every module of the interface, one line each: the shell opens what is registered here.
 const registry = createModuleRegistry([
+  homeModule,
   posModule,
   cashModule,
   customersModule,
