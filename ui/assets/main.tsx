@@ -17,6 +17,7 @@ import { devicesModule } from "../selling/devices/devicesModule";
 import { layawaysModule } from "../selling/layaways/layawaysModule";
 import { posModule } from "../selling/sale/posModule";
 import { homeModule } from "../shell/home/homeModule";
+import { queriesModule } from "../shell/queries/queriesModule";
 import { settingsModule } from "../shell/settings/settingsModule";
 import { createDesktopRelease } from "../shell/release/desktopRelease";
 import { SessionGate } from "../shell/session";
@@ -47,6 +48,7 @@ const hardwareBridge = inHost ? createHardwareBridge() : null;
 // Every module of the interface, one line each: the shell opens what is registered here.
 const registry = createModuleRegistry([
   homeModule,
+  queriesModule,
   posModule,
   cashModule,
   customersModule,
