@@ -11,6 +11,7 @@ import { createDesktopApiClient } from "../core/session/desktopClient";
 import { createHardwareBridge } from "../core/hardware/hardware";
 import { createModuleRegistry } from "../core/modules/registry";
 import { catalogModule } from "../backoffice/catalog/catalogModule";
+import { promotionsModule } from "../backoffice/promotions/promotionsModule";
 import { cashModule } from "../selling/cash/cashModule";
 import { customersModule } from "../selling/customers/customersModule";
 import { devicesModule } from "../selling/devices/devicesModule";
@@ -54,6 +55,7 @@ const registry = createModuleRegistry([
   customersModule,
   layawaysModule,
   catalogModule,
+  promotionsModule,
   devicesModule,
   settingsModule(desktopRelease),
 ]);

@@ -1,29 +1,28 @@
-// Promotions, automatic price rules and wholesale prices. Until their records
-// exist, replies are checked only for their envelope.
+// Promotions, automatic price rules and wholesale prices. Replies are checked
+// against their records; a promotion body is validated before it is sent.
 import { z } from "zod";
-import { asGiven, definedMembers, org, path, reply, verbs, type Transport } from "./transport";
+import { AutomaticPriceRule, ProductWholesale, Promotion, PromotionInput, type ProductWholesale as Wholesale } from "../records/promotions";
+import { asGiven, definedMembers, org, path, reply, validated, verbs, type Transport } from "./transport";
 import type { Filter, JsonBody } from "./types";
-
-const UncheckedList = z.object({ data: z.array(z.unknown()) });
 
 export function promotionOperations(t: Transport) {
   const { get, post, put } = verbs(t);
   return {
-    listPromotions: (organizationId: string, filter: Filter = {}): Promise<{ data: unknown[] }> =>
-      get(path`${org(organizationId)}/promotions` + definedMembers(filter), reply.body(UncheckedList)),
-    createPromotion: (organizationId: string, input: JsonBody): Promise<unknown> =>
-      post(path`${org(organizationId)}/promotions`, reply.dataUnchecked(), asGiven(input)),
-    updatePromotion: (organizationId: string, promotionId: string, input: JsonBody): Promise<unknown> =>
-      put(path`${org(organizationId)}/promotions/${promotionId}`, reply.dataUnchecked(), asGiven(input)),
-    listAutomaticPriceRules: (organizationId: string, filter: Filter = {}): Promise<{ data: unknown[] }> =>
-      get(path`${org(organizationId)}/pricing-rules` + definedMembers(filter), reply.body(UncheckedList)),
-    createAutomaticPriceRule: (organizationId: string, input: JsonBody): Promise<unknown> =>
-      post(path`${org(organizationId)}/pricing-rules`, reply.dataUnchecked(), asGiven(input)),
-    updateAutomaticPriceRule: (organizationId: string, ruleId: string, input: JsonBody): Promise<unknown> =>
-      put(path`${org(organizationId)}/pricing-rules/${ruleId}`, reply.dataUnchecked(), asGiven(input)),
-    getProductWholesale: (organizationId: string, productId: string): Promise<unknown> =>
-      get(path`${org(organizationId)}/products/${productId}/wholesale`, reply.dataUnchecked()),
-    saveProductWholesale: (organizationId: string, productId: string, input: JsonBody): Promise<unknown> =>
-      put(path`${org(organizationId)}/products/${productId}/wholesale`, reply.dataUnchecked(), asGiven(input)),
+    listPromotions: (organizationId: string, filter: Filter = {}): Promise<{ data: Promotion[] }> =>
+      get(path`${org(organizationId)}/promotions` + definedMembers(filter), reply.body(z.object({ data: z.array(Promotion) }))),
+    createPromotion: (organizationId: string, input: PromotionInput): Promise<Promotion> =>
+      post(path`${org(organizationId)}/promotions`, reply.data(Promotion), validated(PromotionInput, input)),
+    updatePromotion: (organizationId: string, promotionId: string, input: PromotionInput): Promise<Promotion> =>
+      put(path`${org(organizationId)}/promotions/${promotionId}`, reply.data(Promotion), validated(PromotionInput, input)),
+    listAutomaticPriceRules: (organizationId: string, filter: Filter = {}): Promise<{ data: AutomaticPriceRule[] }> =>
+      get(path`${org(organizationId)}/pricing-rules` + definedMembers(filter), reply.body(z.object({ data: z.array(AutomaticPriceRule) }))),
+    createAutomaticPriceRule: (organizationId: string, input: JsonBody): Promise<AutomaticPriceRule> =>
+      post(path`${org(organizationId)}/pricing-rules`, reply.data(AutomaticPriceRule), asGiven(input)),
+    updateAutomaticPriceRule: (organizationId: string, ruleId: string, input: JsonBody): Promise<AutomaticPriceRule> =>
+      put(path`${org(organizationId)}/pricing-rules/${ruleId}`, reply.data(AutomaticPriceRule), asGiven(input)),
+    getProductWholesale: (organizationId: string, productId: string): Promise<Wholesale> =>
+      get(path`${org(organizationId)}/products/${productId}/wholesale`, reply.data(ProductWholesale)),
+    saveProductWholesale: (organizationId: string, productId: string, input: JsonBody): Promise<Wholesale> =>
+      put(path`${org(organizationId)}/products/${productId}/wholesale`, reply.data(ProductWholesale), asGiven(input)),
   };
 }
