@@ -11,6 +11,7 @@ import { createDesktopApiClient } from "../core/session/desktopClient";
 import { createHardwareBridge } from "../core/hardware/hardware";
 import { createModuleRegistry } from "../core/modules/registry";
 import { catalogModule } from "../backoffice/catalog/catalogModule";
+import { reportsModule } from "../backoffice/reports/reportsModule";
 import { promotionsModule } from "../backoffice/promotions/promotionsModule";
 import { cashModule } from "../selling/cash/cashModule";
 import { customersModule } from "../selling/customers/customersModule";
@@ -55,6 +56,7 @@ const registry = createModuleRegistry([
   customersModule,
   layawaysModule,
   catalogModule,
+  reportsModule,
   promotionsModule,
   devicesModule,
   settingsModule(desktopRelease),
