@@ -11,6 +11,7 @@ import { createDesktopApiClient } from "../core/session/desktopClient";
 import { createHardwareBridge } from "../core/hardware/hardware";
 import { createModuleRegistry } from "../core/modules/registry";
 import { catalogModule } from "../backoffice/catalog/catalogModule";
+import { fiscalCustomerDialog, fiscalModule, fiscalTicketActions } from "../backoffice/fiscal/fiscalModule";
 import { reportsModule } from "../backoffice/reports/reportsModule";
 import { promotionsModule } from "../backoffice/promotions/promotionsModule";
 import { cashModule } from "../selling/cash/cashModule";
@@ -51,14 +52,15 @@ const hardwareBridge = inHost ? createHardwareBridge() : null;
 const registry = createModuleRegistry([
   homeModule,
   queriesModule,
-  posModule,
+  posModule({ ticketActions: fiscalTicketActions }),
   cashModule,
-  customersModule,
+  customersModule({ fiscalDialog: fiscalCustomerDialog }),
   layawaysModule,
   catalogModule,
   reportsModule,
   promotionsModule,
   devicesModule,
+  fiscalModule,
   settingsModule(desktopRelease),
 ]);
 

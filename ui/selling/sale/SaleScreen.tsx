@@ -58,6 +58,8 @@ export interface SaleScreenProps {
   active: boolean;
   onNavigate: (target: string) => void;
   reportWork: (flags: WorkFlags) => void;
+  /** What the shown ticket offers below "Imprimir ticket" (the invoicing module's actions). */
+  ticketActions?: (sale: Sale) => ReactNode;
 }
 
 interface Selection {
@@ -626,7 +628,7 @@ export function SaleScreen(props: SaleScreenProps) {
         </section>
       </div>
 
-      <CheckoutViews checkout={checkout} />
+      <CheckoutViews checkout={checkout} ticketActions={checkout.ticket ? props.ticketActions?.(checkout.ticket.sale) : undefined} />
       <HeldSalesDialog {...heldSales.dialog} currency={currency} />
     </div>
   );
