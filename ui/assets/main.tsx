@@ -11,6 +11,7 @@ import { createDesktopApiClient } from "../core/session/desktopClient";
 import { createHardwareBridge } from "../core/hardware/hardware";
 import { createModuleRegistry } from "../core/modules/registry";
 import { catalogModule } from "../backoffice/catalog/catalogModule";
+import { inventoryModule } from "../backoffice/inventory/inventoryModule";
 import { fiscalCustomerDialog, fiscalModule, fiscalTicketActions } from "../backoffice/fiscal/fiscalModule";
 import { reportsModule } from "../backoffice/reports/reportsModule";
 import { promotionsModule } from "../backoffice/promotions/promotionsModule";
@@ -19,6 +20,7 @@ import { customersModule } from "../selling/customers/customersModule";
 import { devicesModule } from "../selling/devices/devicesModule";
 import { layawaysModule } from "../selling/layaways/layawaysModule";
 import { posModule } from "../selling/sale/posModule";
+import { CameraScanDialog } from "../selling/search/CameraScanDialog";
 import { homeModule } from "../shell/home/homeModule";
 import { queriesModule } from "../shell/queries/queriesModule";
 import { settingsModule } from "../shell/settings/settingsModule";
@@ -57,6 +59,7 @@ const registry = createModuleRegistry([
   customersModule({ fiscalDialog: fiscalCustomerDialog }),
   layawaysModule,
   catalogModule,
+  inventoryModule({ camera: CameraScanDialog }),
   reportsModule,
   promotionsModule,
   devicesModule,

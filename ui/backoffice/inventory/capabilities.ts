@@ -12,3 +12,5 @@ export function inventoryCapabilities(inputs: CapabilityInputs) {
     transfer: has("inventory.transfer"),
   };
 }
+
+export type InventoryCapabilities = ReturnType<typeof inventoryCapabilities>;

@@ -58,3 +58,63 @@ export const MOVEMENT_LABELS: Record<MovementType, string> = {
   sale: "Venta",
   purchase: "Compra",
 };
+
+export const StockAlertStatus = z.enum(["normal", "low", "reorder", "out_of_stock", "overstock"]);
+export type StockAlertStatus = z.infer<typeof StockAlertStatus>;
+
+export const StockAlert = z.object({
+  warehouseId: Identifier,
+  warehouseName: z.string(),
+  variantId: Identifier,
+  productName: z.string(),
+  variantTitle: z.string(),
+  status: StockAlertStatus,
+  currentStock: DecimalText,
+  suggestedReorder: DecimalText.nullable(),
+});
+export type StockAlert = z.infer<typeof StockAlert>;
+
+export const StockCountLine = z.object({
+  id: Identifier,
+  variantId: Identifier,
+  productName: z.string(),
+  variantTitle: z.string(),
+  primaryCode: z.string().nullable(),
+  expectedQuantity: DecimalText.nullable(),
+  countedQuantity: DecimalText.nullable(),
+  difference: z.string().nullable(),
+});
+export type StockCountLine = z.infer<typeof StockCountLine>;
+
+export const StockCount = z.object({
+  id: Identifier,
+  warehouseName: z.string(),
+  mode: z.enum(["normal", "blind"]),
+  status: z.enum(["draft", "counting", "completed", "cancelled"]),
+  lines: z.array(StockCountLine),
+});
+export type StockCount = z.infer<typeof StockCount>;
+
+export const InventoryLot = z.object({
+  id: Identifier,
+  lotCode: z.string(),
+  variantId: Identifier,
+  productName: z.string(),
+  warehouseId: Identifier,
+  warehouseName: z.string(),
+  acquiredAt: Timestamp,
+  supplierName: z.string().nullable(),
+  expiryStatus: z.enum(["expired", "expiring_soon", "valid"]),
+  quantity: DecimalText,
+  received: DecimalText,
+  sold: DecimalText,
+  transferredOut: DecimalText,
+  adjusted: z.string(),
+});
+export type InventoryLot = z.infer<typeof InventoryLot>;
+
+const DataOf = <S extends z.ZodType>(row: S) => z.object({ data: z.array(row) });
+export const parseStockAlerts = (value: unknown): StockAlert[] => parseRecord(DataOf(StockAlert), value).data;
+export const parseStockCounts = (value: unknown): StockCount[] => parseRecord(DataOf(StockCount), value).data;
+export const parseStockCount = (value: unknown): StockCount => parseRecord(StockCount, value);
+export const parseInventoryLots = (value: unknown): InventoryLot[] => parseRecord(DataOf(InventoryLot), value).data;

@@ -10,7 +10,8 @@ import type { ScanResult } from "./scanChain";
 export interface CameraScanDialogProps {
   open: boolean;
   onOpenChange(open: boolean): void;
-  scan(code: string): Promise<ScanResult>;
+  /** The screen's answer to a read (the sale screen's scan steps, or another screen's lookup); its message is shown. */
+  scan(code: string): Promise<Pick<ScanResult, "message">>;
 }
 
 function phaseText(phase: CameraPhase): string {

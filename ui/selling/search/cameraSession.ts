@@ -25,7 +25,8 @@ export interface CameraSessionDeps {
   openCamera(): Promise<MediaStream>;
   /** Shows the stream in the dialog (null removes it) and starts playing it. */
   showStream(stream: MediaStream | null): Promise<void> | void;
-  scan(code: string): Promise<ScanResult>;
+  /** The screen's answer to a read; only its message is shown. */
+  scan(code: string): Promise<Pick<ScanResult, "message">>;
   onPhase(phase: CameraPhase): void;
   now?(): number;
   setInterval?(tick: () => void, ms: number): unknown;
