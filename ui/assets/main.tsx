@@ -19,6 +19,7 @@ import { cashModule } from "../selling/cash/cashModule";
 import { customersModule } from "../selling/customers/customersModule";
 import { devicesModule } from "../selling/devices/devicesModule";
 import { layawaysModule } from "../selling/layaways/layawaysModule";
+import { integrationsModule } from "../online/integrations/integrationsModule";
 import { posModule } from "../selling/sale/posModule";
 import { CameraScanDialog } from "../selling/search/CameraScanDialog";
 import { homeModule } from "../shell/home/homeModule";
@@ -63,6 +64,7 @@ const registry = createModuleRegistry([
   reportsModule,
   promotionsModule,
   devicesModule,
+  integrationsModule,
   fiscalModule,
   settingsModule(desktopRelease),
 ]);
