@@ -11,6 +11,8 @@ import { createDesktopApiClient } from "../core/session/desktopClient";
 import { createHardwareBridge } from "../core/hardware/hardware";
 import { createModuleRegistry } from "../core/modules/registry";
 import { catalogModule } from "../backoffice/catalog/catalogModule";
+import { productEditor } from "../backoffice/product-editor/productEditorSlot";
+import { ProductFiscalSection } from "../backoffice/fiscal/ProductFiscalSection";
 import { inventoryModule } from "../backoffice/inventory/inventoryModule";
 import { fiscalCustomerDialog, fiscalModule, fiscalTicketActions } from "../backoffice/fiscal/fiscalModule";
 import { reportsModule } from "../backoffice/reports/reportsModule";
@@ -59,7 +61,9 @@ const registry = createModuleRegistry([
   cashModule,
   customersModule({ fiscalDialog: fiscalCustomerDialog }),
   layawaysModule,
-  catalogModule,
+  catalogModule({
+    editor: productEditor({ fiscal: (context) => (panel) => <ProductFiscalSection apiClient={context.apiClient} {...panel} /> }),
+  }),
   inventoryModule({ camera: CameraScanDialog }),
   reportsModule,
   promotionsModule,

@@ -1,5 +1,6 @@
 // The catalog's list: header and its actions, filters, one page of rows and
 // the pager under them.
+import { Photo } from "../../core/files/Photo";
 import { Package, Plus, Search } from "lucide-react";
 import type { FormEvent } from "react";
 import type { ProductSummary } from "../../core/records/products";
@@ -67,14 +68,18 @@ export function CatalogList(props: CatalogListProps) {
       header: "Foto",
       headerHidden: true,
       width: "56px",
-      cell: (row) =>
-        row.imageUrl ? (
-          <img className="vk-catalog__thumb" src={row.imageUrl} alt="" />
-        ) : (
-          <span className="vk-catalog__thumb vk-catalog__thumb--empty" aria-hidden="true">
-            <Package />
-          </span>
-        ),
+      cell: (row) => (
+        <Photo
+          className="vk-catalog__thumb"
+          src={row.imageUrl}
+          alt=""
+          fallback={
+            <span className="vk-catalog__thumb vk-catalog__thumb--empty" aria-hidden="true">
+              <Package />
+            </span>
+          }
+        />
+      ),
     },
     {
       key: "name",

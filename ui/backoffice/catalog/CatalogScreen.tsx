@@ -40,7 +40,7 @@ import {
   type Reference,
 } from "./catalogLoad";
 import { filtersKey, keptSelection, quantitiesByProduct, type ListFilters, type TotalRow } from "./catalogRules";
-import { EditorSlot } from "./EditorSlot";
+import { EditorSlot, type ProductEditorSlot } from "./EditorSlot";
 import { ImportView } from "./ImportView";
 import { ProductDetail } from "./ProductDetail";
 import "./catalog.css";
@@ -56,6 +56,8 @@ export interface CatalogScreenProps {
   onNavigate: (target: string) => void;
   /** Opens the assistant with an import request; null when no assistant is installed. */
   onAssistant: (() => void) | null;
+  /** The product editor, when one is installed. */
+  editor?: ProductEditorSlot;
 }
 
 type View = { kind: "list" } | { kind: "import" } | { kind: "editor"; productId: string | null };
@@ -71,6 +73,7 @@ export function CatalogScreen({
   onCreateProductHandled,
   onNavigate,
   onAssistant,
+  editor,
 }: CatalogScreenProps) {
   const mode = can.mode;
   const [view, setView] = useState<View>({ kind: "list" });
@@ -248,6 +251,24 @@ export function CatalogScreen({
         onImported={() => setListTick((tick) => tick + 1)}
       />
     );
+  }
+  if (view.kind === "editor" && editor && reference) {
+    return editor({
+      organizationId,
+      mode,
+      productId: view.productId,
+      can,
+      reference,
+      warehouses,
+      onReferenceChange: () => void loadReference(api, organizationId).then(setReference),
+      onSaved: (productId) => {
+        setView({ kind: "list" });
+        setSelectedId(productId);
+        setDetailTick((tick) => tick + 1);
+        setListTick((tick) => tick + 1);
+      },
+      onCancel: () => setView({ kind: "list" }),
+    });
   }
   if (view.kind === "editor") {
     return (

@@ -1,10 +1,36 @@
 // Where the product editor opens. Until the editor exists it says so, and
 // shows what a kit could be made of (read once here, never with the list).
-import { useEffect, useState } from "react";
+import { useEffect, useState, type ReactNode } from "react";
+import type { Brand, Category, PriceList, Unit, Warehouse } from "../../core/records/masterData";
 import { Button, Card, Spinner } from "../../kit";
 import type { CatalogApi } from "./catalogLoad";
 import { nounOf, type CatalogMode } from "./catalogRules";
 import { KIT_PRODUCT_LIMIT, loadKitOptions, type KitOptions } from "./kitOptions";
+
+/** What the editor place gives the product editor the composition root puts there. */
+export interface ProductEditorSlotProps {
+  organizationId: string;
+  mode: CatalogMode;
+  /** The product to edit; null creates one. */
+  productId: string | null;
+  can: {
+    manage: boolean;
+    adjustInventory: boolean;
+    categories: boolean;
+    brands: boolean;
+    prices: boolean;
+    priceRules: boolean;
+    fiscalData: boolean;
+    webShop: boolean;
+  };
+  reference: { categories: Category[]; brands: Brand[]; units: Unit[]; priceLists: PriceList[] };
+  warehouses: Warehouse[];
+  /** A category, brand or unit was created in the editor: read the lists again. */
+  onReferenceChange: () => void;
+  onSaved: (productId: string) => void;
+  onCancel: () => void;
+}
+export type ProductEditorSlot = (props: ProductEditorSlotProps) => ReactNode;
 
 export interface EditorSlotProps {
   api: Pick<CatalogApi, "listProducts" | "getProduct">;

@@ -1,5 +1,6 @@
 // One product's detail: header, actions, photos and the tabs of its
 // combinations, stock, prices, web shop and movement history.
+import { Photo } from "../../core/files/Photo";
 import { Package } from "lucide-react";
 import type { InventoryMovement } from "../../core/records/inventory";
 import { MOVEMENT_LABELS } from "../../core/records/inventory";
@@ -159,13 +160,16 @@ export function ProductDetail(props: ProductDetailProps) {
   return (
     <section className="vk-catalog__detail" aria-label={`Detalle de ${product.name}`} aria-busy={props.loading || undefined}>
       <header className="vk-catalog__detail-head">
-        {photos[0] ? (
-          <img className="vk-catalog__photo" src={photos[0]} alt="" />
-        ) : (
-          <span className="vk-catalog__photo vk-catalog__thumb--empty" aria-hidden="true">
-            <Package />
-          </span>
-        )}
+        <Photo
+          className="vk-catalog__photo"
+          src={photos[0]}
+          alt=""
+          fallback={
+            <span className="vk-catalog__photo vk-catalog__thumb--empty" aria-hidden="true">
+              <Package />
+            </span>
+          }
+        />
         <div className="vk-catalog__detail-title">
           <h2>{product.name}</h2>
           <div className="vk-catalog__line">
@@ -194,11 +198,12 @@ export function ProductDetail(props: ProductDetailProps) {
         <ul className="vk-catalog__photo-list">
           {photos.map((url, index) => (
             <li key={`${url}:${index}`}>
-              {url ? (
-                <img className="vk-catalog__thumb" src={url} alt="" />
-              ) : (
-                <span className="vk-catalog__thumb vk-catalog__thumb--empty" />
-              )}
+              <Photo
+                className="vk-catalog__thumb"
+                src={url}
+                alt=""
+                fallback={<span className="vk-catalog__thumb vk-catalog__thumb--empty" />}
+              />
               <span className="vk-catalog__muted">{index === 0 ? "Principal" : `Foto ${index + 1}`}</span>
             </li>
           ))}

@@ -1,9 +1,15 @@
 // The "products" module (and "physical-products" in the service profiles): the catalog.
-import type { ModuleDescriptor } from "../../core/modules/contract";
+import type { ModuleDescriptor, ModuleScreenContext } from "../../core/modules/contract";
 import { catalogCapabilities } from "./capabilities";
 import { CatalogScreen } from "./CatalogScreen";
+import type { ProductEditorSlot } from "./EditorSlot";
 
-export const catalogModule: ModuleDescriptor = {
+export interface CatalogSlots {
+  /** The product editor; without it the editor place says it is coming. */
+  editor?: (context: ModuleScreenContext) => ProductEditorSlot;
+}
+
+export const catalogModule = (slots: CatalogSlots = {}): ModuleDescriptor => ({
   id: "catalog",
   opens: ["products", "physical-products"],
   screen: (context) => (
@@ -18,6 +24,7 @@ export const catalogModule: ModuleDescriptor = {
       onNavigate={context.onNavigate}
       // The screen contract offers no way to open the assistant with a request yet: the button stays hidden.
       onAssistant={null}
+      editor={slots.editor?.(context)}
     />
   ),
-};
+});

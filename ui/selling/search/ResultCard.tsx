@@ -1,6 +1,7 @@
 // One product card of the results or the favorites; a click adds it.
 import { ImageOff } from "lucide-react";
 import { useState } from "react";
+import { Photo } from "../../core/files/Photo";
 import type { PosLookupItem } from "../../core/records/counter";
 import { Money } from "../../kit";
 import { cardStockText, cardVariantText } from "./resultCards";
@@ -20,13 +21,18 @@ export function ResultCard({ item, currency, disabled, onPick }: ResultCardProps
   return (
     <li className="vk-search__item">
       <button type="button" className="vk-search__card" disabled={disabled} onClick={() => onPick(item)}>
-        {photo ? (
-          <img className="vk-search__photo" src={photo} alt="" loading="lazy" onError={() => setFailedUrl(photo)} />
-        ) : (
-          <span className="vk-search__photo vk-search__photo--none" role="img" aria-label="Imagen no disponible">
-            <ImageOff aria-hidden="true" focusable="false" />
-          </span>
-        )}
+        <Photo
+          className="vk-search__photo"
+          src={photo}
+          alt=""
+          loading="lazy"
+          onError={() => setFailedUrl(photo)}
+          fallback={
+            <span className="vk-search__photo vk-search__photo--none" role="img" aria-label="Imagen no disponible">
+              <ImageOff aria-hidden="true" focusable="false" />
+            </span>
+          }
+        />
         <span className="vk-search__name">{item.productName}</span>
         <span className="vk-search__variant">{cardVariantText(item)}</span>
         <span className="vk-search__foot">
