@@ -17,9 +17,11 @@ import { inventoryModule } from "../backoffice/inventory/inventoryModule";
 import { fiscalCustomerDialog, fiscalModule, fiscalTicketActions } from "../backoffice/fiscal/fiscalModule";
 import { reportsModule } from "../backoffice/reports/reportsModule";
 import { promotionsModule } from "../backoffice/promotions/promotionsModule";
+import { appointmentsModule } from "../selling/appointments/appointmentsModule";
 import { cashModule } from "../selling/cash/cashModule";
 import { customersModule } from "../selling/customers/customersModule";
 import { devicesModule } from "../selling/devices/devicesModule";
+import { labelsModule } from "../selling/labels/labelsModule";
 import { layawaysModule } from "../selling/layaways/layawaysModule";
 import { integrationsModule } from "../online/integrations/integrationsModule";
 import { posModule } from "../selling/sale/posModule";
@@ -61,6 +63,8 @@ const registry = createModuleRegistry([
   cashModule,
   customersModule({ fiscalDialog: fiscalCustomerDialog }),
   layawaysModule,
+  appointmentsModule,
+  labelsModule,
   catalogModule({
     editor: productEditor({ fiscal: (context) => (panel) => <ProductFiscalSection apiClient={context.apiClient} {...panel} /> }),
   }),

@@ -1,6 +1,5 @@
 // Label templates, the variant rows to label and internal codes.
 import type { Page } from "../records/common";
-import { InternalCode } from "../records/misc";
 import { z } from "zod";
 import { asGiven, nonEmpty, org, path, query, reply, verbs, type Transport } from "./transport";
 import type { JsonBody } from "./types";
@@ -36,8 +35,9 @@ export function labelOperations(t: Transport) {
           ]),
         reply.body(UncheckedPage),
       ),
-    generateInternalCode: (organizationId: string, variantId: string): Promise<InternalCode> =>
-      post(path`${org(organizationId)}/variants/${variantId}/internal-code`, reply.body(InternalCode)),
+    /** The new code as a label code under `code` (records/labels parses it). */
+    generateInternalCode: (organizationId: string, variantId: string): Promise<unknown> =>
+      post(path`${org(organizationId)}/variants/${variantId}/internal-code`, reply.bodyUnchecked()),
     reserveInternalCode: (organizationId: string, excludedCodes: string[] = [], count = 1): Promise<unknown> =>
       post(path`${org(organizationId)}/internal-codes`, reply.bodyUnchecked(), asGiven({ excludedCodes, count })),
   };

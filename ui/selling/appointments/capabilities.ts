@@ -10,3 +10,5 @@ export function appointmentCapabilities(inputs: CapabilityInputs) {
     manageProviders: has("providers.manage"),
   };
 }
+
+export type AppointmentCapabilities = ReturnType<typeof appointmentCapabilities>;

@@ -5,3 +5,5 @@ export function labelCapabilities(inputs: CapabilityInputs) {
   const { has } = capabilityHelpers(inputs);
   return { manageProducts: has("products.manage"), manageTemplates: has("labels.manage_templates") };
 }
+
+export type LabelCapabilities = ReturnType<typeof labelCapabilities>;
