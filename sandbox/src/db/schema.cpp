@@ -86,10 +86,6 @@ CREATE TABLE IF NOT EXISTS shop_variants(variant_id TEXT PRIMARY KEY, org_id TEX
 CREATE TABLE IF NOT EXISTS product_import_rows(org_id TEXT NOT NULL, source_import_id TEXT NOT NULL,
   source_row INTEGER NOT NULL, product_id TEXT NOT NULL, variant_id TEXT NOT NULL,
   PRIMARY KEY(org_id, source_import_id, source_row));
-CREATE TABLE IF NOT EXISTS promotions(id TEXT PRIMARY KEY, org_id TEXT NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL,
-  percent INTEGER NOT NULL, status TEXT NOT NULL, updated_at TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS promotion_targets(promotion_id TEXT NOT NULL, product_id TEXT NOT NULL,
-  PRIMARY KEY(promotion_id, product_id));
 CREATE TABLE IF NOT EXISTS customers(id TEXT PRIMARY KEY, org_id TEXT NOT NULL, code TEXT NOT NULL, name TEXT NOT NULL,
   phone TEXT, email TEXT, status TEXT NOT NULL, credit_enabled INTEGER NOT NULL, credit_limit INTEGER NOT NULL,
   balance INTEGER NOT NULL, points INTEGER NOT NULL, birthday TEXT, notes TEXT, credit_term_days INTEGER,
@@ -154,6 +150,7 @@ CREATE TABLE IF NOT EXISTS counters(scope TEXT PRIMARY KEY, value INTEGER NOT NU
 void createSchema(Connection& c) {
   c.exec(kSchema);
   createIntegrationsSchema(c);
+  createPromotionsSchema(c);
 }
 
 void dropSchema(Connection& c) {

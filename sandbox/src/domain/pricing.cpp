@@ -1,8 +1,11 @@
 #include "domain/pricing.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
+#include "domain/promotions.h"
+#include "util/clock.h"
 #include "util/crypto.h"
 
 namespace veskar::domain {
@@ -12,13 +15,6 @@ using nlohmann::json;
 namespace {
 
 const std::string kSaleTotal = "El total de la venta";
-
-std::string compact(dec::Fixed v) {
-  std::string s = dec::format(v);
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s;
-}
 
 int fractionDigits(dec::Fixed v) {
   v %= dec::kOne;
@@ -123,13 +119,23 @@ void authorizeSaleInput(const api::Ctx& c, const SaleInput& in) {
 }
 
 Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in) {
+  return priceSaleAt(c, orgId, in, clock::nowMillis());
+}
+
+// The order of pricing: (1) an automatic price rule reached by the sale, on the default list,
+// moves the whole sale to the rule's list; (2) each line takes its list price (the default
+// list's when the list has none) and, when the cashier chose it, the wholesale tier its
+// quantity reaches; (3) the automatic offers running at that instant take their discounts on
+// the lines not sold at a wholesale price; (4) then manual line discounts, taxes, the sale
+// discount and points.
+Quote priceSaleAt(db::Connection& c, const std::string& orgId, const SaleInput& in, std::int64_t atMillis) {
   Quote q;
   auto list = priceList(c, orgId, in.priceListId);
   if (!list) api::fail(422, "invalid_price_list", "La lista de precios no está activa.");
   q.priceList = *list;
   PriceListInfo fallback = defaultPriceList(c, orgId);
 
-  json facts = json::array();
+  std::vector<TargetKeys> keys;
   for (const auto& line : in.lines) {
     auto v = loadVariant(c, orgId, line.variantId);
     if (!v || !v->sellable())
@@ -149,61 +155,121 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
     if (!v->fractional && digits > 0) api::fail(422, "invalid_quantity", label + ": se vende por piezas completas.");
     if (v->fractional && digits > v->precision)
       api::fail(422, "invalid_quantity", label + ": usa hasta " + std::to_string(v->precision) + " decimales.");
-    // Every figure below is checked: one the API cannot carry is refused, never wrapped around.
-    const std::string lineAmount = label + ": el importe de la línea";
-    const std::string unitPrice = label + ": el precio de la presentación";
     p.baseQuantity = api::withinRange(dec::mul(line.quantity, p.factor), label + ": la cantidad en unidades base");
+    auto owner = c.prepare("SELECT category_id, brand_id FROM products WHERE id = ?");
+    owner.bindAll(v->productId);
+    TargetKeys k{v->productId, v->variantId, std::nullopt, std::nullopt};
+    if (owner.step()) k.categoryId = owner.optText(0), k.brandId = owner.optText(1);
+    keys.push_back(std::move(k));
+    p.v = std::move(*v);
+    q.lines.push_back(std::move(p));
+  }
 
-    // Retail price: the presentation's own price in the list, else the base price times the factor;
-    // a product without a price in the chosen list sells at the default list's price.
-    std::optional<dec::Fixed> price;
-    std::string source = q.priceList.id;
-    auto priceIn = [&](const std::string& listId) -> std::optional<dec::Fixed> {
-      if (p.presentation) {
-        auto it = p.presentation->prices.find(listId);
-        if (it != p.presentation->prices.end()) return it->second;
-      }
-      auto it = v->prices.find(listId);
-      if (it != v->prices.end()) return api::withinRange(dec::mul(it->second, p.factor), unitPrice);
-      return std::nullopt;
-    };
-    price = priceIn(q.priceList.id);
-    if (!price) {
-      price = priceIn(fallback.id);
-      source = fallback.id;
+  // Every figure below is checked: one the API cannot carry is refused, never wrapped around.
+  // Retail price: the presentation's own price in the list, else the base price times the factor;
+  // a product without a price in the chosen list sells at the default list's price.
+  auto retailIn = [&](const PricedLine& p, const std::string& listId) -> std::optional<dec::Fixed> {
+    if (p.presentation) {
+      auto it = p.presentation->prices.find(listId);
+      if (it != p.presentation->prices.end()) return it->second;
     }
-    if (!price) api::fail(422, "missing_price", label + " no tiene precio en la lista " + q.priceList.name + ".");
-    p.unitPrice = *price;
+    auto it = p.v.prices.find(listId);
+    if (it != p.v.prices.end())
+      return api::withinRange(dec::mul(it->second, p.factor), p.v.productName + ": el precio de la presentación");
+    return std::nullopt;
+  };
+  auto retail = [&](const PricedLine& p, std::string& source) {
+    source = q.priceList.id;
+    auto price = retailIn(p, q.priceList.id);
+    if (!price) price = retailIn(p, fallback.id), source = fallback.id;
+    if (!price)
+      api::fail(422, "missing_price", p.v.productName + " no tiene precio en la lista " + q.priceList.name + ".");
+    return *price;
+  };
 
-    // Wholesale, when the cashier chose it and the quantity reaches a tier.
-    if (line.priceMode == "wholesale" && v->wholesaleEnabled) {
+  // (1) Automatic price rules, measured at the prices of the list the sale started with.
+  if (q.priceList.id == fallback.id) {
+    const PriceRule* chosen = nullptr;
+    auto rules = loadPriceRules(c, orgId);
+    for (const auto& rule : rules) {
+      if (rule.status != "active") continue;
+      dec::Fixed measure = 0;
+      for (std::size_t i = 0; i < q.lines.size(); ++i) {
+        if (!targetsMatch(rule.targets, keys[i])) continue;
+        const auto& p = q.lines[i];
+        std::string source;
+        dec::Fixed add = rule.conditionType == "minimum_amount"
+                             ? api::withinRange(dec::mul(p.in->quantity, retail(p, source)), kSaleTotal)
+                         : rule.quantityMode == "base" ? p.baseQuantity
+                                                       : p.in->quantity;
+        measure = api::withinRange(dec::add(measure, add), kSaleTotal);
+      }
+      if (measure == 0 || measure < rule.threshold) continue;
+      auto target = priceList(c, orgId, rule.priceListId);
+      if (!target) continue;
+      bool better =
+          !chosen || rule.priority > chosen->priority ||
+          (rule.priority == chosen->priority &&
+           (rule.threshold > chosen->threshold || (rule.threshold == chosen->threshold && rule.id < chosen->id)));
+      if (better) chosen = &rule;
+    }
+    if (chosen) {
+      q.priceList = *priceList(c, orgId, chosen->priceListId);
+      q.rule = AppliedRule{chosen->id, chosen->name, priceRuleExplanation(*chosen)};
+    }
+  }
+
+  // (2) List prices and wholesale tiers.
+  std::vector<std::string> sources;
+  std::vector<OfferLine> offerLines;
+  for (auto& p : q.lines) {
+    const std::string label = p.v.productName;
+    std::string source;
+    p.unitPrice = retail(p, source);
+    sources.push_back(source);
+    if (p.in->priceMode == "wholesale" && p.v.wholesaleEnabled) {
       const TierInfo* tier = nullptr;
-      for (const auto& t : v->tiers)
+      for (const auto& t : p.v.tiers)
         if (t.fromQuantity <= p.baseQuantity / dec::kOne) tier = &t;
       if (tier) {
-        p.unitPrice = api::withinRange(dec::mul(tier->unitPrice, p.factor), unitPrice);
+        p.unitPrice = api::withinRange(dec::mul(tier->unitPrice, p.factor), label + ": el precio de la presentación");
         p.wholesaleApplied = true;
       }
     }
-    p.gross = api::withinRange(dec::mul(line.quantity, p.unitPrice), lineAmount);
+    p.gross = api::withinRange(dec::mul(p.in->quantity, p.unitPrice), label + ": el importe de la línea");
+    offerLines.push_back({p.in->quantity, p.unitPrice, p.gross, p.gross});
+  }
 
-    // Percentage promotions of the product (the best one applies; wholesale lines keep their price).
-    json promoFacts = json::array();
-    if (!p.wholesaleApplied) {
-      auto promos = c.prepare(
-          "SELECT pr.id, pr.name, pr.type, pr.percent FROM promotions pr JOIN promotion_targets t "
-          "ON t.promotion_id = pr.id WHERE t.product_id = ? AND pr.org_id = ? AND pr.status = 'active' "
-          "ORDER BY pr.percent DESC, pr.id LIMIT 1");
-      promos.bindAll(v->productId, orgId);
-      if (promos.step()) {
-        dec::Fixed pct = promos.i64(3);
-        dec::Fixed off = api::withinRange(dec::scale(p.gross, pct, dec::fromInt(100)), lineAmount);
-        p.promos.push_back(
-            {promos.text(0), promos.text(1), promos.text(2), compact(pct) + " % de descuento", line.quantity, off});
-        p.promo = off;
-        promoFacts.push_back({promos.text(0), pct, off});
-      }
-    }
+  // (3) Automatic offers running at the instant; lines at a wholesale price keep it.
+  std::vector<Promotion> running;
+  for (auto& promo : loadPromotions(c, orgId))
+    if (promo.appliesAt(atMillis)) running.push_back(std::move(promo));
+  std::vector<OfferCandidate> candidates;
+  for (const auto& promo : running) {
+    OfferCandidate cand{promo.id, promo.priority, promo.stackable, promo.terms(), {}};
+    for (std::size_t i = 0; i < q.lines.size(); ++i)
+      if (!q.lines[i].wholesaleApplied && targetsMatch(promo.targets, keys[i])) cand.lines.push_back(i);
+    if (!cand.lines.empty()) candidates.push_back(std::move(cand));
+  }
+  std::vector<json> promoFacts(q.lines.size(), json::array());
+  for (const auto& a : chooseOffers(candidates, offerLines)) {
+    const Promotion& promo = *std::find_if(running.begin(), running.end(),
+                                           [&](const Promotion& r) { return r.id == candidates[a.candidate].id; });
+    PricedLine& p = q.lines[a.line];
+    p.promos.push_back(
+        {promo.id, promo.name, promo.type, promotionSnapshot(promo), a.share.affectedQuantity, a.share.discount});
+    p.promo += a.share.discount;
+    promoFacts[a.line].push_back({promo.id, promotionSnapshot(promo), a.share.affectedQuantity, a.share.discount});
+  }
+
+  // (4) Manual discounts and taxes.
+  json facts = json::array();
+  for (std::size_t i = 0; i < q.lines.size(); ++i) {
+    PricedLine& p = q.lines[i];
+    const SaleLineInput& line = *p.in;
+    const VariantInfo* v = &p.v;
+    const std::string label = v->productName;
+    const std::string lineAmount = label + ": el importe de la línea";
     p.manual = line.discount;
     if (p.manual > p.gross - p.promo)
       api::fail(422, "discount_too_large", label + ": el descuento supera el importe de la línea.");
@@ -228,11 +294,11 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
     // checked on its own when the sale completes.
     facts.push_back({{"variant", v->variantId},
                      {"factor", p.factor},
-                     {"priceSource", source},
+                     {"priceSource", sources[i]},
                      {"unitPrice", p.unitPrice},
                      {"wholesaleApplied", p.wholesaleApplied},
                      {"gross", p.gross},
-                     {"promotions", promoFacts},
+                     {"promotions", promoFacts[i]},
                      {"manual", p.manual},
                      {"tax", {v->taxTreatment, v->taxRate, v->taxIncluded, p.tax}},
                      {"total", p.total}});
@@ -243,8 +309,6 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
                                {&q.taxTotal, p.tax},
                                {&q.total, p.total}})
       *sum = api::withinRange(dec::add(*sum, amount), kSaleTotal);
-    p.v = std::move(*v);
-    q.lines.push_back(std::move(p));
   }
 
   // Points: each point is worth the programme's redemption value.
@@ -273,9 +337,10 @@ Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in
   q.discountTotal = api::withinRange(dec::add(q.promoTotal + q.lineDiscountTotal, q.saleDiscount + q.loyaltyTotal),
                                      "El ahorro total de la venta");
 
-  json fingerprintInput = {{"input", in.canonical()}, {"priceList", q.priceList.id},    {"lines", facts},
-                           {"loyalty", loyaltyFacts}, {"saleDiscount", q.saleDiscount}, {"total", q.total},
-                           {"tax", q.taxTotal}};
+  json ruleFact = q.rule ? json{q.rule->id, q.rule->explanation} : json(nullptr);
+  json fingerprintInput = {
+      {"input", in.canonical()}, {"priceList", q.priceList.id},    {"rule", ruleFact}, {"lines", facts},
+      {"loyalty", loyaltyFacts}, {"saleDiscount", q.saleDiscount}, {"total", q.total}, {"tax", q.taxTotal}};
   q.fingerprint = crypto::sha256Hex(fingerprintInput.dump());
   return q;
 }
@@ -321,21 +386,23 @@ json quoteJson(const Quote& q, const std::string& calculatedAt) {
                            {"discountAmount", dec::format(total)},
                            {"explanation", p.ruleSnapshot}});
   }
-  return json{{"quoteFingerprint", q.fingerprint},
-              {"priceListId", q.priceList.id},
-              {"priceListName", q.priceList.name},
-              {"automaticPriceRule", nullptr},
-              {"subtotal", dec::format(q.subtotal)},
-              {"promotionDiscountTotal", dec::format(q.promoTotal)},
-              {"lineDiscountTotal", dec::format(q.lineDiscountTotal)},
-              {"saleDiscountAmount", dec::format(q.saleDiscount)},
-              {"loyaltyPointsRedeemed", q.loyaltyPoints},
-              {"loyaltyRedemptionTotal", dec::format(q.loyaltyTotal)},
-              {"discountTotal", dec::format(q.discountTotal)},
-              {"total", dec::format(q.total)},
-              {"lines", lines},
-              {"appliedPromotions", appliedList},
-              {"calculatedAt", calculatedAt}};
+  return json{
+      {"quoteFingerprint", q.fingerprint},
+      {"priceListId", q.priceList.id},
+      {"priceListName", q.priceList.name},
+      {"automaticPriceRule",
+       q.rule ? json{{"id", q.rule->id}, {"name", q.rule->name}, {"explanation", q.rule->explanation}} : json(nullptr)},
+      {"subtotal", dec::format(q.subtotal)},
+      {"promotionDiscountTotal", dec::format(q.promoTotal)},
+      {"lineDiscountTotal", dec::format(q.lineDiscountTotal)},
+      {"saleDiscountAmount", dec::format(q.saleDiscount)},
+      {"loyaltyPointsRedeemed", q.loyaltyPoints},
+      {"loyaltyRedemptionTotal", dec::format(q.loyaltyTotal)},
+      {"discountTotal", dec::format(q.discountTotal)},
+      {"total", dec::format(q.total)},
+      {"lines", lines},
+      {"appliedPromotions", appliedList},
+      {"calculatedAt", calculatedAt}};
 }
 
 }  // namespace veskar::domain

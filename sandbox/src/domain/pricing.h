@@ -64,8 +64,16 @@ struct PricedLine {
   std::vector<AppliedPromo> promos;
 };
 
+// An automatic price rule that moved the whole sale to its price list.
+struct AppliedRule {
+  std::string id;
+  std::string name;
+  std::string explanation;
+};
+
 struct Quote {
   PriceListInfo priceList;
+  std::optional<AppliedRule> rule;
   std::vector<PricedLine> lines;
   dec::Fixed subtotal = 0, promoTotal = 0, lineDiscountTotal = 0, saleDiscount = 0, loyaltyTotal = 0, discountTotal = 0,
              taxTotal = 0, total = 0;
@@ -76,6 +84,8 @@ struct Quote {
 };
 
 Quote priceSale(db::Connection& c, const std::string& orgId, const SaleInput& in);
+// The same pricing at a given instant (automatic offers run inside their schedules).
+Quote priceSaleAt(db::Connection& c, const std::string& orgId, const SaleInput& in, std::int64_t atMillis);
 // What the line takes of one of its bundle's components, in base units; 422 past the range.
 dec::Fixed consumedOf(const PricedLine& line, const ComponentInfo& component);
 nlohmann::json quoteJson(const Quote& q, const std::string& calculatedAt);

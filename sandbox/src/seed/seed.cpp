@@ -10,6 +10,7 @@
 #include "domain/layaway.h"
 #include "domain/permissions.h"
 #include "seed/demo_users.h"
+#include "seed/promotions_seed.h"
 #include "util/clock.h"
 #include "util/crypto.h"
 #include "util/decimal.h"
@@ -171,6 +172,7 @@ class Seeder {
     esperanza();
     pinos();
     notices();
+    seedPromotions(c_, id("org:esperanza"));
   }
 
  private:
@@ -369,13 +371,6 @@ class Seeder {
     std::string bundleVariant = cat.variantByName["Despensa básica"];
     for (const auto& [name, qty] : kBundleParts)
       c_.run("INSERT INTO components VALUES(?,?,?)", bundleVariant, cat.variantByName[name], dec::fromInt(qty));
-
-    // One simple promotion so quotes can show how offers are applied.
-    std::string promo = id("promotion:" + org + ":botanas");
-    c_.run("INSERT INTO promotions VALUES(?,?,?,?,?,?,?)", promo, org, "Promo botanas 10 %", "percentage_discount",
-           money("10"), "active", now_);
-    for (const char* name : {"Papas Sabritas Original 45 g", "Papas Sabritas Adobadas 45 g"})
-      c_.run("INSERT INTO promotion_targets VALUES(?,?)", promo, id(std::string("product:") + org + ":" + name));
 
     c_.run("INSERT INTO loyalty_settings VALUES(?,1,?,1,?,20,?)", org, money("20"), money("0.50"), now_);
     customers(org);
