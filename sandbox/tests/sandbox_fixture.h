@@ -54,10 +54,11 @@ class Sandbox {
     cli.set_read_timeout(10, 0);
     if (!token.empty()) extra.emplace("authorization", "Bearer " + token);
     std::string payload = body ? body->dump() : "";
-    httplib::Result r = method == "GET"    ? cli.Get(path.c_str(), extra)
-                        : method == "POST" ? cli.Post(path.c_str(), extra, payload, "application/json")
-                        : method == "PUT"  ? cli.Put(path.c_str(), extra, payload, "application/json")
-                                           : cli.Delete(path.c_str(), extra);
+    httplib::Result r = method == "GET"     ? cli.Get(path.c_str(), extra)
+                        : method == "POST"  ? cli.Post(path.c_str(), extra, payload, "application/json")
+                        : method == "PUT"   ? cli.Put(path.c_str(), extra, payload, "application/json")
+                        : method == "PATCH" ? cli.Patch(path.c_str(), extra, payload, "application/json")
+                                            : cli.Delete(path.c_str(), extra);
     if (!r) return {};
     return Response{r->status, r->body.empty() ? json() : json::parse(r->body, nullptr, false)};
   }

@@ -8,6 +8,8 @@ void createSchema(Connection& c);
 void createIntegrationsSchema(Connection& c);
 // Drops every table (used by --reset before seeding again).
 void dropSchema(Connection& c);
+// Transfers, stock counts, stock policies and lots.
+void createInventorySchema(Connection& c);
 // Automatic offers, automatic price-list rules and their targets.
 void createPromotionsSchema(Connection& c);
 }  // namespace veskar::db

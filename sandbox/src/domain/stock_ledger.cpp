@@ -1,5 +1,6 @@
 #include "domain/stock_ledger.h"
 
+#include "domain/lots.h"
 #include "util/crypto.h"
 
 namespace veskar::domain {
@@ -62,17 +63,19 @@ std::string takeForSale(db::Connection& c, const std::string& orgId, const std::
       warehouseId, variantId, -quantity, now);
   c.run("INSERT INTO inventory_movements VALUES(?,?,?,?,?,'sale',?,?)", id, orgId, warehouseId, variantId, -quantity,
         saleId, now);
+  // The sale already passed the stock check; lots give what they hold, soonest expiry first.
+  if (tracksLots(c, variantId)) recordLotShares(c, id, *fefoPlan(c, warehouseId, variantId, quantity, true), -1);
   return id;
 }
 
-std::string postManual(db::Connection& c, const ManualMovement& m) {
+std::string postManual(db::Connection& c, const ManualMovement& m, const std::optional<std::string>& referenceId) {
   std::string id = crypto::uuid4();
   c.run(
       "INSERT INTO stock VALUES(?,?,?,?) ON CONFLICT(warehouse_id, variant_id) DO UPDATE SET "
       "quantity = quantity + excluded.quantity, updated_at = excluded.updated_at",
       m.warehouseId, m.variantId, m.delta, m.now);
   c.run("INSERT INTO inventory_movements VALUES(?,?,?,?,?,?,?,?)", id, m.orgId, m.warehouseId, m.variantId, m.delta,
-        m.type, std::optional<std::string>(), m.now);
+        m.type, referenceId, m.now);
   c.run("INSERT INTO movement_details VALUES(?,?,?,?,?,?)", id, m.operationId, m.reasonCode, m.note, m.userId,
         m.userName);
   return id;

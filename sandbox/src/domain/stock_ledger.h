@@ -34,7 +34,8 @@ std::vector<Held> heldBy(db::Connection& c, const std::string& referenceId);
 std::vector<Held> releaseAll(db::Connection& c, const std::string& orgId, const std::string& referenceId,
                              const std::string& now);
 
-// Takes `quantity` off the shelf for a sale; returns the movement's id.
+// Takes `quantity` off the shelf for a sale, from the lots soonest to expire when the variant
+// is tracked by lots; returns the movement's id.
 std::string takeForSale(db::Connection& c, const std::string& orgId, const std::string& warehouseId,
                         const std::string& variantId, dec::Fixed quantity, const std::string& saleId,
                         const std::string& now);
@@ -52,6 +53,8 @@ struct ManualMovement {
   std::string now;
 };
 // Posts the movement and updates the cached on-hand balance; returns the movement's id.
-std::string postManual(db::Connection& c, const ManualMovement& m);
+// `referenceId` names the transfer or count behind it.
+std::string postManual(db::Connection& c, const ManualMovement& m,
+                       const std::optional<std::string>& referenceId = std::nullopt);
 
 }  // namespace veskar::domain

@@ -1,8 +1,11 @@
 // Stock as the catalog and the inventory screen read and move it: rows per warehouse and
-// variant, branch totals, the movement history, opening stock and adjustments.
+// variant, branch totals, the movement history, opening stock and adjustments (into or out of
+// lots for variants tracked by lots). Transfers, counts, policies and lots have files of their own.
 #include "domain/inventory_history.h"
+#include "domain/lots.h"
 #include "domain/stock_ledger.h"
 #include "http/idempotency.h"
+#include "routes/inventory_scope.h"
 #include "routes/routes.h"
 #include "util/clock.h"
 #include "util/crypto.h"
@@ -14,51 +17,11 @@ using http::Access;
 
 namespace {
 
-bool branchAllowed(const api::Ctx& c, const std::string& branchId) {
-  return c.member->allBranches || c.member->branches.count(branchId) > 0;
-}
-
-std::optional<std::string> uuidQuery(const api::Ctx& c, const char* name) {
-  auto v = c.query(name);
-  if (!v || v->empty()) return std::nullopt;
-  if (!crypto::isUuid(*v)) api::fail(422, "validation_error", std::string("El parámetro ") + name + " no es válido.");
-  return v;
-}
-
-std::optional<std::string> textQuery(const api::Ctx& c, const char* name, std::size_t maxLen) {
-  auto v = c.query(name);
-  if (!v || v->empty()) return std::nullopt;
-  if (v->size() > maxLen)
-    api::fail(422, "validation_error",
-              std::string("El parámetro ") + name + " admite hasta " + std::to_string(maxLen) + " caracteres.");
-  return v;
-}
-
-struct WarehouseRow {
-  std::string id, branchId, name;
-};
-
-// The warehouse, refused unless it belongs to the organization and to a branch the user works in.
-WarehouseRow warehouseFor(const api::Ctx& c, const std::string& id) {
-  auto st = c.db.prepare("SELECT id, branch_id, name, status FROM warehouses WHERE id = ? AND org_id = ?");
-  st.bindAll(id, c.orgId());
-  if (!st.step()) api::fail(422, "invalid_warehouse", "El almacén no existe.");
-  if (!branchAllowed(c, st.text(1)))
-    api::fail(403, "branch_forbidden", "Tu usuario no tiene acceso a la sucursal de este almacén.");
-  if (st.text(3) != "active") api::fail(422, "inactive_warehouse", "El almacén no está activo.");
-  return {st.text(0), st.text(1), st.text(2)};
-}
-
-// The variant, refused unless its product keeps stock.
-void requireStockedVariant(const api::Ctx& c, const std::string& variantId) {
-  auto st = c.db.prepare(
-      "SELECT p.track_inventory, p.catalog_kind FROM variants v JOIN products p ON p.id = v.product_id WHERE v.id = ? "
-      "AND v.org_id = ?");
-  st.bindAll(variantId, c.orgId());
-  if (!st.step()) api::fail(422, "invalid_variant", "La variante no existe.");
-  if (!st.flag(0) || st.text(1) != "stocked_product")
-    api::fail(422, "not_stocked", "Este producto no lleva inventario.");
-}
+using stock::branchAllowed;
+using stock::requireStockedVariant;
+using stock::textQuery;
+using stock::uuidQuery;
+using stock::warehouseFor;
 
 // Rows of every active stocked variant in every warehouse the user may see, zero when never moved.
 api::Reply listInventory(api::Ctx& c) {
@@ -192,8 +155,42 @@ api::Reply listMovements(api::Ctx& c) {
 struct MoveRequest {
   std::string operationId, warehouseId, variantId, type, reason;
   dec::Fixed delta = 0;
-  std::optional<std::string> note;
+  std::optional<std::string> note, lotId, lotCode, expirationDate;
 };
+
+// The lots a movement of a tracked variant goes into or comes out of: an inflow names its lot
+// (by id, or by code for a new one), an outflow takes the named lot or the soonest to expire.
+std::vector<domain::LotShare> lotSharesFor(api::Ctx& c, const MoveRequest& m) {
+  bool tracked = domain::tracksLots(c.db, m.variantId);
+  if (!tracked) {
+    if (m.lotId || m.lotCode)
+      api::fail(422, "lots_unavailable", "El control por lotes no está activo para esta variante.");
+    return {};
+  }
+  if (m.type == "opening")
+    api::fail(422, "lot_required",
+              "Esta variante se controla por lotes: registra su entrada como ajuste indicando el lote.");
+  dec::Fixed quantity = m.delta < 0 ? -m.delta : m.delta;
+  if (m.lotId) {
+    auto st = c.db.prepare("SELECT 1 FROM inventory_lots WHERE id = ? AND warehouse_id = ? AND variant_id = ?");
+    st.bindAll(*m.lotId, m.warehouseId, m.variantId);
+    if (!st.step()) api::fail(422, "invalid_lot", "El lote no pertenece a esta variante en este almacén.");
+    if (m.delta < 0 && domain::lotQuantity(c.db, *m.lotId) < quantity)
+      api::fail(422, "insufficient_lot",
+                "El lote sólo tiene " + dec::format(domain::lotQuantity(c.db, *m.lotId)) + " en existencia.");
+    return {{*m.lotId, quantity}};
+  }
+  if (m.delta > 0) {
+    if (!m.lotCode)
+      api::fail(422, "lot_required", "Esta variante se controla por lotes: indica el lote de la entrada.");
+    std::string lot = domain::lotFor(c.db, c.orgId(), m.warehouseId, m.variantId,
+                                     {*m.lotCode, m.expirationDate, std::nullopt, clock::nowIso()});
+    return {{lot, quantity}};
+  }
+  auto plan = domain::fefoPlan(c.db, m.warehouseId, m.variantId, quantity);
+  if (!plan) api::fail(422, "insufficient_lot", "Los lotes de este almacén no alcanzan para la salida.");
+  return *plan;
+}
 
 // Posts one opening or adjustment once per operation id; refuses a balance below zero or below
 // what open layaways hold.
@@ -214,16 +211,13 @@ api::Reply postMove(api::Ctx& c, const json& body, const MoveRequest& m, const c
   if (m.delta < 0 && result < reserved)
     api::fail(422, "reserved_stock",
               "La salida tomaría mercancía apartada: hay " + dec::format(reserved) + " apartados en el almacén.");
+  auto shares = lotSharesFor(c, m);
   domain::ManualMovement mv{c.orgId(), m.warehouseId,      m.variantId,    m.delta,
                             m.type,    m.reason,           m.operationId,  m.note,
                             c.me().id, c.me().displayName, clock::nowIso()};
   std::string id = domain::postManual(c.db, mv);
-  domain::MovementQuery q;
-  q.orgId = c.orgId();
-  q.movementId = id;
-  q.warehouseId = m.warehouseId;
-  q.variantId = m.variantId;
-  json movement = domain::movements(c.db, q).at(0);
+  domain::recordLotShares(c.db, id, shares, m.delta < 0 ? -1 : 1);
+  json movement = stock::movementRecord(c, id, m.warehouseId, m.variantId);
   api::Reply reply{201, {{"movement", movement}, {"quantity", dec::format(result)}, {"replayed", false}}, {}, {}};
   once.remember(reply);
   tx.commit();
@@ -244,15 +238,15 @@ api::Reply adjust(api::Ctx& c) {
   dec::Fixed quantity = f.decimal("quantity", true);
   m.reason = f.oneOf("reasonCode", {"count_correction", "damage", "loss", "found", "other"});
   m.note = f.optText("note", 1000);
-  auto lotId = f.optUuid("lotId");
-  auto lotCode = f.optStr("lotCode", 1, 160);
+  m.lotId = f.optUuid("lotId");
+  m.lotCode = f.optStr("lotCode", 1, 160);
   if (f.has("expirationDate")) {
     std::string date = f.str("expirationDate", 10, 10);
     if (!clock::parseIso(date)) api::invalid(f.path("expirationDate"), "usa el formato AAAA-MM-DD");
+    m.expirationDate = date;
   }
   if (m.reason == "other" && !m.note) api::fail(422, "validation_error", "La razón other requiere una nota.");
-  if (direction == "out" && lotCode) api::fail(422, "validation_error", "Una salida identifica el lote por id.");
-  if (lotId || lotCode) api::fail(422, "lots_unavailable", "El control por lotes no está activo para esta variante.");
+  if (direction == "out" && m.lotCode) api::fail(422, "validation_error", "Una salida identifica el lote por id.");
   warehouseFor(c, m.warehouseId);
   requireStockedVariant(c, m.variantId);
   m.type = direction == "in" ? "adjustment_in" : "adjustment_out";
@@ -286,6 +280,10 @@ void inventory(http::Router& r, App&) {
   r.add("GET", route("/inventory/movements"), Access::Org, listMovements);
   r.add("POST", route("/inventory/adjustments"), Access::Org, adjust);
   r.add("POST", route("/inventory/opening"), Access::Org, opening);
+  stock::transferRoutes(r);
+  stock::countRoutes(r);
+  stock::policyRoutes(r);
+  stock::lotRoutes(r);
 }
 
 }  // namespace veskar::routes

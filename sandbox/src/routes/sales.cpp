@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "domain/customer_account.h"
 #include "domain/pricing.h"
+#include "domain/stock_ledger.h"
 #include "http/idempotency.h"
 #include "routes/routes.h"
 #include "util/clock.h"
@@ -304,12 +305,7 @@ json complete(api::Ctx& c, const SaleInput& in, const std::vector<PaymentIn>& pa
   // Inventory: one movement per stocked line or consumed component.
   std::map<std::string, std::string> componentMoves;
   auto takeStock = [&](const std::string& variantId, dec::Fixed qty) {
-    std::string moveId = crypto::uuid4();
-    c.db.run("UPDATE stock SET quantity = quantity - ?, updated_at = ? WHERE warehouse_id = ? AND variant_id = ?", qty,
-             now, in.warehouseId, variantId);
-    c.db.run("INSERT INTO inventory_movements VALUES(?,?,?,?,?,'sale',?,?)", moveId, c.orgId(), in.warehouseId,
-             variantId, -qty, meta.id, now);
-    return moveId;
+    return domain::takeForSale(c.db, c.orgId(), in.warehouseId, variantId, qty, meta.id, now);
   };
   for (std::size_t i = 0; i < q.lines.size(); ++i) {
     const auto& l = q.lines[i];

@@ -10,6 +10,7 @@
 #include "domain/layaway.h"
 #include "domain/permissions.h"
 #include "seed/demo_users.h"
+#include "seed/inventory_seed.h"
 #include "seed/promotions_seed.h"
 #include "util/clock.h"
 #include "util/crypto.h"
@@ -170,6 +171,7 @@ class Seeder {
   void run() {
     users();
     esperanza();
+    seedInventory(c_);
     pinos();
     notices();
     seedPromotions(c_, id("org:esperanza"));
