@@ -403,7 +403,12 @@ export function ProductEditor(props: ProductEditorProps) {
       : null;
 
   return (
-    <form className="vk-screen vk-screen--stack vk-editor" onSubmit={save} aria-label={stored ? `Editar ${stored.name}` : `Nuevo ${noun}`}>
+    <form
+      className="vk-screen vk-screen--stack vk-editor"
+      noValidate
+      onSubmit={save}
+      aria-label={stored ? `Editar ${stored.name}` : `Nuevo ${noun}`}
+    >
       <header className="vk-heading-block vk-heading-block--bar">
         <div>
           <Button type="button" variant="ghost" size="sm" onClick={props.onCancel}>
