@@ -11,21 +11,12 @@ import { CountsTab } from "./CountsTab";
 import { activeWarehouses } from "./inventoryRules";
 import type { InventoryApi } from "./inventoryWrites";
 import { LotsTab } from "./LotsTab";
+import type { PanelShared } from "./panelShared";
 
 export interface AdvancedPanelProps {
   api: InventoryApi;
   organizationId: string;
   can: InventoryCapabilities;
-}
-
-export interface PanelShared {
-  api: InventoryApi;
-  organizationId: string;
-  can: InventoryCapabilities;
-  base: AdvancedBase;
-  /** Shows a failure in the panel's banner: the error's message, else the operation's text. */
-  fail: (reason: unknown, fallback: string) => void;
-  reload: () => void;
 }
 
 const EMPTY_LISTS: AdvancedLists = { alerts: [], counts: [], lots: [] };

@@ -3,7 +3,7 @@ import { useState } from "react";
 import { useActionGuard } from "../../core/actions/useActionGuard";
 import type { StockAlert, StockAlertStatus } from "../../core/records/inventory";
 import { Badge, Button, EmptyState, Field, Select } from "../../kit";
-import type { PanelShared } from "./AdvancedPanel";
+import type { PanelShared } from "./panelShared";
 import { ALERT_LABELS, alertTone, optionLabel, policyRequest } from "./advancedRules";
 import { activeWarehouses, shownQuantity, warehouseLabel } from "./inventoryRules";
 

@@ -5,7 +5,7 @@ import { useActionGuard } from "../../core/actions/useActionGuard";
 import { useOperationIdKeeper } from "../../core/actions/useOperationId";
 import { parseStockCount, type StockCount } from "../../core/records/inventory";
 import { AlertLine, Badge, Button, EmptyState, Field, Select } from "../../kit";
-import type { PanelShared } from "./AdvancedPanel";
+import type { PanelShared } from "./panelShared";
 import { captureLines, capturedFields, countTone, filterOptions, optionLabel } from "./advancedRules";
 import { activeWarehouses, shownQuantity, warehouseLabel } from "./inventoryRules";
 import { submitCountCompletion } from "./inventoryWrites";

@@ -5,7 +5,7 @@ import { useActionGuard } from "../../core/actions/useActionGuard";
 import { useOperationIdKeeper } from "../../core/actions/useOperationId";
 import type { InventoryLot } from "../../core/records/inventory";
 import { Button, Dialog, ErrorLine, Field, Select } from "../../kit";
-import type { PanelShared } from "./AdvancedPanel";
+import type { PanelShared } from "./panelShared";
 import { activeWarehouses, readQuantity, warehouseLabel } from "./inventoryRules";
 import { submitLotDamage, submitLotTransfer } from "./inventoryWrites";
 import { errorText } from "../../core/actions/errorText";

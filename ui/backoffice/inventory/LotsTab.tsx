@@ -3,7 +3,7 @@ import { useState } from "react";
 import { useActionGuard } from "../../core/actions/useActionGuard";
 import type { InventoryLot } from "../../core/records/inventory";
 import { Badge, Button, EmptyState, Field, Select } from "../../kit";
-import type { PanelShared } from "./AdvancedPanel";
+import type { PanelShared } from "./panelShared";
 import { canFlipLots, EXPIRY_LABELS, expiryTone, lotLines, optionLabel } from "./advancedRules";
 import { activeWarehouses, warehouseLabel } from "./inventoryRules";
 import { LotDialog } from "./LotDialog";
