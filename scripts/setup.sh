@@ -27,7 +27,7 @@ APT_PACKAGES=(
   libsecret-1-dev libsecret-tools gnome-keyring dbus-x11 dbus
   nlohmann-json3-dev libcpp-httplib-dev libcurl4-openssl-dev libbrotli-dev
   libsqlite3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev
-  libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev
+  libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev libvips-dev libicu-dev
   poppler-utils zbar-tools brotli x11-utils imagemagick
   clang-format clang-tidy mingw-w64
 )

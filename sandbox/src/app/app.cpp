@@ -17,7 +17,8 @@ using api::json;
 
 namespace {
 // Room for a catalog spreadsheet of up to 10 MB (files/sheet.h) and its form fields.
-constexpr std::size_t kMaxRequestBytes = 12 * 1024 * 1024;
+// A product photo may weigh 12 MB; the multipart wrapping needs a little more.
+constexpr std::size_t kMaxRequestBytes = 13 * 1024 * 1024;
 
 void writeError(httplib::Response& res, int status, const std::string& code, const std::string& message) {
   res.status = status;
@@ -223,6 +224,7 @@ void App::registerRoutes() {
   // Fixed paths below products/ (export, import) before products/{id}: the first match wins.
   routes::productFiles(router_, *this);
   routes::catalog(router_, *this);
+  routes::productEditor(router_, *this);
   routes::promotions(router_, *this);
   routes::inventory(router_, *this);
   routes::shop(router_, *this);

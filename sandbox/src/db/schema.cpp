@@ -151,6 +151,7 @@ void createSchema(Connection& c) {
   c.exec(kSchema);
   createInventorySchema(c);
   createIntegrationsSchema(c);
+  createProductPhotoSchema(c);
   createPromotionsSchema(c);
 }
 

@@ -12,4 +12,6 @@ void dropSchema(Connection& c);
 void createInventorySchema(Connection& c);
 // Automatic offers, automatic price-list rules and their targets.
 void createPromotionsSchema(Connection& c);
+// Uploaded product photos and each product's ordered photo list.
+void createProductPhotoSchema(Connection& c);
 }  // namespace veskar::db

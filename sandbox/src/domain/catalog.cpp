@@ -192,6 +192,10 @@ json productJson(db::Connection& c, const std::string& orgId, const std::string&
                         {"components", components},
                         {"estimatedComponentCost", nullptr}});
   }
+  json images = json::array();
+  auto photos = c.prepare("SELECT key, url FROM product_images WHERE product_id = ? ORDER BY position");
+  photos.bindAll(productId);
+  while (photos.step()) images.push_back({{"key", photos.text(0)}, {"url", api::toJsonOrNull(photos.optText(1))}});
   return json{{"id", st.text(0)},
               {"organizationId", st.text(1)},
               {"name", st.text(2)},
@@ -199,7 +203,7 @@ json productJson(db::Connection& c, const std::string& orgId, const std::string&
               {"imageUrl", api::toJsonOrNull(st.optText(4))},
               {"imageKey", api::toJsonOrNull(st.optText(5))},
               {"status", st.text(6)},
-              {"images", json::array()},
+              {"images", images},
               {"productType", st.text(7)},
               {"catalogKind", st.text(8)},
               {"categoryId", api::toJsonOrNull(st.optText(9))},

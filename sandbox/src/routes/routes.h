@@ -12,6 +12,7 @@ inline std::string route(const char* tail) { return std::string(http::kOrg) + ta
 void session(http::Router& r, App& app);
 void organization(http::Router& r, App& app);
 void catalog(http::Router& r, App& app);
+void productEditor(http::Router& r, App& app);
 void inventory(http::Router& r, App& app);
 void shop(http::Router& r, App& app);
 void productFiles(http::Router& r, App& app);
