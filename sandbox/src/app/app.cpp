@@ -236,6 +236,7 @@ void App::registerRoutes() {
   routes::devices(router_, *this);
   routes::news(router_, *this);
   routes::site(router_, *this);
+  routes::fiscal(router_, *this);
   if (options_.faults) routes::faults(router_, *this);
 }
 

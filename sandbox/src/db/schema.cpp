@@ -149,6 +149,7 @@ CREATE TABLE IF NOT EXISTS counters(scope TEXT PRIMARY KEY, value INTEGER NOT NU
 
 void createSchema(Connection& c) {
   c.exec(kSchema);
+  createFiscalSchema(c);
   createInventorySchema(c);
   createIntegrationsSchema(c);
   createProductPhotoSchema(c);

@@ -14,4 +14,6 @@ void createInventorySchema(Connection& c);
 void createPromotionsSchema(Connection& c);
 // Uploaded product photos and each product's ordered photo list.
 void createProductPhotoSchema(Connection& c);
+// Invoicing: configuration, fiscal profiles, SAT catalogs and fiscal documents.
+void createFiscalSchema(Connection& c);
 }  // namespace veskar::db

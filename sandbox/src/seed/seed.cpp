@@ -10,6 +10,7 @@
 #include "domain/layaway.h"
 #include "domain/permissions.h"
 #include "seed/demo_users.h"
+#include "seed/fiscal_seed.h"
 #include "seed/inventory_seed.h"
 #include "seed/promotions_seed.h"
 #include "util/clock.h"
@@ -171,6 +172,7 @@ class Seeder {
   void run() {
     users();
     esperanza();
+    seedFiscal(c_, id("org:esperanza"));
     seedInventory(c_);
     pinos();
     notices();
