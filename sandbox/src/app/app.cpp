@@ -237,6 +237,9 @@ void App::registerRoutes() {
   routes::news(router_, *this);
   routes::site(router_, *this);
   routes::fiscal(router_, *this);
+  routes::booking(router_, *this);
+  routes::appointments(router_, *this);
+  routes::labels(router_, *this);
   if (options_.faults) routes::faults(router_, *this);
 }
 

@@ -152,6 +152,8 @@ void createSchema(Connection& c) {
   createFiscalSchema(c);
   createInventorySchema(c);
   createIntegrationsSchema(c);
+  createBookingSchema(c);
+  createLabelSchema(c);
   createProductPhotoSchema(c);
   createPromotionsSchema(c);
 }

@@ -8,6 +8,10 @@ void createSchema(Connection& c);
 void createIntegrationsSchema(Connection& c);
 // Drops every table (used by --reset before seeding again).
 void dropSchema(Connection& c);
+// Providers, working hours, bookable services and appointments.
+void createBookingSchema(Connection& c);
+// Label templates.
+void createLabelSchema(Connection& c);
 // Transfers, stock counts, stock policies and lots.
 void createInventorySchema(Connection& c);
 // Automatic offers, automatic price-list rules and their targets.

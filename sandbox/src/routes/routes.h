@@ -27,4 +27,7 @@ void site(http::Router& r, App& app);
 void faults(http::Router& r, App& app);
 void fiscal(http::Router& r, App& app);
 void promotions(http::Router& r, App& app);
+void booking(http::Router& r, App& app);
+void appointments(http::Router& r, App& app);
+void labels(http::Router& r, App& app);
 }  // namespace veskar::routes

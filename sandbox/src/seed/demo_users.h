@@ -13,7 +13,7 @@ struct DemoUser {
   bool verified;
 };
 
-inline constexpr std::array<DemoUser, 4> kDemoUsers{{
+inline constexpr std::array<DemoUser, 5> kDemoUsers{{
     {"dueno@demo.veskar.mx", "Esperanza2026", "Rosa Martínez",
      "Propietaria de Abarrotes La Esperanza: todos los permisos, ambas sucursales", true},
     {"cajero@demo.veskar.mx", "Cajero2026", "Luis Hernández",
@@ -22,6 +22,8 @@ inline constexpr std::array<DemoUser, 4> kDemoUsers{{
      "Dos organizaciones: gerente de Abarrotes La Esperanza y propietaria de Ferretería Los Pinos", true},
     {"pendiente@demo.veskar.mx", "Pendiente2026", "Carlos Ruiz",
      "Cuenta sin verificar: el inicio de sesión responde 403 email_unverified", false},
+    {"salon@demo.veskar.mx", "Salon2026", "Sofía Castillo",
+     "Propietaria de Estética Bella Luna (salón de belleza): agenda, profesionales, caja y etiquetas", true},
 }};
 
 }  // namespace veskar::seed

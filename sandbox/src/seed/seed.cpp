@@ -13,6 +13,7 @@
 #include "seed/fiscal_seed.h"
 #include "seed/inventory_seed.h"
 #include "seed/promotions_seed.h"
+#include "seed/salon_seed.h"
 #include "util/clock.h"
 #include "util/crypto.h"
 #include "util/decimal.h"
@@ -175,6 +176,7 @@ class Seeder {
     seedFiscal(c_, id("org:esperanza"));
     seedInventory(c_);
     pinos();
+    seedSalon(c_, userId(4));
     notices();
     seedPromotions(c_, id("org:esperanza"));
   }
