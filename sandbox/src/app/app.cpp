@@ -240,6 +240,7 @@ void App::registerRoutes() {
   routes::booking(router_, *this);
   routes::appointments(router_, *this);
   routes::labels(router_, *this);
+  routes::reports(router_, *this);
   if (options_.faults) routes::faults(router_, *this);
 }
 

@@ -156,6 +156,7 @@ void createSchema(Connection& c) {
   createLabelSchema(c);
   createProductPhotoSchema(c);
   createPromotionsSchema(c);
+  createReportsSchema(c);
 }
 
 void dropSchema(Connection& c) {

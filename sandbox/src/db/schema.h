@@ -20,4 +20,6 @@ void createPromotionsSchema(Connection& c);
 void createProductPhotoSchema(Connection& c);
 // Invoicing: configuration, fiscal profiles, SAT catalogs and fiscal documents.
 void createFiscalSchema(Connection& c);
+// Report figures kept beside the sales (filled by triggers).
+void createReportsSchema(Connection& c);
 }  // namespace veskar::db

@@ -25,6 +25,7 @@ void devices(http::Router& r, App& app);
 void news(http::Router& r, App& app);
 void site(http::Router& r, App& app);
 void faults(http::Router& r, App& app);
+void reports(http::Router& r, App& app);
 void fiscal(http::Router& r, App& app);
 void promotions(http::Router& r, App& app);
 void booking(http::Router& r, App& app);

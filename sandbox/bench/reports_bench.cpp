@@ -1,0 +1,222 @@
+// Report latency on a year of sales: seeds about 70,000 completed sales (1 to 4 lines each,
+// cash or card, spread over 365 days) straight into the stand-in's database, then asks every
+// report and the dashboard's reads over HTTP and prints p50/p95 per request, and the query
+// plans of the sales figures.
+//
+//   reports_bench [--sales N] [--runs N]   (defaults 70000 sales, 20 runs per request)
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app.h"
+#include "seed/demo_users.h"
+#include "util/clock.h"
+#include "util/crypto.h"
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string id(const std::string& name) { return veskar::crypto::uuidFromName(name); }
+const std::string kOrg = id("org:esperanza");
+const std::string kBranch = id("branch:" + kOrg + ":CEN");
+const std::string kRegister = id("register:" + kOrg + ":CEN-1");
+
+std::string fixed(std::int64_t v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%lld.%04lld", static_cast<long long>(v / 10000), static_cast<long long>(v % 10000));
+  return buf;
+}
+
+void seedSales(const std::string& dbPath, int count) {
+  sqlite3* raw = nullptr;
+  sqlite3_open(dbPath.c_str(), &raw);
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+  std::vector<std::pair<std::string, std::string>> variants;
+  {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db.get(),
+                       "SELECT v.id, p.name FROM variants v JOIN products p ON p.id = v.product_id WHERE p.org_id = ?",
+                       -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, kOrg.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      variants.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                            reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+  }
+  std::mt19937 rng(7);
+  sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* sale = nullptr;
+  sqlite3_stmt* pay = nullptr;
+  sqlite3_prepare_v2(db.get(),
+                     "INSERT INTO sales(id, org_id, branch_id, status, folio, cashier_name, total, created_at, "
+                     "completed_at, doc) VALUES(?,?,?,'completed',?,'Cajero',?,?,?,?)",
+                     -1, &sale, nullptr);
+  sqlite3_prepare_v2(db.get(), "INSERT INTO sale_payments VALUES(?,?,?,NULL,?,?,?)", -1, &pay, nullptr);
+  const std::int64_t now = veskar::clock::nowMillis();
+  for (int i = 0; i < count; ++i) {
+    std::string saleId = veskar::crypto::uuid4();
+    std::string at = veskar::clock::isoFromMillis(now - static_cast<std::int64_t>(rng() % (365LL * 86400)) * 1000);
+    json lines = json::array();
+    std::int64_t total = 0;
+    int n = 1 + static_cast<int>(rng() % 4);
+    for (int l = 0; l < n; ++l) {
+      const auto& [variant, name] = variants[rng() % variants.size()];
+      std::int64_t qty = (1 + rng() % 3) * 10000, price = (5 + rng() % 120) * 10000;
+      std::int64_t amount = qty / 10000 * price;
+      total += amount;
+      lines.push_back({{"variantId", variant},
+                       {"productName", name},
+                       {"variantName", "Default"},
+                       {"baseQuantity", fixed(qty)},
+                       {"grossAmount", fixed(amount)},
+                       {"discountAmount", "0.0000"},
+                       {"promotionDiscountAmount", "0.0000"},
+                       {"netAmount", fixed(amount)},
+                       {"totalAmount", fixed(amount)}});
+    }
+    json doc{{"id", saleId},
+             {"registerId", kRegister},
+             {"createdByUserId", id("bench")},
+             {"subtotal", fixed(total)},
+             {"discountTotal", "0.0000"},
+             {"taxTotal", "0.0000"},
+             {"total", fixed(total)},
+             {"lines", lines}};
+    std::string folio = "B-" + std::to_string(i), body = doc.dump();
+    sqlite3_bind_text(sale, 1, saleId.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(sale, 2, kOrg.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(sale, 3, kBranch.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(sale, 4, folio.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(sale, 5, total);
+    sqlite3_bind_text(sale, 6, at.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(sale, 7, at.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(sale, 8, body.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(sale);
+    sqlite3_reset(sale);
+    std::string payId = veskar::crypto::uuid4();
+    const char* method = rng() % 3 ? "cash" : "card";
+    sqlite3_bind_text(pay, 1, payId.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(pay, 2, saleId.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(pay, 3, kOrg.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(pay, 4, method, -1, SQLITE_STATIC);
+    sqlite3_bind_int64(pay, 5, total);
+    sqlite3_bind_text(pay, 6, at.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(pay);
+    sqlite3_reset(pay);
+  }
+  sqlite3_finalize(sale);
+  sqlite3_finalize(pay);
+  sqlite3_exec(db.get(), "COMMIT; ANALYZE;", nullptr, nullptr, nullptr);
+
+  // The plans of the heaviest reads, for the record.
+  for (const char* sql :
+       {"EXPLAIN QUERY PLAN SELECT substr(s.completed_at, 1, 13), COUNT(*), SUM(s.total) FROM report_sales s WHERE "
+        "s.org_id = 'o' AND s.completed_at >= 'a' AND s.completed_at < 'b' AND s.branch_id IN ('x') GROUP BY 1",
+        "EXPLAIN QUERY PLAN SELECT substr(s.completed_at, 1, 13), SUM(l.quantity) FROM report_sales s JOIN "
+        "report_sale_lines l ON l.sale_id = s.sale_id WHERE s.org_id = 'o' AND s.completed_at >= 'a' AND "
+        "s.completed_at < 'b' GROUP BY 1",
+        "EXPLAIN QUERY PLAN SELECT p.method, COUNT(DISTINCT p.sale_id), SUM(p.amount) FROM sale_payments p JOIN "
+        "report_sales s ON s.sale_id = p.sale_id WHERE s.org_id = 'o' AND s.completed_at >= 'a' GROUP BY p.method",
+        "EXPLAIN QUERY PLAN SELECT v.id, SUM(l.quantity), SUM(l.total) FROM report_sales s JOIN report_sale_lines l ON "
+        "l.sale_id = s.sale_id JOIN variants v ON v.id = l.variant_id JOIN products p ON p.id = v.product_id WHERE "
+        "s.org_id = 'o' AND s.completed_at >= 'a' GROUP BY v.id"}) {
+    std::printf("%s\n", sql + 19);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db.get(), sql, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      std::printf("   %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int sales = 70000, runs = 20;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string(argv[i]) == "--sales") sales = std::stoi(argv[i + 1]);
+    if (std::string(argv[i]) == "--runs") runs = std::stoi(argv[i + 1]);
+  }
+  auto dir = std::filesystem::temp_directory_path() / ("veskar-reports-bench-" + veskar::crypto::uuid4());
+  std::filesystem::create_directories(dir);
+  veskar::Options o;
+  o.port = 0;
+  o.dbPath = (dir / "bench.sqlite3").string();
+  o.quiet = true;
+  veskar::App app(o);
+  int port = app.bind();
+  std::thread server([&] { app.run(); });
+  auto seeded = Clock::now();
+  seedSales(o.dbPath, sales);
+  std::printf("seeded %d sales in %.1f s\n\n", sales, std::chrono::duration<double>(Clock::now() - seeded).count());
+
+  httplib::Client cli("127.0.0.1", port);
+  cli.set_read_timeout(60, 0);
+  const auto& owner = veskar::seed::kDemoUsers[0];
+  auto login = cli.Post("/v1/auth/login",
+                        json{{"email", owner.email}, {"password", owner.password}, {"clientType", "desktop"}}.dump(),
+                        "application/json");
+  httplib::Headers auth{{"authorization", "Bearer " + json::parse(login->body)["sessionToken"].get<std::string>()}};
+  const std::string prefix = "/v1/organizations/" + kOrg + "/reports/";
+  const std::string year =
+      "period=custom&from=" +
+      veskar::clock::isoFromMillis(veskar::clock::nowMillis() - 365LL * 86400 * 1000).substr(0, 10) +
+      "&to=" + veskar::clock::nowIso().substr(0, 10) + "&branchId=" + kBranch;
+  const std::vector<std::string> requests = {
+      "summary?period=last30&branchId=" + kBranch,
+      "summary?" + year,
+      "sales?" + year + "&groupBy=day&pageSize=100&sortBy=label&sortDirection=asc",
+      "sales?" + year + "&groupBy=hour",
+      "sales?" + year + "&groupBy=payment_method&sortBy=payments",
+      "sales?" + year + "&groupBy=cashier",
+      "sales?" + year + "&groupBy=branch",
+      "products?" + year + "&groupBy=variant&sortBy=units",
+      "products?" + year + "&groupBy=category&pageSize=8&sortBy=revenue",
+      "products?" + year + "&groupBy=product&search=leche",
+      "slow_moving?" + year,
+      "inventory?branchId=" + kBranch,
+      "customers?" + year,
+      "credit?" + year,
+      "cash?" + year,
+      "appointments?" + year,
+      "providers?" + year,
+      "sales/export?" + year + "&groupBy=day",
+  };
+  std::printf("%-60s %9s %9s\n", "request (a year unless said)", "p50 ms", "p95 ms");
+  for (const auto& r : requests) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+      auto start = Clock::now();
+      auto reply = cli.Get((prefix + r).c_str(), auth);
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      if (!reply || reply->status != 200) {
+        std::printf("%s failed: %d\n", r.c_str(), reply ? reply->status : 0);
+        break;
+      }
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
+    std::string name =
+        r.substr(0, r.find('?')) +
+        (r.find("groupBy=") != std::string::npos
+             ? " " + r.substr(r.find("groupBy=") + 8, r.find('&', r.find("groupBy=")) - r.find("groupBy=") - 8)
+             : "") +
+        (r.find("last30") != std::string::npos ? " (30 days)" : "");
+    std::printf("%-60s %9.1f %9.1f\n", name.c_str(), at(0.5), at(0.95));
+  }
+  app.stop();
+  server.join();
+  std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,68 @@
+// Figures the reports read, kept beside the sales by triggers: a sale's JSON document is
+// parsed once when it is written, not on every report over a year of sales.
+#include "db/schema.h"
+
+namespace veskar::db {
+
+namespace {
+// Decimal texts in sale documents always carry four decimals ("12.5000"), so dropping the
+// point gives the stored ten-thousandths exactly.
+std::string fixed(const std::string& text) { return "CAST(REPLACE(COALESCE(" + text + ", '0'), '.', '') AS INTEGER)"; }
+
+constexpr const char* kTables = R"SQL(
+CREATE TABLE IF NOT EXISTS report_sales(sale_id TEXT PRIMARY KEY, org_id TEXT NOT NULL, branch_id TEXT NOT NULL,
+  register_id TEXT, user_id TEXT, cashier_name TEXT NOT NULL, customer_id TEXT, folio TEXT, completed_at TEXT NOT NULL,
+  total INTEGER NOT NULL, subtotal INTEGER NOT NULL, discount INTEGER NOT NULL, tax INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS report_sales_time ON report_sales(org_id, completed_at);
+CREATE TABLE IF NOT EXISTS report_sale_lines(sale_id TEXT NOT NULL, position INTEGER NOT NULL, org_id TEXT NOT NULL,
+  branch_id TEXT NOT NULL, completed_at TEXT NOT NULL, variant_id TEXT NOT NULL, product_name TEXT NOT NULL,
+  variant_name TEXT NOT NULL, quantity INTEGER NOT NULL, gross INTEGER NOT NULL, discount INTEGER NOT NULL,
+  net INTEGER NOT NULL, total INTEGER NOT NULL, PRIMARY KEY(sale_id, position));
+CREATE INDEX IF NOT EXISTS report_sale_lines_time ON report_sale_lines(org_id, completed_at);
+CREATE INDEX IF NOT EXISTS sale_payments_sale ON sale_payments(sale_id);
+)SQL";
+
+// Copies the completed sales `src` into both tables: NEW in a trigger (`from` empty), or
+// the rows of sales named `src` in the back-fill.
+std::string copySale(const std::string& src, const std::string& from, const std::string& where) {
+  const std::string doc = src + ".doc";
+  const std::string sourceSale = from.empty() ? "" : " FROM " + from;
+  const std::string sourceLines = (from.empty() ? "" : from + ", ") + "json_each(" + doc + ", '$.lines') l";
+  // Lines first: the back-fill's condition looks for the sale row still missing.
+  return "INSERT OR REPLACE INTO report_sale_lines SELECT " + src + ".id, l.key, " + src + ".org_id, " + src +
+         ".branch_id, " + src +
+         ".completed_at, json_extract(l.value, '$.variantId'), json_extract(l.value, '$.productName'), "
+         "COALESCE(json_extract(l.value, '$.variantName'), ''), " +
+         fixed("json_extract(l.value, '$.baseQuantity')") + ", " + fixed("json_extract(l.value, '$.grossAmount')") +
+         ", " + fixed("json_extract(l.value, '$.discountAmount')") + " + " +
+         fixed("json_extract(l.value, '$.promotionDiscountAmount')") + ", " +
+         fixed("json_extract(l.value, '$.netAmount')") + ", " + fixed("json_extract(l.value, '$.totalAmount')") +
+         " FROM " + sourceLines + " WHERE " + where + ";\n" + "INSERT OR REPLACE INTO report_sales SELECT " + src +
+         ".id, " + src + ".org_id, " + src + ".branch_id, " + "json_extract(" + doc +
+         ", '$.registerId'), COALESCE(json_extract(" + doc + ", '$.completedByUserId'), json_extract(" + doc +
+         ", '$.createdByUserId')), " + src + ".cashier_name, " + src + ".customer_id, " + src + ".folio, " + src +
+         ".completed_at, " + src + ".total, " + fixed("json_extract(" + doc + ", '$.subtotal')") + ", " +
+         fixed("json_extract(" + doc + ", '$.discountTotal')") + ", " +
+         fixed("json_extract(" + doc + ", '$.taxTotal')") + sourceSale + " WHERE " + where + ";\n";
+}
+}  // namespace
+
+void createReportsSchema(Connection& c) {
+  c.exec(kTables);
+  const std::string forget =
+      "DELETE FROM report_sales WHERE sale_id = OLD.id; DELETE FROM report_sale_lines WHERE sale_id = OLD.id;\n";
+  // A sale counts once it is completed with a time; a later change (cancellation, edits in
+  // tests) replaces what was copied.
+  const std::string whenDone = "NEW.status = 'completed' AND NEW.completed_at IS NOT NULL";
+  c.exec("CREATE TRIGGER IF NOT EXISTS report_sales_insert AFTER INSERT ON sales BEGIN\n" +
+         copySale("NEW", "", whenDone) + "END;");
+  c.exec("CREATE TRIGGER IF NOT EXISTS report_sales_update AFTER UPDATE ON sales BEGIN\n" + forget +
+         copySale("NEW", "", whenDone) + "END;");
+  c.exec("CREATE TRIGGER IF NOT EXISTS report_sales_delete AFTER DELETE ON sales BEGIN\n" + forget + "END;");
+  // Sales written before these tables existed (a database kept across versions).
+  c.exec(copySale("s", "sales s",
+                  "s.status = 'completed' AND s.completed_at IS NOT NULL AND NOT EXISTS (SELECT 1 FROM report_sales r "
+                  "WHERE r.sale_id = s.id)"));
+}
+
+}  // namespace veskar::db
