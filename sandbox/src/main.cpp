@@ -18,11 +18,14 @@ void onSignal(int) { gStop = 1; }
 void usage() {
   std::puts(
       "Uso: veskar-sandbox [--port N] [--host H] [--db ARCHIVO] [--reset] [--faults] [--quiet]\n"
-      "                    [--release-file ARCHIVO] [--print-demo-users]\n"
+      "                    [--release-file ARCHIVO] [--webhook-loopback] [--webhook-retry-ms N]\n"
+      "                    [--print-demo-users]\n"
       "  --port N            puerto local (3002 por omisión; 0 elige uno libre)\n"
       "  --db ARCHIVO        base de datos SQLite (veskar-sandbox.sqlite3 por omisión)\n"
       "  --reset             borra los datos y vuelve a cargar el negocio de demostración\n"
       "  --faults            habilita /__sandbox/faults y el encabezado x-veskar-fault (sólo pruebas)\n"
+      "  --webhook-loopback  acepta receptores de webhooks http://127.0.0.1 y http://localhost (demostración)\n"
+      "  --webhook-retry-ms N  espera antes del primer reintento de un webhook (30000 por omisión; se duplica)\n"
       "  --release-file F    manifiesto de versión por canal: {\"beta\": {...}, \"stable\": {...}}\n"
       "  --print-demo-users  muestra las cuentas de demostración y termina");
 }
@@ -55,6 +58,10 @@ int main(int argc, char** argv) {
       options.reset = true;
     else if (arg == "--faults")
       options.faults = true;
+    else if (arg == "--webhook-loopback")
+      options.webhookLoopback = true;
+    else if (arg == "--webhook-retry-ms")
+      options.webhookRetryBaseMs = std::stoll(value());
     else if (arg == "--quiet")
       options.quiet = true;
     else if (arg == "--release-file")

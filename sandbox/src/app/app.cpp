@@ -6,6 +6,9 @@
 #include <cstdio>
 
 #include "db/schema.h"
+#include "integrations/route_events.h"
+#include "integrations/token_access.h"
+#include "integrations/webhook_worker.h"
 #include "routes/routes.h"
 #include "seed/seed.h"
 #include "util/clock.h"
@@ -85,6 +88,7 @@ int App::bind() {
     db::createSchema(*conn);
     seed::seedIfEmpty(*conn);
   }
+  webhooks_ = std::make_unique<integrations::WebhookWorker>(*pool_, options_.webhookRetryBaseMs);
   registerRoutes();
 
   server_ = std::make_unique<httplib::Server>();
@@ -179,10 +183,24 @@ void App::dispatch(const std::string& method, const httplib::Request& req, httpl
 
     auto conn = pool_->acquire();
     api::Ctx ctx{req, res, *this, *conn, std::move(m.params), std::nullopt, std::nullopt};
-    if (m.route->access != http::Access::Public) ctx.user = authenticate(*conn, req);
-    if (m.route->access == http::Access::Org) ctx.member = loadMember(*conn, ctx.user->id, ctx.params.at("org"));
+    auto bearer = bearerToken(req);
+    if (m.route->access != http::Access::Public && bearer && integrations::isIntegrationToken(*bearer)) {
+      integrations::admit(ctx, *bearer, method, m.route->access);
+    } else {
+      if (m.route->access != http::Access::Public) ctx.user = authenticate(*conn, req);
+      if (m.route->access == http::Access::Org) ctx.member = loadMember(*conn, ctx.user->id, ctx.params.at("org"));
+    }
 
     api::Reply reply = m.route->handler(ctx);
+    if (auto notice = integrations::noticeFor(*m.route, ctx, reply)) {
+      // The write is committed: a notice that cannot be queued is logged, never turned into a refusal.
+      try {
+        if (integrations::publish(*conn, ctx.orgId(), *notice) > 0) webhooks_->wake();
+      } catch (const std::exception& e) {
+        std::lock_guard lock(logMu_);
+        std::fprintf(stderr, "webhooks: %s\n", e.what());
+      }
+    }
     res.status = reply.status;
     if (reply.raw)
       res.set_content(*reply.raw, reply.contentType.c_str());
@@ -236,6 +254,7 @@ void App::registerRoutes() {
   routes::devices(router_, *this);
   routes::news(router_, *this);
   routes::site(router_, *this);
+  routes::integrations(router_, *this);
   routes::fiscal(router_, *this);
   routes::booking(router_, *this);
   routes::appointments(router_, *this);

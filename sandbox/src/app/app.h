@@ -1,6 +1,7 @@
 #pragma once
 // The sandbox service: HTTP server, routing, sessions, access checks and fault switch.
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,9 @@ class Server;
 }
 
 namespace veskar {
+namespace integrations {
+class WebhookWorker;
+}
 
 struct Options {
   std::string host = "127.0.0.1";
@@ -24,6 +28,10 @@ struct Options {
   bool faults = false;                     // enables the /__sandbox/faults switch and the x-veskar-fault header
   bool quiet = false;                      // no request log
   std::optional<std::string> releaseFile;  // JSON manifest per channel
+  // Plain-HTTP webhook receivers on this machine (also with `faults`).
+  bool webhookLoopback = false;
+  // First retry delay of a failed webhook delivery, doubled after each failure.
+  std::int64_t webhookRetryBaseMs = 30000;
 };
 
 class App {
@@ -41,6 +49,8 @@ class App {
   int port() const { return port_; }
   const Options& options() const { return options_; }
   db::Pool& pool() { return *pool_; }
+  integrations::WebhookWorker& webhooks() { return *webhooks_; }
+  bool loopbackReceivers() const { return options_.faults || options_.webhookLoopback; }
   // Origin under which this instance is reached, e.g. http://127.0.0.1:3002.
   std::string origin() const;
 
@@ -57,6 +67,7 @@ class App {
   Options options_;
   int port_ = 0;
   std::unique_ptr<db::Pool> pool_;
+  std::unique_ptr<integrations::WebhookWorker> webhooks_;  // after the pool: it goes first
   std::unique_ptr<httplib::Server> server_;
   http::Router router_;
   std::mutex faultMu_;
