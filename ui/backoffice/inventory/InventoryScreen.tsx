@@ -235,7 +235,7 @@ export function InventoryScreen({ api, organizationId, can, camera: CameraDialog
           ref={searchRef}
           label="Buscar"
           placeholder="Nombre o código; Enter para escanear…"
-          icon={<Search />}
+          prefix={<Search />}
           value={search}
           onChange={(event) => {
             setSearch(event.target.value);

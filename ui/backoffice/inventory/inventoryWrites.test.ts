@@ -8,10 +8,17 @@ import { newMovementForm } from "./inventoryRules";
 import { submitCountCompletion, submitLotDamage, submitLotTransfer, submitMovement, submitTransfer } from "./inventoryWrites";
 
 type Sent = { operationId?: unknown };
+type Write = "openInventory" | "adjustInventory" | "transferInventory" | "completeStockCount";
+type Api = Record<Write, (...args: unknown[]) => Promise<unknown>>;
+interface Dialog {
+  name: string;
+  write: Write;
+  submit: (api: Api, keeper: OperationIdKeeper, variant: number) => Promise<unknown>;
+}
 const lot = { id: "9c9c8b9c-0d1e-4f6a-9b7c-8d9e0f1a2b3c", variantId: inventoryRow().variantId, warehouseId: inventoryRow().warehouse.id };
 
 /** A dialog's submit with one of two requests (`variant` 0 or 1), and the write it goes through. */
-const DIALOGS = [
+const DIALOGS: readonly Dialog[] = [
   {
     name: "opening",
     write: "openInventory",
@@ -58,10 +65,7 @@ const DIALOGS = [
     submit: (api: Api, keeper: OperationIdKeeper, variant: number) =>
       submitCountCompletion(api, "org", keeper, variant ? "count-b" : "count-a"),
   },
-] as const;
-
-type Write = (typeof DIALOGS)[number]["write"];
-type Api = Record<Write, (...args: unknown[]) => Promise<unknown>>;
+];
 
 /** A fake service whose writes answer in turn with the given outcomes, recording the ids sent. */
 function service(outcomes: ("ok" | "lost" | "refused")[]) {

@@ -54,8 +54,8 @@ describe("endpoint names and addresses", () => {
       { id: "a", url: "https://a.mx", eventTypes: null, enabled: true },
       { id: "b", url: "https://b.mx", eventTypes: ["store.updated", "product.updated"], enabled: false },
     ]);
-    expect(endpointEvents(all)).toEqual([...EVENT_TYPES]);
-    expect(endpointEvents(some)).toEqual(["product.updated", "store.updated"]);
+    expect(endpointEvents(all!)).toEqual([...EVENT_TYPES]);
+    expect(endpointEvents(some!)).toEqual(["product.updated", "store.updated"]);
     expect(eventsCountText(6)).toBe("6 de 6 eventos seleccionados.");
     expect(eventsCountText(0)).toBe("Selecciona al menos un evento.");
   });
