@@ -14,9 +14,9 @@ import { catalogModule } from "../backoffice/catalog/catalogModule";
 import { productEditor } from "../backoffice/product-editor/productEditorSlot";
 import { ProductFiscalSection } from "../backoffice/fiscal/ProductFiscalSection";
 import { inventoryModule } from "../backoffice/inventory/inventoryModule";
-import { fiscalCustomerDialog, fiscalModule, fiscalTicketActions } from "../backoffice/fiscal/fiscalModule";
-import { reportsModule } from "../backoffice/reports/reportsModule";
 import { promotionsModule } from "../backoffice/promotions/promotionsModule";
+import { reportsModule } from "../backoffice/reports/reportsModule";
+import { fiscalCustomerDialog, fiscalModule, fiscalTicketActions } from "../backoffice/fiscal/fiscalModule";
 import { appointmentsModule } from "../selling/appointments/appointmentsModule";
 import { cashModule } from "../selling/cash/cashModule";
 import { customersModule } from "../selling/customers/customersModule";
@@ -69,8 +69,8 @@ const registry = createModuleRegistry([
     editor: productEditor({ fiscal: (context) => (panel) => <ProductFiscalSection apiClient={context.apiClient} {...panel} /> }),
   }),
   inventoryModule({ camera: CameraScanDialog }),
-  reportsModule,
   promotionsModule,
+  reportsModule,
   devicesModule,
   integrationsModule,
   fiscalModule,

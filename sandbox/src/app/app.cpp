@@ -242,8 +242,8 @@ void App::registerRoutes() {
   // Fixed paths below products/ (export, import) before products/{id}: the first match wins.
   routes::productFiles(router_, *this);
   routes::catalog(router_, *this);
-  routes::productEditor(router_, *this);
   routes::promotions(router_, *this);
+  routes::productEditor(router_, *this);
   routes::inventory(router_, *this);
   routes::shop(router_, *this);
   routes::pos(router_, *this);

@@ -149,13 +149,13 @@ CREATE TABLE IF NOT EXISTS counters(scope TEXT PRIMARY KEY, value INTEGER NOT NU
 
 void createSchema(Connection& c) {
   c.exec(kSchema);
-  createFiscalSchema(c);
   createInventorySchema(c);
+  createFiscalSchema(c);
   createIntegrationsSchema(c);
   createBookingSchema(c);
   createLabelSchema(c);
-  createProductPhotoSchema(c);
   createPromotionsSchema(c);
+  createProductPhotoSchema(c);
   createReportsSchema(c);
 }
 

@@ -12,14 +12,14 @@ void dropSchema(Connection& c);
 void createBookingSchema(Connection& c);
 // Label templates.
 void createLabelSchema(Connection& c);
+// Invoicing: configuration, fiscal profiles, SAT catalogs and fiscal documents.
+void createFiscalSchema(Connection& c);
 // Transfers, stock counts, stock policies and lots.
 void createInventorySchema(Connection& c);
 // Automatic offers, automatic price-list rules and their targets.
 void createPromotionsSchema(Connection& c);
 // Uploaded product photos and each product's ordered photo list.
 void createProductPhotoSchema(Connection& c);
-// Invoicing: configuration, fiscal profiles, SAT catalogs and fiscal documents.
-void createFiscalSchema(Connection& c);
 // Report figures kept beside the sales (filled by triggers).
 void createReportsSchema(Connection& c);
 }  // namespace veskar::db

@@ -13,7 +13,8 @@ StockAlert alertFor(dec::Fixed current, const StockPolicy& policy) {
   if (status == "overstock" || status == "normal") return {status, std::nullopt};
   dec::Fixed target =
       policy.preferred ? *policy.preferred : policy.maximum.value_or(std::max(policy.minimum, policy.reorderPoint));
-  if (target <= current) return {status, std::nullopt};
+  // A policy whose target is zero asks for nothing, even when the stock went below zero.
+  if (target <= 0 || target <= current) return {status, std::nullopt};
   return {status, target - current};
 }
 

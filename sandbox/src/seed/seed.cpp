@@ -173,8 +173,8 @@ class Seeder {
   void run() {
     users();
     esperanza();
-    seedFiscal(c_, id("org:esperanza"));
     seedInventory(c_);
+    seedFiscal(c_, id("org:esperanza"));
     pinos();
     seedSalon(c_, userId(4));
     notices();
