@@ -86,22 +86,24 @@ TEST(CfdiAmounts, ConceptsAddUpToTheSaleTotal) {
   struct Case {
     const char* name;
     std::vector<cfdi::SaleLineAmounts> lines;
-    dec::Fixed saleTotal;
+    dec::Fixed saleTotal, saleTax;
     cfdi::Cents subtotal, discount, tax;
   };
   const Case cases[] = {
       // 18.00 with 16 % included: 15.5172 + 2.4828.
-      {"tax included", {{155172, 24828}}, 180000, 1552, 0, 248},
+      {"tax included", {{155172, 24828}}, 180000, 24828, 1552, 0, 248},
       // Three lines each rounding down by 0.4 of a cent push the total one cent short.
-      {"rounding short", {{10040, 0}, {10040, 0}, {10040, 0}}, 30120, 301, 0, 0},
+      {"rounding short", {{10040, 0}, {10040, 0}, {10040, 0}}, 30120, 0, 301, 0, 0},
       // A sale discount of 10.00 shared by the lines' amounts (30 and 10 → 7.50 and 2.50).
-      {"sale discount", {{300000, 0}, {100000, 0}}, 300000, 4000, 1000, 0},
+      {"sale discount", {{300000, 0}, {100000, 0}}, 300000, 0, 4000, 1000, 0},
       // One cent of discount over three equal amounts goes to the first.
-      {"odd cent", {{10000, 0}, {10000, 0}, {10000, 0}}, 29900, 300, 1, 0},
-      {"mixed rates", {{155172, 24828}, {120000, 0}, {275862, 44138}}, 620000, 5511, 0, 689},
+      {"odd cent", {{10000, 0}, {10000, 0}, {10000, 0}}, 29900, 0, 300, 1, 0},
+      // The lines' taxes round to 2.48 + 4.41 = 6.89 while the sale's 6.8966 rounds to 6.90: the larger
+      // tax takes the cent, and the amounts give it back as a discount so the total stays 62.00.
+      {"mixed rates", {{155172, 24828}, {120000, 0}, {275862, 44138}}, 620000, 68966, 5511, 1, 690},
   };
   for (const auto& c : cases) {
-    auto d = cfdi::documentAmounts(c.lines, c.saleTotal);
+    auto d = cfdi::documentAmounts(c.lines, c.saleTotal, c.saleTax);
     EXPECT_EQ(d.subtotal, c.subtotal) << c.name;
     EXPECT_EQ(d.discount, c.discount) << c.name;
     EXPECT_EQ(d.tax, c.tax) << c.name;

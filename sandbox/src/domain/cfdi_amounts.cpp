@@ -21,10 +21,22 @@ std::string centsText(Cents value) {
   return buf;
 }
 
-DocumentAmounts documentAmounts(const std::vector<SaleLineAmounts>& lines, dec::Fixed saleTotal) {
+DocumentAmounts documentAmounts(const std::vector<SaleLineAmounts>& lines, dec::Fixed saleTotal, dec::Fixed saleTax) {
   DocumentAmounts d;
   for (const auto& l : lines) d.concepts.push_back({toCents(l.taxBase), 0, toCents(l.tax)});
   if (d.concepts.empty()) return d;
+  Cents drift = -toCents(saleTax);
+  for (const auto& c : d.concepts) drift += c.tax;
+  std::vector<std::size_t> byTax(d.concepts.size());
+  std::iota(byTax.begin(), byTax.end(), std::size_t{0});
+  std::stable_sort(byTax.begin(), byTax.end(),
+                   [&](std::size_t a, std::size_t b) { return d.concepts[a].tax > d.concepts[b].tax; });
+  // Only lines that carry tax take a cent; a drift larger than they can absorb is left as it is.
+  for (std::size_t k = 0; drift != 0 && k < 2 * byTax.size() && d.concepts[byTax[k % byTax.size()]].tax > 0; ++k) {
+    Cents step = drift > 0 ? 1 : -1;
+    d.concepts[byTax[k % byTax.size()]].tax -= step;
+    drift -= step;
+  }
   Cents amounts = 0, taxes = 0;
   for (const auto& c : d.concepts) amounts += c.amount, taxes += c.tax;
   Cents excess = amounts + taxes - toCents(saleTotal);

@@ -36,6 +36,8 @@ std::string centsText(Cents value);
 // The concepts' amounts for lines whose total after the sale's discounts is `saleTotal`.
 // What the sale takes off as a whole (discount, points) becomes the concepts' discounts in
 // proportion to their amounts (largest remainder); a rounding excess goes to the largest amount.
-DocumentAmounts documentAmounts(const std::vector<SaleLineAmounts>& lines, dec::Fixed saleTotal);
+// The concepts' taxes add up to `saleTax` in cents: the lines with the largest taxes take the
+// cent or two that rounding each line on its own leaves over or short.
+DocumentAmounts documentAmounts(const std::vector<SaleLineAmounts>& lines, dec::Fixed saleTotal, dec::Fixed saleTax);
 
 }  // namespace veskar::domain::cfdi

@@ -326,7 +326,7 @@ cfdi::Document buildDocument(db::Connection& db, const json& sale, const json& c
     d.concepts.push_back(k);
     amounts.push_back({fixedOf(line["taxableBaseAmount"]), tax});
   }
-  d.amounts = cfdi::documentAmounts(amounts, fixedOf(sale["total"]));
+  d.amounts = cfdi::documentAmounts(amounts, fixedOf(sale["total"]), fixedOf(sale["taxTotal"]));
 
   // The form of the largest payment; a sale left on the customer's account is paid later (PPD).
   std::string method = "cash";
