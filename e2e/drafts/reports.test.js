@@ -1,0 +1,121 @@
+// "Estadísticas" on the real window against the stand-in service: a cash sale at the
+// counter moves today's indicators by exactly one ticket and its total; the dashboard
+// shows them, the sales report lists today, and the exported CSV holds the same rows
+// as the service's report and the table on screen.
+import assert from "node:assert/strict";
+import { existsSync, readFileSync, statSync } from "node:fs";
+import path from "node:path";
+import { after, before, describe, it } from "node:test";
+import { openWindow } from "../lib/session.js";
+import { serviceSession } from "../lib/service.js";
+import { until } from "../lib/locate.js";
+import { App, settledScreenshot } from "../lib/pages/index.js";
+import { ReportsScreen } from "../lib/pages/reports.js";
+
+const sandbox = process.env.VESKAR_SANDBOX_URL;
+const OWNER = ["dueno@demo.veskar.mx", "Esperanza2026"];
+const money = (text) =>
+  `MXN ${new Intl.NumberFormat("en-US", { minimumFractionDigits: 2, maximumFractionDigits: 4 }).format(Number(text))}`;
+
+/** Rows of a CSV: quoted fields may hold commas, quotes and line breaks. */
+function parseCsv(text) {
+  const rows = [];
+  let row = [];
+  let field = "";
+  let quoted = false;
+  for (let i = 0; i < text.length; i += 1) {
+    const ch = text[i];
+    if (quoted) {
+      if (ch === '"' && text[i + 1] === '"') ((field += '"'), (i += 1));
+      else if (ch === '"') quoted = false;
+      else field += ch;
+    } else if (ch === '"') quoted = true;
+    else if (ch === ",") (row.push(field), (field = ""));
+    else if (ch === "\n") (row.push(field.replace(/\r$/, "")), rows.push(row), (row = []), (field = ""));
+    else field += ch;
+  }
+  if (field || row.length) rows.push([...row, field]);
+  return rows;
+}
+
+describe("reports", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" }, () => {
+  let session;
+  let app;
+  let service;
+  let reports;
+  let before0;
+  let sale;
+  const summary = async () => {
+    const body = await service.call("GET", `/reports/summary?period=today&branchId=${service.branch.id}`);
+    const kpi = (key) => body.kpis.find((k) => k.key === key).value;
+    return { tickets: Number(kpi("tickets")), net: Number(kpi("net")), localFrom: body.period.localFrom };
+  };
+
+  before(async () => {
+    service = await serviceSession(...OWNER);
+    await service.ensureOpenShift();
+    before0 = await summary();
+    session = await openWindow();
+    app = new App(session.driver);
+    reports = new ReportsScreen(session.driver);
+    await app.startSignedOut();
+    await app.signInToShell(...OWNER);
+    const counter = await app.openSale();
+    await counter.waitUntilReady();
+    await counter.scan(await service.codeOf("Arroz blanco 1 kg"));
+    await counter.waitForLines(1);
+    await counter.waitChargeReady();
+    const checkout = await counter.openCheckout();
+    await checkout.setReceived(1, "500");
+    const { folio } = await checkout.completeAndSeeTicket();
+    await checkout.ticket.close();
+    sale = (await service.sales("completed")).find((s) => s.folio === folio);
+    assert.ok(sale, `the service holds the sale ${folio}`);
+  });
+  after(async () => {
+    if (app) await app.shell.signOut().catch(() => undefined);
+    await session?.close();
+  });
+
+  it("the sale moves today's figures by one ticket and its total, and the dashboard shows them", async () => {
+    const now = await summary();
+    assert.equal(now.tickets, before0.tickets + 1);
+    assert.equal(Math.round(now.net * 10000), Math.round((before0.net + Number(sale.total)) * 10000));
+
+    await app.shell.openModule("Reportes");
+    await reports.waitUntilShown();
+    await reports.choosePeriod("Hoy");
+    await reports.waitForKpi("Tickets", (text) => text.startsWith(`Tickets ${now.tickets} `), `Tickets ${now.tickets}`);
+    await reports.waitForKpi("Ventas netas", (text) => text.startsWith(`Ventas netas ${money(now.net)}`), `Ventas netas ${money(now.net)}`);
+    await settledScreenshot(session.driver, "reports-dashboard");
+  });
+
+  it("the sales report lists today and its CSV export holds the same rows", async () => {
+    const downloads = process.env.VESKAR_DOWNLOAD_DIR;
+    assert.ok(downloads, "VESKAR_DOWNLOAD_DIR is not set: the host has nowhere to save downloads under automation");
+    await reports.openSection("Ventas");
+    await until(session.driver, async () => (await reports.table().exists()) && (await reports.tableRows()).length > 0, "the sales table");
+    const shown = await reports.tableRows();
+    const { tickets } = await summary();
+    assert.equal(shown.length, 1, "one row: today");
+    assert.equal(shown[0][1], String(tickets));
+    await settledScreenshot(session.driver, "reports-sales");
+
+    const name = `VESKAR-sales-${before0.localFrom}-${before0.localFrom}.csv`;
+    await reports.exportCsv();
+    const file = path.join(downloads, name);
+    await until(session.driver, async () => existsSync(file) && statSync(file).size > 0, `${name} saved`, { timeoutMs: 15000 });
+    const [header, ...rows] = parseCsv(readFileSync(file, "utf8"));
+    const expected = await service.call("GET", `/reports/sales?period=today&branchId=${service.branch.id}&pageSize=100`);
+    assert.deepEqual(
+      header,
+      expected.columns.map((c) => c.label),
+    );
+    assert.deepEqual(
+      rows,
+      expected.rows.map((r) => expected.columns.map((c) => r[c.key] ?? "")),
+    );
+    assert.equal(rows[0][0], before0.localFrom);
+    assert.equal(rows[0][1], String(tickets));
+  });
+});
