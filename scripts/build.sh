@@ -11,4 +11,5 @@ echo "build: interface (mode $MODE)"
 
 echo "build: host and sandbox"
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKAR_UI_DIST="$ROOT/ui/dist" >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+# VESKAR_JOBS caps the compile jobs when several checkouts build at once.
+cmake --build "$BUILD" -j"${VESKAR_JOBS:-$(nproc)}"
