@@ -451,6 +451,28 @@ describe("error replies", () => {
     expect(net.last.headers.authorization).toBeUndefined();
   });
 
+  // A reply to a request sent before a new sign-in speaks of the session it was sent with.
+  it.each([
+    { name: "an earlier session's token", sentWith: "o".repeat(40) },
+    { name: "no token", sentWith: null },
+  ])("a late 401 for a request sent with $name keeps the session signed in meanwhile", async ({ sentWith }) => {
+    let answerLate: (reply: Response) => void = () => undefined;
+    const late = new Promise<Response>((resolve) => (answerLate = resolve));
+    const { client, net, tokens } = setup({
+      token: sentWith,
+      answers: [() => late, json(200, { ...sessionInfo(), sessionToken: longToken })],
+    });
+    const stale = client.listRolesAdmin(ids.org);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(net.requests).toHaveLength(1);
+    await client.login({ email: "dueno@demo.veskar.mx", password: "Esperanza2026" });
+    answerLate(json(401, { error: "unauthorized", message: "Inicia sesión para continuar." }));
+    await expect(stale).rejects.toMatchObject({ status: 401 });
+    expect(tokens.token).toBe(longToken);
+    await client.listRolesAdmin(ids.org).catch(() => undefined);
+    expect(net.last.headers.authorization).toBe(`Bearer ${longToken}`);
+  });
+
   it.each([
     { name: "a missing member", reply: sale({ total: undefined }), path: "total" },
     {

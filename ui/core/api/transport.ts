@@ -122,14 +122,25 @@ export interface ApiRequest {
   body?: RequestBody;
 }
 
-async function errorFromReply(transport: Transport, response: Response): Promise<ApiClientError> {
+/**
+ * A 401 ends the session the request was sent with. A reply that arrives after
+ * a new sign-in speaks of the earlier session (or of none): clearing then would
+ * sign the window out behind its back, so the store is cleared only while it
+ * still holds the token the request carried.
+ */
+async function endRefusedSession(tokenStore: TokenStore, sentWith: string | null): Promise<void> {
+  const stored = (await tokenStore.get()) || null;
+  if (stored === null || stored === sentWith) await tokenStore.clear();
+}
+
+async function errorFromReply(transport: Transport, response: Response, sentWith: string | null): Promise<ApiClientError> {
   let body: unknown;
   try {
     body = await response.json();
   } catch {
     body = REQUEST_FAILED;
   }
-  if (response.status === 401 && transport.tokenStore) await transport.tokenStore.clear();
+  if (response.status === 401 && transport.tokenStore) await endRefusedSession(transport.tokenStore, sentWith);
   const members = typeof body === "object" && body !== null && !Array.isArray(body) ? (body as Record<string, unknown>) : {};
   const code = typeof members.error === "string" ? members.error : undefined;
   const message = typeof members.message === "string" ? members.message : "";
@@ -151,9 +162,10 @@ export async function send(transport: Transport, request: ApiRequest): Promise<R
     // The request function supplies the multipart type with its boundary.
     body = request.body.value;
   }
+  let sentWith: string | null = null;
   if (transport.mode !== "web" && transport.tokenStore) {
-    const token = await transport.tokenStore.get();
-    if (token) headers.authorization = `Bearer ${token}`;
+    sentWith = (await transport.tokenStore.get()) || null;
+    if (sentWith) headers.authorization = `Bearer ${sentWith}`;
   }
   const init: RequestInit = {
     method: request.method,
@@ -162,7 +174,7 @@ export async function send(transport: Transport, request: ApiRequest): Promise<R
   };
   if (body !== undefined) init.body = body;
   const response = await transport.fetch(`${transport.baseUrl}${request.path}`, init);
-  if (!response.ok) throw await errorFromReply(transport, response);
+  if (!response.ok) throw await errorFromReply(transport, response, sentWith);
   return response;
 }
 
