@@ -85,6 +85,10 @@ export class SaleTicket {
   async print() {
     await this.dialog.button("Imprimir ticket").click();
   }
+  /** Waits until printing has ended and the ticket's buttons take input again. */
+  async waitUntilIdle(timeoutMs = 20000) {
+    await this.dialog.button("Imprimir ticket", { disabled: false }).waitFor({ timeoutMs });
+  }
   async close() {
     await closeDialog(this.driver, this.dialog);
   }

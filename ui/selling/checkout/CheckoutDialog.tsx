@@ -2,7 +2,7 @@
 // The sale screen and the web-order collection screen both use it; the
 // latter puts its register selector in the extra block above the rows.
 import { Trash2 } from "lucide-react";
-import { useRef, type ReactNode } from "react";
+import { useRef, type KeyboardEvent, type ReactNode } from "react";
 import { formatTenThousandths } from "../../core/decimal";
 import { AlertLine, Button, Dialog, Field, IconButton, Money, Select } from "../../kit";
 import {
@@ -52,6 +52,15 @@ export function CheckoutDialog(props: CheckoutDialogProps) {
   const tenderedRef = useRef<HTMLInputElement>(null);
   const figures = paymentFigures(rows, total ?? "0");
   const locked = working || unconfirmed;
+  // Enter in an amount or a reference confirms, as the button would: a sale
+  // paid from the keyboard alone. The screen's one-write guard keeps a second
+  // Enter from completing it twice.
+  const confirmOnEnter = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.key !== "Enter" || event.shiftKey || event.nativeEvent.isComposing) return;
+    if (!(event.target instanceof HTMLInputElement)) return;
+    event.preventDefault();
+    if (props.confirmEnabled && !working) props.onConfirm();
+  };
 
   return (
     <Dialog
@@ -75,7 +84,7 @@ export function CheckoutDialog(props: CheckoutDialogProps) {
         </>
       }
     >
-      <div className="vk-checkout">
+      <div className="vk-checkout" onKeyDown={confirmOnEnter}>
         <div className="vk-checkout__total">
           <span className="vk-checkout__total-label">Total</span>
           {total !== null ? (

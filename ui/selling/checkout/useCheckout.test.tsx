@@ -141,6 +141,28 @@ describe("checkout", () => {
     expect(within(dialog).getByText("Cambio").nextElementSibling?.textContent).toBe("$50.00");
   });
 
+  it("Enter in the received amount completes the sale once, however often it is pressed", async () => {
+    const { client, user } = setup();
+    const dialog = await openCheckout(user);
+    const received = within(dialog).getByLabelText("Efectivo recibido");
+    await waitFor(() => expect(document.activeElement).toBe(received));
+    await user.clear(received);
+    await user.type(received, "150{Enter}{Enter}");
+    await screen.findByRole("dialog", { name: "Venta A-100" });
+    expect(client.completeSale).toHaveBeenCalledTimes(1);
+    expect(client.completeSale.mock.calls[0]![1].payments[0]).toMatchObject({ method: "cash", tenderedAmount: "150" });
+  });
+
+  it("Enter does not confirm while the received cash falls short", async () => {
+    const { client, user } = setup();
+    const dialog = await openCheckout(user);
+    const received = within(dialog).getByLabelText("Efectivo recibido");
+    await user.clear(received);
+    await user.type(received, "50{Enter}");
+    expect(client.completeSale).not.toHaveBeenCalled();
+    expect(screen.getByRole("dialog", { name: "Cobrar venta" })).toBeTruthy();
+  });
+
   it("after a lost reply the same sale can only be retried, with the same request, until its outcome is known", async () => {
     const { client, user, sentIds, confirmButton, spies, statuses } = setup();
     client.completeSale.mockRejectedValueOnce(networkDown());

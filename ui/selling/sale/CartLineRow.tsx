@@ -1,12 +1,13 @@
-// One cart line: names, presentation, quantity steps, price mode, stock,
-// promotions, and the line's note and discount. Redrawn only when its own
-// line, quote line or message changes.
-import { Minus, NotebookPen, Plus, Trash2 } from "lucide-react";
-import { memo, useState } from "react";
+// One cart line as one row (names, quantity steps, amount) so a basket of ten
+// shows without scrolling; its names open the rest in place: unit price,
+// presentation, price mode, promotions, note and discount. Redrawn only when
+// its own line, quote line or message changes.
+import { Minus, Plus, Trash2 } from "lucide-react";
+import { memo, useId, useState } from "react";
 import { amountInputDisplay, compactQuantity, parseTenThousandths } from "../../core/decimal";
 import type { QuoteLine } from "../../core/records/counter";
 import { productAndVariant } from "../../core/records/variantName";
-import { Badge, Button, Field, IconButton, Money, Select } from "../../kit";
+import { Button, Field, IconButton, Money, Select } from "../../kit";
 import { canIncrease, wholesaleUnitPrice } from "./cart";
 import { needsReason } from "./discounts";
 import type { LineChange } from "./saleState";
@@ -38,7 +39,9 @@ function CartLineRowView({ line, quoteLine, problem, currency, canDiscount, disa
   const variantId = item.variantId;
   const [quantityDraft, setQuantityDraft] = useState<string | null>(null);
   const [discountDraft, setDiscountDraft] = useState<string | null>(null);
-  const [detailsOpen, setDetailsOpen] = useState(line.note !== "" || parseTenThousandths(line.discountAmount) > 0n);
+  // A line that carries a note or a discount opens with its details shown.
+  const [open, setOpen] = useState(line.note !== "" || parseTenThousandths(line.discountAmount) > 0n);
+  const detailsId = useId();
   const presentation = item.presentations.find((entry) => entry.id === item.selectedPresentationId);
   const figures = lineFigures(line, quoteLine);
   const wholesale = wholesaleUnitPrice(item);
@@ -46,22 +49,55 @@ function CartLineRowView({ line, quoteLine, problem, currency, canDiscount, disa
   const promotionSaving = quoteLine && quoteLine.promotionDiscountAmount !== "0.0000" ? quoteLine : null;
   const title = presentation ? `${item.productName} · ${presentation.name}` : productAndVariant(item.productName, item.variantName);
 
+  const stockText =
+    item.trackInventory && item.availableQuantity !== null ? `Existencia: ${compactQuantity(item.availableQuantity)}` : null;
+
   return (
-    <li className="vk-sale-line" aria-label={title} data-invalid={problem ? true : undefined}>
-      <div className="vk-sale-line__head">
-        <div className="vk-sale-line__names">
+    <li className="vk-sale-line" aria-label={title} data-invalid={problem ? true : undefined} data-open={open ? true : undefined}>
+      {/* One row per line: the rest of the line's controls open in place. */}
+      <div className="vk-sale-line__row">
+        <button
+          type="button"
+          className="vk-sale-line__names"
+          aria-expanded={open}
+          aria-controls={detailsId}
+          onClick={() => setOpen((shown) => !shown)}
+        >
           <span className="vk-sale-line__product">{item.productName}</span>
           <span className="vk-sale-line__variant">
             {KIND_PREFIX[item.catalogKind] ?? ""}
             {presentation?.name ?? item.variantName} · {item.code ?? "Sin código"}
+            {stockText ? (
+              <>
+                {" · "}
+                <span className="vk-sale-line__stock">{stockText}</span>
+              </>
+            ) : null}
           </span>
-        </div>
-        <IconButton label="Eliminar línea" icon={<Trash2 />} disabled={disabled} onClick={() => onRemove(variantId)} />
-      </div>
-
-      <div className="vk-sale-line__controls">
+          {promotionSaving || quoteLine?.wholesaleApplied ? (
+            <span className="vk-sale-line__badges">
+              {promotionSaving ? (
+                <span className="vk-sale-line__saving">
+                  Ahorro promo −<Money amount={promotionSaving.promotionDiscountAmount} currency={currency} />
+                </span>
+              ) : null}
+              {promotionSaving?.promotions.map((promotion) => (
+                <span key={promotion.promotionId} className="vk-sale-line__promo-name">
+                  {promotion.promotionName} · {promotion.ruleSnapshot}
+                </span>
+              ))}
+              {quoteLine?.wholesaleApplied ? <span className="vk-sale-line__saving">Mayoreo aplicado</span> : null}
+            </span>
+          ) : null}
+        </button>
         <div className="vk-sale-line__quantity">
-          <IconButton label="Disminuir" icon={<Minus />} disabled={disabled} onClick={() => onChange(variantId, { kind: "decrease" })} />
+          <IconButton
+            size="sm"
+            label="Disminuir"
+            icon={<Minus />}
+            disabled={disabled}
+            onClick={() => onChange(variantId, { kind: "decrease" })}
+          />
           <Field
             variant="number"
             label="Cantidad"
@@ -77,102 +113,78 @@ function CartLineRowView({ line, quoteLine, problem, currency, canDiscount, disa
             }}
           />
           <IconButton
+            size="sm"
             label="Aumentar"
             icon={<Plus />}
             disabled={disabled || !canIncrease(line)}
             onClick={() => onChange(variantId, { kind: "increase" })}
           />
         </div>
-        <div className="vk-sale-line__figures">
+        <Money amount={figures.amount} currency={currency} className="vk-sale-line__amount" />
+        <IconButton size="sm" label="Eliminar línea" icon={<Trash2 />} disabled={disabled} onClick={() => onRemove(variantId)} />
+      </div>
+
+      {open ? (
+        <div className="vk-sale-line__details" id={detailsId}>
           <span className="vk-sale-line__unit">
             <Money amount={figures.unitPrice} currency={currency} /> c/u
           </span>
-          <Money amount={figures.amount} currency={currency} className="vk-sale-line__amount" />
-        </div>
-      </div>
 
-      {item.presentations.length > 0 ? (
-        <Select
-          label="Presentación"
-          size="md"
-          value={item.selectedPresentationId ?? ""}
-          disabled={disabled}
-          onChange={(event) => onChange(variantId, { kind: "presentation", presentationId: event.target.value || null })}
-          options={[
-            { value: "", label: "Unidad individual" },
-            ...item.presentations.map((entry) => ({
-              value: entry.id,
-              label: `${entry.name} · ${compactQuantity(entry.factorToBase)} base`,
-            })),
-          ]}
-        />
-      ) : null}
+          {item.presentations.length > 0 ? (
+            <Select
+              label="Presentación"
+              size="md"
+              value={item.selectedPresentationId ?? ""}
+              disabled={disabled}
+              onChange={(event) => onChange(variantId, { kind: "presentation", presentationId: event.target.value || null })}
+              options={[
+                { value: "", label: "Unidad individual" },
+                ...item.presentations.map((entry) => ({
+                  value: entry.id,
+                  label: `${entry.name} · ${compactQuantity(entry.factorToBase)} base`,
+                })),
+              ]}
+            />
+          ) : null}
 
-      {showPriceMode ? (
-        <div className="vk-sale-line__price-mode" role="group" aria-label="Tipo de precio">
-          <span className="vk-sale-line__caption">Tipo de precio</span>
-          <Button
-            size="sm"
-            variant={line.priceMode === "retail" ? "primary" : "secondary"}
-            aria-pressed={line.priceMode === "retail"}
-            disabled={disabled}
-            onClick={() => onChange(variantId, { kind: "priceMode", value: "retail" })}
-          >
-            Menudeo <Money amount={item.price} currency={currency} />
-          </Button>
-          <Button
-            size="sm"
-            variant={line.priceMode === "wholesale" ? "primary" : "secondary"}
-            aria-pressed={line.priceMode === "wholesale"}
-            disabled={disabled || wholesale === null}
-            onClick={() => onChange(variantId, { kind: "priceMode", value: "wholesale" })}
-          >
-            {wholesale === null ? (
-              "Sin precio mayoreo"
-            ) : (
-              <>
-                Mayoreo <Money amount={wholesale} currency={currency} />
-              </>
-            )}
-          </Button>
-          {quoteLine?.wholesaleApplied ? <Badge tone="success">Mayoreo aplicado</Badge> : null}
-        </div>
-      ) : null}
+          {showPriceMode ? (
+            <div className="vk-sale-line__price-mode" role="group" aria-label="Tipo de precio">
+              <span className="vk-sale-line__caption">Tipo de precio</span>
+              <Button
+                size="sm"
+                variant={line.priceMode === "retail" ? "primary" : "secondary"}
+                aria-pressed={line.priceMode === "retail"}
+                disabled={disabled}
+                onClick={() => onChange(variantId, { kind: "priceMode", value: "retail" })}
+              >
+                Menudeo <Money amount={item.price} currency={currency} />
+              </Button>
+              <Button
+                size="sm"
+                variant={line.priceMode === "wholesale" ? "primary" : "secondary"}
+                aria-pressed={line.priceMode === "wholesale"}
+                disabled={disabled || wholesale === null}
+                onClick={() => onChange(variantId, { kind: "priceMode", value: "wholesale" })}
+              >
+                {wholesale === null ? (
+                  "Sin precio mayoreo"
+                ) : (
+                  <>
+                    Mayoreo <Money amount={wholesale} currency={currency} />
+                  </>
+                )}
+              </Button>
+            </div>
+          ) : null}
 
-      {promotionSaving ? (
-        <div className="vk-sale-line__promo">
-          <span>
-            Normal <Money amount={promotionSaving.grossAmount} currency={currency} />
-          </span>
-          <span className="vk-sale-line__saving">
-            Ahorro promo −<Money amount={promotionSaving.promotionDiscountAmount} currency={currency} />
-          </span>
-          {promotionSaving.promotions.map((promotion) => (
-            <span key={promotion.promotionId} className="vk-sale-line__promo-name">
-              {promotion.promotionName} · {promotion.ruleSnapshot}
-            </span>
-          ))}
-        </div>
-      ) : null}
+          {promotionSaving ? (
+            <div className="vk-sale-line__promo">
+              <span>
+                Normal <Money amount={promotionSaving.grossAmount} currency={currency} />
+              </span>
+            </div>
+          ) : null}
 
-      <div className="vk-sale-line__foot">
-        {item.trackInventory && item.availableQuantity !== null ? (
-          <span className="vk-sale-line__stock">Existencia: {compactQuantity(item.availableQuantity)}</span>
-        ) : (
-          <span />
-        )}
-        <Button
-          size="sm"
-          variant="ghost"
-          icon={<NotebookPen />}
-          aria-expanded={detailsOpen}
-          onClick={() => setDetailsOpen((open) => !open)}
-        >
-          {canDiscount ? "Nota y descuento" : "Nota"}
-        </Button>
-      </div>
-      {detailsOpen ? (
-        <div className="vk-sale-line__details">
           <Field
             variant="textarea"
             label="Nota del artículo"

@@ -4,7 +4,7 @@
 import { Search, UserPlus, UserRound } from "lucide-react";
 import { memo, useEffect, useRef, useState } from "react";
 import type { ShellApiClient } from "../../core/modules/contract";
-import { AlertLine, Button, Dialog, DialogClose, Field } from "../../kit";
+import { AlertLine, Button, Dialog, DialogClose, Field, IconButton } from "../../kit";
 import { errorText } from "../../core/actions/errorText";
 import {
   CREATE_CUSTOMER_FAILED,
@@ -110,9 +110,7 @@ function CustomerFinder({ api, organizationId, canCreate, disabled, guard, onSel
         <UserRound aria-hidden="true" />
         <strong>Público general</strong>
         {canCreate ? (
-          <Button size="sm" variant="ghost" icon={<UserPlus />} disabled={disabled} onClick={() => setCreating(true)}>
-            Crear cliente
-          </Button>
+          <IconButton size="sm" label="Crear cliente" icon={<UserPlus />} disabled={disabled} onClick={() => setCreating(true)} />
         ) : null}
       </div>
       <Field

@@ -117,7 +117,11 @@ function show(api: ReturnType<typeof fakeClient>, overrides: Partial<SaleScreenP
 }
 
 async function addByClick(name: RegExp) {
-  await userEvent.click(await screen.findByRole("button", { name }));
+  // The product's card, not the cart line that carries the same name.
+  const buttons = await screen.findAllByRole("button", { name });
+  const card = buttons.find((button) => !button.closest('[aria-label="Carrito"]'));
+  if (!card) throw new Error(`no product card named ${String(name)}`);
+  await userEvent.click(card);
 }
 
 const cart = () => within(screen.getByRole("region", { name: "Carrito" }));
@@ -169,7 +173,8 @@ describe("SaleScreen", () => {
     await screen.findByRole("button", { name: /Cobrar · / });
     const calls = api.previewPricing.mock.calls.length;
 
-    await userEvent.click(cart().getByRole("button", { name: "Nota y descuento" }));
+    // The line's names open its note and discount in place.
+    await userEvent.click(cart().getByRole("button", { name: /^Refresco/, expanded: false }));
     await userEvent.type(cart().getByRole("textbox", { name: "Descuento de línea" }), "5");
     expect(await screen.findByText("Escribe un descuento válido y su motivo antes de cobrar.")).toBeTruthy();
     expect(screen.getByRole("button", { name: "Actualizar precio para cobrar" })).toHaveProperty("disabled", true);

@@ -10,7 +10,7 @@ import type { HardwareDevice } from "../../core/records/devices";
 import type { Branch, Organization, SessionUser } from "../../core/records/session";
 import type { SaleCapabilities } from "./capabilities";
 import { formatMoneyText } from "../../kit/moneyFormat";
-import { AlertLine, Badge, Button, EmptyState, Spinner } from "../../kit";
+import { AlertLine, Badge, Button, EmptyState, IconButton, Spinner } from "../../kit";
 import type { ShellApiClient, WorkFlags } from "../../core/modules/contract";
 import { CheckoutViews } from "../checkout/CheckoutViews";
 import { useCheckout } from "../checkout/useCheckout";
@@ -343,6 +343,17 @@ export function SaleScreen(props: SaleScreenProps) {
   useEffect(() => {
     if (active) focusSearch();
   }, [active, focusSearch]);
+  // Once checkout, its ticket or the local receipt has closed, the next scan
+  // goes to the search (after the dialog has handed its focus back).
+  const checkoutShown = checkout.dialog.open || checkout.ticket !== null || checkout.receipt !== null;
+  const checkoutWasShown = useRef(false);
+  useEffect(() => {
+    const closed = checkoutWasShown.current && !checkoutShown;
+    checkoutWasShown.current = checkoutShown;
+    if (!closed || !active) return;
+    const timer = setTimeout(focusSearch, 0);
+    return () => clearTimeout(timer);
+  }, [checkoutShown, active, focusSearch]);
   const openCheckout = checkout.openCheckout;
   useSaleKeyboard({
     enabled: active && !guard.busy && !unconfirmed,
@@ -610,9 +621,15 @@ export function SaleScreen(props: SaleScreenProps) {
 
           <div className="vk-sale-cart__actions">
             {heldSales.canView ? (
-              <Button icon={<PauseCircle />} block disabled={lines.length === 0 || locked || !quantitiesValid} onClick={heldSales.hold}>
-                {sale.heldSaleId ? "Actualizar espera" : "Poner en espera"}
-              </Button>
+              // Beside the charge button, so the cart keeps its height for lines.
+              <IconButton
+                variant="secondary"
+                icon={<PauseCircle />}
+                className="vk-sale-cart__hold"
+                label={sale.heldSaleId ? "Actualizar espera" : "Poner en espera"}
+                disabled={lines.length === 0 || locked || !quantitiesValid}
+                onClick={heldSales.hold}
+              />
             ) : null}
             <Button
               variant="primary"

@@ -58,7 +58,9 @@ describe("the product search", () => {
     const results = screen.getByRole("heading", { name: "Resultados" }).parentElement!;
     const card = await within(results).findByRole("button", { name: /Café en grano/ });
     expect(card.textContent).toBe("Café en grano1 kg · 7501000000001$89.50Stock 12");
-    expect(within(card).getByRole("img", { name: "Imagen no disponible" })).toBeTruthy();
+    // No photo: a compact card without an empty picture box.
+    expect(within(card).queryByRole("img")).toBeNull();
+    expect(card.className).toContain("vk-search__card--compact");
     await user.click(card);
     expect(onAdd).toHaveBeenCalledWith(beans, "click");
     expect(field).toHaveProperty("value", "");

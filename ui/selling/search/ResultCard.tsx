@@ -1,4 +1,5 @@
-// One product card of the results or the favorites; a click adds it.
+// One product card of the results or the favorites; a click adds it. A product
+// without a photo gets a compact card: no empty picture box.
 import { ImageOff } from "lucide-react";
 import { useState } from "react";
 import { Photo } from "../../core/files/Photo";
@@ -14,25 +15,33 @@ export interface ResultCardProps {
 }
 
 export function ResultCard({ item, currency, disabled, onPick }: ResultCardProps) {
-  // A photo that fails to load falls back to the placeholder.
+  // A photo that fails to load leaves the card compact.
   const [failedUrl, setFailedUrl] = useState<string | null>(null);
   const photo = item.imageUrl && item.imageUrl !== failedUrl ? item.imageUrl : null;
   const stock = cardStockText(item);
   return (
     <li className="vk-search__item">
-      <button type="button" className="vk-search__card" disabled={disabled} onClick={() => onPick(item)}>
-        <Photo
-          className="vk-search__photo"
-          src={photo}
-          alt=""
-          loading="lazy"
-          onError={() => setFailedUrl(photo)}
-          fallback={
-            <span className="vk-search__photo vk-search__photo--none" role="img" aria-label="Imagen no disponible">
-              <ImageOff aria-hidden="true" focusable="false" />
-            </span>
-          }
-        />
+      <button
+        type="button"
+        className={photo ? "vk-search__card" : "vk-search__card vk-search__card--compact"}
+        disabled={disabled}
+        onClick={() => onPick(item)}
+      >
+        {photo ? (
+          <Photo
+            className="vk-search__photo"
+            src={photo}
+            alt=""
+            loading="lazy"
+            onError={() => setFailedUrl(photo)}
+            fallback={
+              // Shown while the photo loads through the host, or when it cannot be had.
+              <span className="vk-search__photo vk-search__photo--none" role="img" aria-label="Imagen no disponible">
+                <ImageOff aria-hidden="true" focusable="false" />
+              </span>
+            }
+          />
+        ) : null}
         <span className="vk-search__name">{item.productName}</span>
         <span className="vk-search__variant">{cardVariantText(item)}</span>
         <span className="vk-search__foot">
