@@ -80,8 +80,9 @@ class HttpRedirects : public ::testing::Test {
       auto piece = service_->readBody(Json{{"rid", reply.value()["rid"]}});
       if (!piece.ok()) return piece.error();
       auto bytes = veskar::base64Decode(piece.value().get<std::string>());
-      if (!bytes || bytes->empty() || bytes->back() == 1) return all;
+      if (!bytes || bytes->empty()) return all;
       all += bytes->substr(0, bytes->size() - 1);
+      if (bytes->back() == 1) return all;
     }
   }
 

@@ -40,6 +40,13 @@ class HttpRequests : public ::testing::Test {
       for (int i = 0; i < 200; ++i) res.set_header("X-Relleno-" + std::to_string(i), std::string(1000, 'h'));
       res.set_content("corto", "text/plain");
     });
+    // Bytes that are not text, and a body past what travels with the headers.
+    server_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string("\xff\x00\xfe", 3), "application/octet-stream");
+    });
+    server_.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(1024 * 1024 + 1, 'y'), "text/plain");
+    });
     // Answers only once the test lets it.
     server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       slowReached_.set_value();
@@ -91,8 +98,8 @@ class HttpRequests : public ::testing::Test {
       if (!piece.ok()) return 0;
       auto bytes = veskar::base64Decode(piece.value().get<std::string>());
       if (!bytes || bytes->empty()) return 0;
-      if (bytes->back() == 1) return total;
       total += bytes->size() - 1;
+      if (bytes->back() == 1) return total;
     }
   }
 
@@ -107,6 +114,49 @@ class HttpRequests : public ::testing::Test {
   std::atomic<std::chrono::steady_clock::duration> elapsed_{std::chrono::steady_clock::duration::zero()};
   std::unique_ptr<veskar::HttpService> service_;
 };
+
+// A reply the page reads whole comes in one answer: text as it is, other
+// bytes in base64, and a body past the inline size still as pieces.
+TEST_F(HttpRequests, ABodyCanComeWithTheStatusAndHeaders) {
+  struct Case {
+    const char* path;
+    const char* member;  // nullptr: no body in the answer
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/headers", "bodyText", "corto"},
+      {"/bytes", "body", veskar::base64Encode(std::string("\xff\x00\xfe", 3))},
+      {"/large", nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    std::promise<veskar::Result<Json>> done;
+    service_->send(Json{{"rid", created("", c.path)}, {"inlineBody", true}},
+                   [&](veskar::Result<Json> o) { done.set_value(std::move(o)); });
+    auto reply = done.get_future().get();
+    ASSERT_TRUE(reply.ok()) << c.path << ": " << reply.error();
+    EXPECT_EQ(reply.value()["status"], 200) << c.path;
+    if (c.member) {
+      EXPECT_EQ(reply.value()[c.member], c.expected) << c.path;
+      EXPECT_EQ(reply.value()["rid"], 0) << c.path;
+    } else {
+      EXPECT_FALSE(reply.value().contains("bodyText") || reply.value().contains("body")) << c.path;
+      EXPECT_EQ(bodySize(reply.value()["rid"].get<std::int64_t>()), 1024u * 1024u + 1) << c.path;
+    }
+  }
+  EXPECT_EQ(service_->liveBodies(), 0u);
+}
+
+// The piece that reaches the end carries the end flag, so nothing is left to read.
+TEST_F(HttpRequests, TheLastPieceEndsTheBody) {
+  auto reply = send(created("", "/headers"));
+  ASSERT_TRUE(reply.ok());
+  const auto bodyRid = reply.value()["rid"].get<std::int64_t>();
+  auto piece = veskar::base64Decode(readPiece(bodyRid).value().get<std::string>());
+  ASSERT_TRUE(piece);
+  EXPECT_EQ(*piece, std::string("corto\1", 6));
+  EXPECT_EQ(service_->liveBodies(), 0u);
+  EXPECT_EQ(readPiece(bodyRid).error(), "el cuerpo de la respuesta no existe");
+}
 
 TEST_F(HttpRequests, CancellingACreatedRequestFreesItAtOnce) {
   const auto kept = created();

@@ -100,11 +100,8 @@ class HttpServiceTest : public ::testing::Test {
       auto bytes = *veskar::base64Decode(piece.value().get<std::string>());
       char flag = bytes.back();
       bytes.pop_back();
-      if (flag == 1) {
-        EXPECT_TRUE(bytes.empty());
-        return all;
-      }
       all += bytes;
+      if (flag == 1) return all;
     }
   }
 

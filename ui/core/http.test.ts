@@ -9,6 +9,8 @@ interface SendReply {
   statusText?: string;
   url?: string;
   headers?: [string, string][];
+  bodyText?: string;
+  body?: string;
 }
 
 const encoder = new TextEncoder();
@@ -88,6 +90,17 @@ describe("host request function", () => {
     expect(response.headers.get("content-type")).toBe("application/json");
     expect(await response.json()).toEqual({ data: [1] });
     expect(host.commands().filter((c) => c === "fetch_read_body")).toHaveLength(3);
+  });
+
+  it.each([
+    { name: "text", reply: { bodyText: '{"data":[1]}' }, expected: '{"data":[1]}' },
+    { name: "bytes", reply: { body: bytesToBase64(new Uint8Array([0xff, 0x00, 0x41])) }, expected: "\ufffd\u0000A" },
+  ])("takes a body that came with the reply ($name) without reading pieces", async ({ reply, expected }) => {
+    const host = fakeHost({ reply: { status: 200, ...reply } });
+    const response = await hostFetch("https://api.test/v1/x");
+    expect(await response.text()).toBe(expected);
+    expect(host.commands()).toEqual(["fetch", "fetch_send"]);
+    expect(host.calls[1]?.args).toEqual({ rid: 7, inlineBody: true });
   });
 
   it.each([101, 103, 204, 205, 304])("gives a %i reply no body and releases it on the host", async (status) => {

@@ -10,6 +10,10 @@ interface SendReply {
   url: string;
   headers: [string, string][];
   rid: number;
+  /** The whole body, when it came with the reply: as text when it is UTF-8… */
+  bodyText?: string;
+  /** …else its bytes in base64. */
+  body?: string;
 }
 
 // Statuses whose replies never carry a body.
@@ -24,6 +28,10 @@ async function requestBodyBytes(request: Request): Promise<Uint8Array | null> {
   if (request.body === null) return null;
   const buffer = await request.arrayBuffer();
   return new Uint8Array(buffer);
+}
+
+function bytesToArrayBuffer(bytes: Uint8Array): ArrayBuffer {
+  return bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength) as ArrayBuffer;
 }
 
 /** Reads one piece of the reply body: its bytes, and whether it was the end. */
@@ -88,7 +96,8 @@ export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): P
 
   let reply: SendReply;
   try {
-    reply = await invoke<SendReply>("plugin:http|fetch_send", { rid });
+    // A body of ordinary size comes with the status and headers: one round trip less.
+    reply = await invoke<SendReply>("plugin:http|fetch_send", { rid, inlineBody: true });
   } catch (error) {
     signal?.removeEventListener("abort", onAbort);
     throw signal?.aborted ? abortError(signal) : new TypeError(error instanceof Error ? error.message : String(error));
@@ -102,8 +111,12 @@ export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): P
   const responseHeaders = new Headers();
   for (const [name, value] of reply.headers) responseHeaders.append(name, value);
 
-  let responseBody: ReadableStream<Uint8Array> | null = null;
-  if (NULL_BODY_STATUSES.has(reply.status)) {
+  let responseBody: BodyInit | null = null;
+  if (reply.bodyText !== undefined || reply.body !== undefined) {
+    finished = true;
+    signal?.removeEventListener("abort", onAbort);
+    if (!NULL_BODY_STATUSES.has(reply.status)) responseBody = reply.bodyText ?? bytesToArrayBuffer(base64ToBytes(reply.body ?? ""));
+  } else if (NULL_BODY_STATUSES.has(reply.status)) {
     finished = true;
     signal?.removeEventListener("abort", onAbort);
     void invoke("plugin:http|fetch_cancel_body", { rid: reply.rid }).catch(() => undefined);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/utf8.h"
+
 namespace veskar::google {
 
 struct LoopbackVerdict {
@@ -24,6 +26,6 @@ LoopbackVerdict judgeLoopbackRequest(std::string_view request, std::uint16_t por
 // The full HTTP reply: 200 with the "you may close this tab" page, or 400.
 std::string loopbackReply(bool accepted);
 
-bool isUtf8(std::string_view bytes);
+using veskar::isUtf8;
 
 }  // namespace veskar::google

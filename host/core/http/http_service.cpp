@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/utf8.h"
 #include "http/base64.h"
 #include "http/curl_url.h"
 #include "http/redirects.h"
@@ -57,6 +58,9 @@ struct HttpService::State {
 namespace {
 
 constexpr std::size_t kPiece = 64 * 1024;
+// A reply body up to this size may travel with the status and headers, so
+// the page needs no further round trip to read it.
+constexpr std::size_t kInlineBody = 1024 * 1024;
 
 struct CurlDeleter {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
@@ -309,6 +313,7 @@ void HttpService::send(const Json& args, std::function<void(Result<Json>)> done)
     done(Failure(e.what()));
     return;
   }
+  const bool inlineBody = args.is_object() && args.value("inlineBody", false);
   std::shared_ptr<Request> req;
   bool again = false;
   {
@@ -328,7 +333,7 @@ void HttpService::send(const Json& args, std::function<void(Result<Json>)> done)
     return;
   }
   auto finish = std::make_shared<std::function<void(Result<Json>)>>(std::move(done));
-  auto work = [state = state_, scope = scope_, rid, req, finish]() {
+  auto work = [state = state_, scope = scope_, rid, req, finish, inlineBody]() {
     const auto deadline = std::chrono::steady_clock::now() + state->limits.requestTimeout;
     Hop hop{req->method, req->url, req->headers, req->body};
     std::string error;
@@ -365,11 +370,12 @@ void HttpService::send(const Json& args, std::function<void(Result<Json>)> done)
       }
     }
     std::int64_t bodyRid = 0;
+    const bool answerBody = reply && inlineBody && reply->body.size() <= kInlineBody;
     {
       std::lock_guard lock(state->mutex);
       if (state->closed) return;
       state->requests.erase(rid);
-      if (reply) {
+      if (reply && !answerBody) {
         bodyRid = state->nextId++;
         auto b = std::make_shared<Body>();
         b->bytes = std::move(reply->body);
@@ -383,11 +389,19 @@ void HttpService::send(const Json& args, std::function<void(Result<Json>)> done)
     }
     Json headers = Json::array();
     for (auto& [k, v] : reply->headers) headers.push_back(Json::array({k, v}));
-    (*finish)(Json{{"status", reply->status},
-                   {"statusText", reply->statusText},
-                   {"url", hop.url},
-                   {"headers", std::move(headers)},
-                   {"rid", bodyRid}});
+    Json answer{{"status", reply->status},
+                {"statusText", reply->statusText},
+                {"url", hop.url},
+                {"headers", std::move(headers)},
+                {"rid", bodyRid}};
+    // Text (nearly every reply of the service) goes as it is; other bytes as base64.
+    if (answerBody) {
+      if (isUtf8(reply->body))
+        answer["bodyText"] = std::move(reply->body);
+      else
+        answer["body"] = base64Encode(reply->body);
+    }
+    (*finish)(std::move(answer));
   };
   try {
     transfers_.start(std::move(work));
@@ -415,15 +429,13 @@ Result<Json> HttpService::readBody(const Json& args) {
   Body& b = *it->second;
   b.touchedAt = now;
   std::string piece;
-  if (b.offset < b.bytes.size()) {
-    std::size_t n = std::min(kPiece, b.bytes.size() - b.offset);
-    piece.assign(b.bytes, b.offset, n);
-    b.offset += n;
-    piece.push_back('\0');
-  } else {
-    piece.push_back('\1');
-    state_->bodies.erase(it);
-  }
+  const std::size_t n = std::min(kPiece, b.bytes.size() - b.offset);
+  piece.assign(b.bytes, b.offset, n);
+  b.offset += n;
+  // The piece that reaches the end says so, which spares the page a read.
+  const bool last = b.offset >= b.bytes.size();
+  piece.push_back(last ? '\1' : '\0');
+  if (last) state_->bodies.erase(it);
   return Json(base64Encode(piece));
 }
 

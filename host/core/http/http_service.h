@@ -60,12 +60,15 @@ class HttpService {
   // args: {clientConfig: {method, url, headers: [[name, value]...], data:
   // base64 text or null, maxRedirections?, connectTimeout? (ms)}} → rid
   Result<Json> create(const Json& args);
-  // Performs the request on a thread of its own; `done` is called on that
-  // thread with {status, statusText, url, headers, rid (of the body)}, and
-  // never once the service is being destroyed. A request is sent once.
+  // args: {rid, inlineBody?}. Performs the request on a thread of its own;
+  // `done` is called on that thread with {status, statusText, url, headers,
+  // rid (of the body)}, and never once the service is being destroyed. With
+  // inlineBody, a body of at most 1 MiB comes in the same answer instead
+  // (bodyText when it is UTF-8, else body in base64; rid 0). A request is
+  // sent once.
   void send(const Json& args, std::function<void(Result<Json>)> done);
-  // args: {rid} → base64 of the next piece followed by one flag byte (1 at
-  // the end, when the piece is empty).
+  // args: {rid} → base64 of the next piece followed by one flag byte: 1 when
+  // the piece ends the body (the body is then freed), else 0.
   Result<Json> readBody(const Json& args);
   // Frees the request at once; a transfer under way stops.
   Result<Json> cancel(const Json& args);
