@@ -1,7 +1,7 @@
 import { useId, type FormEvent, type ReactNode, type RefObject } from "react";
 import { AlertLine } from "./AlertLine";
 import { Button } from "./Button";
-import { Dialog } from "./Dialog";
+import { Dialog, type DialogSize } from "./Dialog";
 
 export interface FormDialogProps {
   title: string;
@@ -22,6 +22,7 @@ export interface FormDialogProps {
   formClassName?: string;
   /** The field that takes the focus when the dialog opens; by default the first one. */
   initialFocus?: RefObject<HTMLElement | null>;
+  size?: DialogSize;
   children: ReactNode;
 }
 
@@ -39,6 +40,7 @@ export function FormDialog({
   error,
   formClassName,
   initialFocus,
+  size,
   children,
 }: FormDialogProps) {
   const formId = useId();
@@ -52,6 +54,7 @@ export function FormDialog({
       onOpenChange={(open) => (open ? undefined : onCancel())}
       dismissible={!busy}
       initialFocus={initialFocus}
+      size={size}
       title={title}
       description={description}
       footer={

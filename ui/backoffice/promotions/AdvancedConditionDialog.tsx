@@ -225,6 +225,7 @@ function ConditionEditor(props: AdvancedConditionDialogProps & { product: Target
       busy={guard.busy}
       error={error}
       formClassName="vk-promo-form vk-condition"
+      size="lg"
     >
       <fieldset className="vk-promo-section">
         <Field

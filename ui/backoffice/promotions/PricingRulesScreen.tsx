@@ -69,8 +69,6 @@ export function PricingRulesScreen({ api, organizationId, can, onNavigate }: Pri
         </div>
       </header>
 
-      <WholesaleTable api={api} organizationId={organizationId} canManage={can.manageRules} />
-
       <section className="vk-promos__conditions" aria-labelledby="conditions-title">
         <header className="vk-promos__header">
           <h2 id="conditions-title">Condiciones avanzadas</h2>
@@ -169,6 +167,8 @@ export function PricingRulesScreen({ api, organizationId, can, onNavigate }: Pri
           </ul>
         )}
       </section>
+
+      <WholesaleTable api={api} organizationId={organizationId} canManage={can.manageRules} />
       {editing ? (
         <AdvancedConditionDialog
           api={api}
