@@ -46,6 +46,9 @@ export function FormDialog({
   const formId = useId();
   const submit = (event: FormEvent) => {
     event.preventDefault();
+    // The dialog lives in a portal, yet React bubbles its submit through the
+    // component tree: a dialog opened from inside another form must not submit it.
+    event.stopPropagation();
     if (!busy && !submitDisabled) onSubmit();
   };
   return (

@@ -207,9 +207,7 @@ function ConditionEditor(props: AdvancedConditionDialogProps & { product: Target
       }
     });
 
-  const benefits = BENEFITS.filter((b) =>
-    b.value === "price_list" ? can.manageRules && !editedDiscount : !editedRule && (can.manageDiscounts || !can.manageRules),
-  );
+  const benefits = BENEFITS.filter((b) => (b.value === "price_list" ? can.manageRules && !editedDiscount : !editedRule));
   const limit = nameLimit(form);
   const fallbackLabel = (t: TargetChoice) => t.label || product?.label || "Producto seleccionado";
   const summary = conditionSummary(form, lists);
@@ -270,6 +268,7 @@ function ConditionEditor(props: AdvancedConditionDialogProps & { product: Target
       {priceList ? (
         <PriceListSteps
           form={form}
+          canAddSteps={edited === null}
           dispatch={dispatch}
           activeLists={activeLists}
           footer={(listId) => stepFooter(checked, form.targets.length, reads, listId)}
@@ -341,11 +340,14 @@ function ConditionEditor(props: AdvancedConditionDialogProps & { product: Target
 
 function PriceListSteps({
   form,
+  canAddSteps,
   dispatch,
   activeLists,
   footer,
 }: {
   form: ConditionForm;
+  /** Steps are added to new rules only: an edited rule is one step. */
+  canAddSteps: boolean;
   dispatch: (action: ConditionAction) => void;
   activeLists: PriceList[];
   footer: (listId: string) => string;
@@ -383,7 +385,7 @@ function PriceListSteps({
           </li>
         ))}
       </ol>
-      {quantity ? (
+      {quantity && canAddSteps ? (
         <Button size="sm" variant="secondary" onClick={() => dispatch({ type: "addStep", priceListId: firstWholesaleList(activeLists) })}>
           + Agregar escalón
         </Button>

@@ -136,6 +136,24 @@ describe("Mayoreo y precios", () => {
     expect(api.getProduct).toHaveBeenCalledTimes(1);
   });
 
+  it("searches once the typing settles and reads each product once for its variants and its prices", async () => {
+    const api = fakeApi();
+    show(api);
+    await userEvent.click(await screen.findByRole("button", { name: "Nueva condición avanzada" }));
+    const dialog = await screen.findByRole("dialog", { name: "Nueva condición avanzada" });
+    await within(dialog).findByRole("checkbox", { name: /Café molido 500 g/ });
+    await userEvent.type(within(dialog).getByRole("searchbox", { name: "Buscar" }), "café");
+    // The wholesale table below lists products too; the dialog asks for active ones.
+    const searches = () => api.listProducts.mock.calls.map((call) => call[1]).filter((filter) => filter?.status === "active");
+    await waitFor(() => expect(searches()).toHaveLength(2));
+    expect(searches().map((filter) => filter?.search)).toEqual([undefined, "café"]);
+
+    await userEvent.selectOptions(within(dialog).getByLabelText("Tipo de producto"), "variant");
+    await userEvent.click(await within(dialog).findByRole("checkbox", { name: "Café molido 500 g" }));
+    expect(await within(dialog).findByText("Precio configurado: $80.00 por pieza")).toBeTruthy();
+    expect(api.getProduct).toHaveBeenCalledTimes(1);
+  });
+
   it("a first load that fails offers to try again", async () => {
     const api = fakeApi();
     api.listAutomaticPriceRules.mockRejectedValueOnce(new TypeError("offline"));

@@ -50,12 +50,14 @@ export function TargetPicker(props: TargetPickerProps) {
   const [search, setSearch] = useState<Search>({ state: "searching", rows: [], variants: [] });
   const latest = useLatestRequest<{ rows: ProductSummary[]; variants: ConditionOption[]; next: string | null }>();
   const cursor = currentCursor(paging.cursors);
-  const wanted = useDebouncedValue(`${paging.type === "variant" ? "variant" : "product"}\u001f${paging.search}\u001f${cursor ?? ""}`, 250);
+  // What the service is asked for, settled 250 ms after the search or the page changes.
+  const kind = paging.type === "variant" ? "variant" : paging.type === "product" ? "product" : "none";
+  const wanted = useDebouncedValue(`${kind}\u001f${paging.search}\u001f${cursor ?? ""}`, 250);
   const { readProduct } = props;
 
   useEffect(() => {
-    if (!serverPaged(paging.type)) return;
-    const [kind = "product", text = "", after = ""] = wanted.split("\u001f");
+    const [asked = "none", text = "", after = ""] = wanted.split("\u001f");
+    if (asked === "none") return;
     setSearch((current) => ({ ...current, state: "searching" }));
     void latest(
       async () => {
@@ -66,7 +68,9 @@ export function TargetPicker(props: TargetPickerProps) {
           cursor: after || undefined,
         });
         const variants =
-          kind === "variant" ? (await Promise.all(reply.data.map((row) => readProduct(row.id).then(variantOptions, () => [])))).flat() : [];
+          asked === "variant"
+            ? (await Promise.all(reply.data.map((row) => readProduct(row.id).then(variantOptions, () => [])))).flat()
+            : [];
         return { rows: reply.data, variants, next: reply.nextCursor ?? null };
       },
       (found) => {
@@ -75,7 +79,7 @@ export function TargetPicker(props: TargetPickerProps) {
       },
       () => setSearch({ state: "failed", rows: [], variants: [] }),
     );
-  }, [api, organizationId, wanted, paging.type, retry, latest, readProduct]);
+  }, [api, organizationId, wanted, retry, latest, readProduct]);
 
   const all: ConditionOption[] =
     paging.type === "product"
