@@ -154,6 +154,36 @@ describe("Mayoreo y precios", () => {
     expect(api.getProduct).toHaveBeenCalledTimes(1);
   });
 
+  it("edits a product's wholesale price in its row, keeping the later tiers", async () => {
+    const api = fakeApi();
+    const tiers = [
+      { id: "dddddddd-0000-4000-8000-000000000001", fromQuantity: "6", unitPrice: "85.0000" },
+      { id: "dddddddd-0000-4000-8000-000000000002", fromQuantity: "12", unitPrice: "80.0000" },
+    ];
+    api.getProductWholesale.mockImplementation(async (_o, productId) => ({ productId, enabled: true, tiers }));
+    api.saveProductWholesale.mockImplementation(async (_o, productId, body) => ({
+      productId,
+      ...(body as { enabled: boolean; tiers: typeof tiers }),
+    }));
+    show(api);
+    const table = await screen.findByRole("table");
+    expect(await within(table).findByText(/Desde 6: \$85\.00, Desde 12: \$80\.00/)).toBeTruthy();
+    await userEvent.click(within(table).getByRole("button", { name: "Editar Café molido 500 g" }));
+    const field = within(table).getByLabelText("Precio mayoreo de Café molido 500 g");
+    expect((field as HTMLInputElement).value).toBe("85.00");
+    await userEvent.clear(field);
+    await userEvent.type(field, "0");
+    await userEvent.click(within(table).getByRole("button", { name: "Guardar precio" }));
+    expect(await screen.findByText("Escribe un precio por pieza mayor que cero para 6+ piezas.")).toBeTruthy();
+    await userEvent.clear(field);
+    await userEvent.type(field, "82.5");
+    await userEvent.click(within(table).getByRole("button", { name: "Guardar precio" }));
+    expect(await screen.findByText("Precio mayoreo de Café molido 500 g guardado.")).toBeTruthy();
+    expect(api.saveProductWholesale.mock.calls).toHaveLength(1);
+    expect(api.saveProductWholesale.mock.calls[0]![2]).toEqual({ enabled: true, tiers: [{ ...tiers[0], unitPrice: "82.5" }, tiers[1]] });
+    expect(within(table).getByText("$82.50")).toBeTruthy();
+  });
+
   it("a first load that fails offers to try again", async () => {
     const api = fakeApi();
     api.listAutomaticPriceRules.mockRejectedValueOnce(new TypeError("offline"));

@@ -6,7 +6,7 @@ import type { ShellApiClient } from "../../core/modules/contract";
 import type { WholesaleTier } from "../../core/records/promotions";
 import { Button, Field } from "../../kit";
 import type { EditorPanelProps } from "../product-editor/editorSlots";
-import { moneyForm } from "./conditionForm";
+import { amountInputDisplay as moneyForm } from "../../core/decimal";
 import { wholesaleFromPrice, wholesalePriceOf, wholesaleProblem } from "./wholesalePrice";
 
 export type WholesaleSectionApi = Pick<ShellApiClient, "getProductWholesale" | "saveProductWholesale">;

@@ -17,7 +17,7 @@ import { useLatestRequest } from "../../core/requests/latestOnly";
 import { useDebouncedValue } from "../../core/requests/useDebouncedValue";
 import { useActionGuard } from "../../core/actions/useActionGuard";
 import { AlertLine, Button, Field, Pager, Select } from "../../kit";
-import { moneyForm } from "./conditionForm";
+import { amountInputDisplay as moneyForm } from "../../core/decimal";
 import { wholesaleFromPrice, wholesalePriceOf, wholesaleProblem } from "./wholesalePrice";
 
 export type WholesaleApi = Pick<ShellApiClient, "listProducts" | "getProductWholesale" | "saveProductWholesale">;

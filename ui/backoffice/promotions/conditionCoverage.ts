@@ -5,7 +5,7 @@
 import type { PriceList } from "../../core/records/masterData";
 import type { Product, ProductVariant } from "../../core/records/products";
 import type { TargetChoice } from "./promotionForm";
-import { moneyForm } from "./conditionForm";
+import { amountInputDisplay as moneyForm } from "../../core/decimal";
 
 /** A product read for the check: the product, or "failed" when the read failed. */
 export type ProductRead = Product | "failed";

@@ -218,13 +218,6 @@ export function exampleMoney(value: bigint): string {
   return `$${whole}.${(cents % 100n).toString().padStart(2, "0")}`;
 }
 
-/** 10.5000 → "10.50": the zeros after the second decimal dropped. */
-export function moneyForm(text: string): string {
-  const [whole = "0", fraction = ""] = text.trim().split(".");
-  const kept = fraction.replace(/0+$/, "");
-  return `${whole}.${kept.padEnd(2, "0")}`;
-}
-
 /** "Ejemplo: …" of a discount with a valid value, or null. */
 export function discountExample(form: ConditionForm): string | null {
   if (form.benefit === "price_list" || discountProblem(form) !== null) return null;

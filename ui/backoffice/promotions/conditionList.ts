@@ -3,7 +3,7 @@
 // one minimum; each as the line the list shows.
 import type { ShellApiClient } from "../../core/modules/contract";
 import type { AutomaticPriceRule, Promotion } from "../../core/records/promotions";
-import { moneyForm } from "./conditionForm";
+import { amountInputDisplay as moneyForm } from "../../core/decimal";
 import { shortForm } from "./ruleSteps";
 
 export type ConditionListApi = Pick<ShellApiClient, "listAutomaticPriceRules" | "listPromotions">;

@@ -14,7 +14,7 @@ import {
   type CursorAction,
   type CursorPages,
 } from "../../core/requests/cursorPaging";
-import { moneyForm } from "./conditionForm";
+import { amountInputDisplay as moneyForm } from "../../core/decimal";
 
 export const PAGE_SIZE = 24;
 
