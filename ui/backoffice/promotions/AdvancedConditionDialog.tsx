@@ -177,8 +177,8 @@ function ConditionEditor(props: AdvancedConditionDialogProps & { product: Target
         stepBodies(ruleBase(form, editedRule), form.steps),
         saved.current,
         {
-          create: (body) => api.createAutomaticPriceRule(organizationId, { ...body }),
-          update: (id, body) => api.updateAutomaticPriceRule(organizationId, id, { ...body }),
+          create: (body) => api.createAutomaticPriceRule(organizationId, body),
+          update: (id, body) => api.updateAutomaticPriceRule(organizationId, id, body),
         },
         editedRule?.id ?? null,
         (reason) => serviceErrorText(reason, "No fue posible guardar la regla."),

@@ -84,7 +84,7 @@ export function WholesaleTable({ api, organizationId, canManage }: { api: Wholes
         return;
       }
       try {
-        const stored = await api.saveProductWholesale(organizationId, row.product.id, { ...draft });
+        const stored = await api.saveProductWholesale(organizationId, row.product.id, draft);
         setRows((current) => current?.map((r) => (r.product.id === row.product.id ? { ...r, wholesale: stored } : r)) ?? null);
         setEditing(null);
         setNotice({ tone: "success", text: `Precio mayoreo de ${row.product.name} guardado.` });
