@@ -103,6 +103,11 @@ describe("automatic offers at the counter", { skip: sandbox ? false : "VESKAR_SA
     await pricing.waitUntilShown();
     await pricing.startPriceRule({ name: RULE, search: "Azúcar", product: SUGAR });
     await bothThemes(driver, "pricing-dialog-products");
+    // A new list has no prices yet: the rule cannot be saved on it.
+    await pricing.createList("Mayoreo especial");
+    await pricing.dialog.waitForText(`${SUGAR} — Falta precio de lista en «Mayoreo especial».`, { timeoutMs: 15000 });
+    await bothThemes(driver, "pricing-dialog-warning");
+    await pricing.chooseList(0, "Mayoreo");
     await pricing.setThresholds([4, 12]);
     // $34.00 at retail; the seeded wholesale list sells it at $31.50.
     await pricing.step(1).waitForText("Precio configurado: $31.50 por pieza", { timeoutMs: 15000 });

@@ -31,6 +31,14 @@ export class PricingScreen {
       await this.step(index).field("Cantidad mínima").fill(String(threshold));
     }
   }
+  /** "Nueva lista de mayoreo": creates a list, which the first step takes. */
+  async createList(name) {
+    await this.dialog.field("Nueva lista de mayoreo").fill(name);
+    await this.dialog.button("Crear lista").click();
+  }
+  async chooseList(index, name) {
+    await this.step(index).field("Aplicar precio de la lista").choose(name);
+  }
   step(index) {
     return this.dialog.role("listitem", `Escalón ${index + 1}`);
   }
