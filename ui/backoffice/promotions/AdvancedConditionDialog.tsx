@@ -282,6 +282,12 @@ function ConditionEditor(props: AdvancedConditionDialogProps & { product: Target
             maxLength={100}
             value={newList}
             onChange={(e) => setNewList(e.target.value)}
+            onKeyDown={(e) => {
+              // Enter creates the list, not the rule.
+              if (e.key !== "Enter") return;
+              e.preventDefault();
+              if (newList.trim() !== "") createList();
+            }}
           />
           <Button size="sm" variant="secondary" busy={listGuard.busy} disabled={newList.trim() === ""} onClick={createList}>
             Crear lista

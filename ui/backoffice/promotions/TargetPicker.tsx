@@ -122,6 +122,8 @@ export function TargetPicker(props: TargetPickerProps) {
           placeholder="Buscar por nombre, código, SKU o código de barras…"
           value={paging.search}
           onChange={(e) => page({ type: "search", search: e.target.value })}
+          // Enter in the search box searches (it already does as one types); it does not save the rule.
+          onKeyDown={(e) => e.key === "Enter" && e.preventDefault()}
         />
       </div>
       {serverPaged(paging.type) && search.state === "failed" ? (
