@@ -9,7 +9,7 @@ import { after, before, describe, it } from "node:test";
 import { screen } from "../lib/locate.js";
 import { openWindow } from "../lib/session.js";
 import { serviceSession } from "../lib/service.js";
-import { App, bothThemes, settledScreenshot } from "../lib/pages/index.js";
+import { App, bothThemes, settle, settledScreenshot } from "../lib/pages/index.js";
 import { PricingScreen } from "../lib/pages/pricing.js";
 import { PromotionsScreen } from "../lib/pages/promotions.js";
 
@@ -108,6 +108,9 @@ describe("automatic offers at the counter", { skip: sandbox ? false : "VESKAR_SA
     await pricing.dialog.waitForText(`${SUGAR} — Falta precio de lista en «Mayoreo especial».`, { timeoutMs: 15000 });
     await bothThemes(driver, "pricing-dialog-warning");
     await pricing.chooseList(0, "Mayoreo");
+    await pricing.pressEnterInSearch();
+    await settle(driver);
+    assert.ok(await pricing.dialog.exists(), "Enter in the search saved the rule");
     await pricing.setThresholds([4, 12]);
     // $34.00 at retail; the seeded wholesale list sells it at $31.50.
     await pricing.step(1).waitForText("Precio configurado: $31.50 por pieza", { timeoutMs: 15000 });
@@ -116,6 +119,10 @@ describe("automatic offers at the counter", { skip: sandbox ? false : "VESKAR_SA
     await pricing.waitForCondition(`Desde 4 piezas · ${SUGAR}`);
     await pricing.waitForCondition(`${RULE} · 12+ piezas`);
     await bothThemes(driver, "pricing-list");
+    const rules = await service.call("GET", "/pricing-rules");
+    // One rule a step, each created once.
+    const thresholds = (rules.data ?? rules).filter((r) => r.name.startsWith(RULE)).map((r) => r.threshold);
+    assert.deepEqual(thresholds.sort(), ["12.0000", "4.0000"]);
     await driver.executeScript("document.documentElement.setAttribute('data-theme', 'light')");
 
     const sale = await app.openSale();

@@ -1,5 +1,6 @@
 // "Mayoreo y precios": the wholesale table, the advanced conditions and the
 // advanced-condition dialog ("Nueva condición avanzada").
+import { Key } from "selenium-webdriver";
 import { screen, startingWith } from "../locate.js";
 
 export class PricingScreen {
@@ -38,6 +39,10 @@ export class PricingScreen {
   }
   async chooseList(index, name) {
     await this.step(index).field("Aplicar precio de la lista").choose(name);
+  }
+  /** Enter in the product search: it searches, the rule is not saved. */
+  async pressEnterInSearch() {
+    await this.dialog.field("Buscar").type(Key.ENTER);
   }
   step(index) {
     return this.dialog.role("listitem", `Escalón ${index + 1}`);
