@@ -184,6 +184,28 @@ describe("Mayoreo y precios", () => {
     expect(within(table).getByText("$82.50")).toBeTruthy();
   });
 
+  it("edits a discount as a promotion, keeping what the dialog does not show", async () => {
+    const api = fakeApi();
+    api.updatePromotion.mockResolvedValue(DISCOUNT);
+    show(api);
+    await userEvent.click(await screen.findByRole("button", { name: "Editar 5% desde $500" }));
+    const dialog = await screen.findByRole("dialog", { name: "Editar condición avanzada" });
+    expect(within(dialog).queryByRole("option", { name: "Precio especial mediante lista" })).toBeNull();
+    const value = within(dialog).getByLabelText("Descuento (%)");
+    await userEvent.clear(value);
+    await userEvent.type(value, "100.0001");
+    expect(within(dialog).getByText("El descuento debe ser mayor a 0% y máximo 100%.")).toBeTruthy();
+    await userEvent.clear(value);
+    await userEvent.type(value, "7.5");
+    expect(within(dialog).getByText("Ejemplo: subtotal elegible $500.00 · descuento $37.50 · total elegible $462.50")).toBeTruthy();
+    await userEvent.click(within(dialog).getByRole("button", { name: "Guardar cambios" }));
+    await waitFor(() => expect(api.updatePromotion).toHaveBeenCalledTimes(1));
+    expect(api.updatePromotion.mock.calls[0]!.slice(1)).toEqual([
+      DISCOUNT.id,
+      expect.objectContaining({ type: "percentage_discount", percentageOff: "7.5", minimumAmount: "500", minimumQuantity: null }),
+    ]);
+  });
+
   it("a first load that fails offers to try again", async () => {
     const api = fakeApi();
     api.listAutomaticPriceRules.mockRejectedValueOnce(new TypeError("offline"));
