@@ -15,6 +15,7 @@ import { productEditor } from "../backoffice/product-editor/productEditorSlot";
 import { ProductFiscalSection } from "../backoffice/fiscal/ProductFiscalSection";
 import { inventoryModule } from "../backoffice/inventory/inventoryModule";
 import { promotionsModule } from "../backoffice/promotions/promotionsModule";
+import { pricingEditorPanels, pricingModule } from "../backoffice/promotions/pricingModule";
 import { reportsModule } from "../backoffice/reports/reportsModule";
 import { fiscalCustomerDialog, fiscalModule, fiscalTicketActions } from "../backoffice/fiscal/fiscalModule";
 import { appointmentsModule } from "../selling/appointments/appointmentsModule";
@@ -66,10 +67,14 @@ const registry = createModuleRegistry([
   appointmentsModule,
   labelsModule,
   catalogModule({
-    editor: productEditor({ fiscal: (context) => (panel) => <ProductFiscalSection apiClient={context.apiClient} {...panel} /> }),
+    editor: productEditor({
+      fiscal: (context) => (panel) => <ProductFiscalSection apiClient={context.apiClient} {...panel} />,
+      ...pricingEditorPanels,
+    }),
   }),
   inventoryModule({ camera: CameraScanDialog }),
   promotionsModule,
+  pricingModule,
   reportsModule,
   devicesModule,
   integrationsModule,

@@ -1,7 +1,7 @@
 import { useId, type FormEvent, type ReactNode, type RefObject } from "react";
 import { AlertLine } from "./AlertLine";
 import { Button } from "./Button";
-import { Dialog } from "./Dialog";
+import { Dialog, type DialogSize } from "./Dialog";
 
 export interface FormDialogProps {
   title: string;
@@ -22,6 +22,7 @@ export interface FormDialogProps {
   formClassName?: string;
   /** The field that takes the focus when the dialog opens; by default the first one. */
   initialFocus?: RefObject<HTMLElement | null>;
+  size?: DialogSize;
   children: ReactNode;
 }
 
@@ -39,11 +40,15 @@ export function FormDialog({
   error,
   formClassName,
   initialFocus,
+  size,
   children,
 }: FormDialogProps) {
   const formId = useId();
   const submit = (event: FormEvent) => {
     event.preventDefault();
+    // The dialog lives in a portal, yet React bubbles its submit through the
+    // component tree: a dialog opened from inside another form must not submit it.
+    event.stopPropagation();
     if (!busy && !submitDisabled) onSubmit();
   };
   return (
@@ -52,6 +57,7 @@ export function FormDialog({
       onOpenChange={(open) => (open ? undefined : onCancel())}
       dismissible={!busy}
       initialFocus={initialFocus}
+      size={size}
       title={title}
       description={description}
       footer={

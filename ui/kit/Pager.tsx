@@ -11,16 +11,18 @@ export interface PagerProps {
   /** A page is loading: both buttons wait. */
   busy?: boolean;
   label?: string;
+  /** Text between the buttons when it says more than "Página {page}". */
+  pageLabel?: string;
 }
 
 /** "Anterior" / "Siguiente" under a list paged by cursors. */
-export function Pager({ page, canGoBack, canGoForward, onPrevious, onNext, busy = false, label = "Paginación" }: PagerProps) {
+export function Pager({ page, canGoBack, canGoForward, onPrevious, onNext, busy = false, label = "Paginación", pageLabel }: PagerProps) {
   return (
     <nav className="vk-pager" aria-label={label}>
       <Button variant="secondary" size="sm" icon={<ChevronLeft />} disabled={!canGoBack} busy={busy} onClick={onPrevious}>
         Anterior
       </Button>
-      <span className="vk-pager__page">{`Página ${page}`}</span>
+      <span className="vk-pager__page">{pageLabel ?? `Página ${page}`}</span>
       <Button variant="secondary" size="sm" iconEnd={<ChevronRight />} disabled={!canGoForward} busy={busy} onClick={onNext}>
         Siguiente
       </Button>

@@ -96,6 +96,7 @@ export function ProductEditor(props: ProductEditorProps) {
   const [savers, setSavers] = useState<Record<string, ((id: string) => Promise<void>) | null>>({});
   const [busyPanels, setBusyPanels] = useState<Record<string, boolean>>({});
   const [wholesaleFailed, setWholesaleFailed] = useState(false);
+  const [wholesaleProblem, setWholesaleProblem] = useState<string | null>(null);
   const saveGuard = useActionGuard();
   const quickGuard = useActionGuard();
 
@@ -265,6 +266,7 @@ export function ProductEditor(props: ProductEditorProps) {
           opensStock,
           panelsBusy,
           wholesaleLoadFailed: wholesaleFailed,
+          panelProblem: wholesaleProblem,
         });
         if (problem) {
           setError(problem);
@@ -399,6 +401,7 @@ export function ProductEditor(props: ProductEditorProps) {
           onSaverChange: (saver) => setSavers((current) => ({ ...current, [name]: saver })),
           onBusyChange: (busy) => setBusyPanels((current) => ({ ...current, [name]: busy })),
           onLoadFailedChange: name === "wholesale" ? setWholesaleFailed : undefined,
+          onProblemChange: name === "wholesale" ? setWholesaleProblem : undefined,
         })
       : null;
 
@@ -792,21 +795,31 @@ export function ProductEditor(props: ProductEditorProps) {
       ) : null}
 
       <Section title="Más opciones" open={false}>
-        {form.productType === "simple" && activeLists.length > 1 ? (
+        {(form.productType === "simple" && activeLists.length > 1) || can.priceRules ? (
           <div className="vk-editor__group">
             <h3 className="vk-editor__subhead">Listas y reglas especiales</h3>
-            {activeLists
-              .filter((list) => list.id !== defaultList?.id)
-              .map((list) => (
-                <Field
-                  key={list.id}
-                  label={`Precio en ${list.name} (${props.currency})`}
-                  inputMode="decimal"
-                  value={form.prices[list.id] ?? ""}
-                  disabled={disabled}
-                  onChange={(event) => update({ prices: { ...form.prices, [list.id]: event.target.value } })}
-                />
-              ))}
+            {can.priceRules && props.priceConditions
+              ? props.priceConditions({
+                  organizationId,
+                  productId: stored?.id ?? progress.created?.id ?? null,
+                  productName: form.name.trim() || stored?.name || "",
+                  onPriceListCreated: props.onReferenceChange,
+                })
+              : null}
+            {form.productType !== "simple"
+              ? null
+              : activeLists
+                  .filter((list) => list.id !== defaultList?.id)
+                  .map((list) => (
+                    <Field
+                      key={list.id}
+                      label={`Precio en ${list.name} (${props.currency})`}
+                      inputMode="decimal"
+                      value={form.prices[list.id] ?? ""}
+                      disabled={disabled}
+                      onChange={(event) => update({ prices: { ...form.prices, [list.id]: event.target.value } })}
+                    />
+                  ))}
           </div>
         ) : null}
         {form.productType === "simple" ? (

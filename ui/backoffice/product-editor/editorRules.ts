@@ -138,6 +138,8 @@ export interface SaveContext {
   /** The wholesale panel or the fiscal panel is still loading (or its save runs). */
   panelsBusy: boolean;
   wholesaleLoadFailed: boolean;
+  /** A panel's pending change that may not be saved (the wholesale price). */
+  panelProblem?: string | null;
 }
 
 /** The current combinations of a variant form. */
@@ -165,6 +167,7 @@ export function saveProblem(form: EditorForm, context: SaveContext): string | nu
   }
   if (context.wholesaleLoadFailed) return "No se cargó el mayoreo. Reintenta antes de guardar.";
   if (context.panelsBusy) return "Espera a que terminen de cargar la imagen, el mayoreo y los datos fiscales.";
+  if (context.panelProblem) return context.panelProblem;
   if (context.opensStock) {
     const stocks = form.productType === "simple" ? [form.stock] : keys.map((key) => form.combos[key]?.stock ?? "");
     for (const stock of stocks) {

@@ -14,8 +14,21 @@ export interface EditorPanelProps {
   onBusyChange: (busy: boolean) => void;
   /** The panel's data failed to load: saving would lose it. */
   onLoadFailedChange?: (failed: boolean) => void;
+  /** What the panel's pending change breaks (null when it may be saved): the editor does not save meanwhile. */
+  onProblemChange?: (problem: string | null) => void;
 }
 export type EditorPanel = (props: EditorPanelProps) => ReactNode;
+
+/** "Configurar" of the price conditions: opens the advanced conditions for the saved product. */
+export interface ConditionsPanelProps {
+  organizationId: string;
+  /** The saved product; null while it has not been saved. */
+  productId: string | null;
+  productName: string;
+  /** A price list was created there: the catalog's lists reload. */
+  onPriceListCreated: () => void;
+}
+export type ConditionsPanel = (props: ConditionsPanelProps) => ReactNode;
 
 export interface EditorCapabilities {
   manage: boolean;
@@ -46,4 +59,5 @@ export interface ProductEditorProps {
   /** Slots: the wholesale price (pricing rules) and the SAT data (invoicing). */
   wholesale?: EditorPanel;
   fiscal?: EditorPanel;
+  priceConditions?: ConditionsPanel;
 }

@@ -1,7 +1,7 @@
 // What the composition root puts in the catalog's editor place: the product
 // editor bound to the session, with the panels other modules bring.
 import type { ModuleScreenContext } from "../../core/modules/contract";
-import type { EditorPanel, ProductEditorProps } from "./editorSlots";
+import type { ConditionsPanel, EditorPanel, ProductEditorProps } from "./editorSlots";
 import { ProductEditor } from "./ProductEditor";
 
 export interface ProductEditorPanels {
@@ -9,10 +9,15 @@ export interface ProductEditorPanels {
   wholesale?: (context: ModuleScreenContext) => EditorPanel;
   /** "Facturación / SAT (opcional)" (invoicing). */
   fiscal?: (context: ModuleScreenContext) => EditorPanel;
+  /** "Configurar" of "Condiciones de precio" (pricing rules). */
+  priceConditions?: (context: ModuleScreenContext) => ConditionsPanel;
 }
 
 /** The props the catalog gives its editor place. */
-export type CatalogEditorProps = Omit<ProductEditorProps, "apiClient" | "profileKey" | "currency" | "wholesale" | "fiscal">;
+export type CatalogEditorProps = Omit<
+  ProductEditorProps,
+  "apiClient" | "profileKey" | "currency" | "wholesale" | "fiscal" | "priceConditions"
+>;
 
 export const productEditor =
   (panels: ProductEditorPanels = {}) =>
@@ -26,5 +31,6 @@ export const productEditor =
       currency={context.organization.currency}
       wholesale={panels.wholesale?.(context)}
       fiscal={panels.fiscal?.(context)}
+      priceConditions={panels.priceConditions?.(context)}
     />
   );

@@ -18,6 +18,7 @@ import {
   TYPE_LABELS,
   type PromotionForm,
 } from "./promotionForm";
+import { fieldBinder } from "./formFields";
 import type { TargetOptions } from "./promotionsLoad";
 
 export interface PromotionDialogProps {
@@ -35,6 +36,7 @@ export function PromotionDialog({ promotion, options, onSave, onClose }: Promoti
   const [error, setError] = useState<string | null>(null);
   const guard = useActionGuard();
   const set = <K extends keyof PromotionForm>(key: K, value: PromotionForm[K]) => setForm((f) => ({ ...f, [key]: value }));
+  const bind = fieldBinder(form, (key, value) => set(key, value));
 
   const submit = () => {
     const body = promotionBody(form);
@@ -91,20 +93,14 @@ export function PromotionDialog({ promotion, options, onSave, onClose }: Promoti
     >
       <fieldset className="vk-promo-section">
         <legend>1. Información</legend>
-        <Field label="Nombre" required value={form.name} maxLength={160} onChange={(e) => set("name", e.target.value)} />
+        <Field {...bind("name", "Nombre")} required maxLength={160} />
         <Select
           label="Estado"
           value={form.status}
           onChange={(e) => set("status", e.target.value as PriceTermStatus)}
           options={(Object.keys(STATUS_LABELS) as PriceTermStatus[]).map((s) => ({ value: s, label: STATUS_LABELS[s] }))}
         />
-        <Field
-          variant="textarea"
-          label="Descripción"
-          value={form.description}
-          maxLength={4000}
-          onChange={(e) => set("description", e.target.value)}
-        />
+        <Field variant="textarea" {...bind("description", "Descripción")} maxLength={4000} />
       </fieldset>
       <fieldset className="vk-promo-section">
         <legend>2. Tipo y beneficio</legend>
@@ -121,52 +117,18 @@ export function PromotionDialog({ promotion, options, onSave, onClose }: Promoti
             </Button>
           ))}
         </div>
-        {form.type === "percentage_discount" ? (
-          <Field
-            label="Porcentaje de descuento"
-            inputMode="decimal"
-            value={form.percentageOff}
-            onChange={(e) => set("percentageOff", e.target.value)}
-          />
-        ) : null}
-        {form.type === "fixed_discount" ? (
-          <Field
-            label="Importe de descuento"
-            inputMode="decimal"
-            value={form.fixedAmount}
-            onChange={(e) => set("fixedAmount", e.target.value)}
-          />
-        ) : null}
+        {form.type === "percentage_discount" ? <Field {...bind("percentageOff", "Porcentaje de descuento", "decimal")} /> : null}
+        {form.type === "fixed_discount" ? <Field {...bind("fixedAmount", "Importe de descuento", "decimal")} /> : null}
         {form.type === "quantity_price" ? (
           <>
-            <Field
-              label="Cantidad del paquete"
-              inputMode="numeric"
-              value={form.quantityRequired}
-              onChange={(e) => set("quantityRequired", e.target.value)}
-            />
-            <Field
-              label="Precio del paquete"
-              inputMode="decimal"
-              value={form.quantityPrice}
-              onChange={(e) => set("quantityPrice", e.target.value)}
-            />
+            <Field {...bind("quantityRequired", "Cantidad del paquete", "numeric")} />
+            <Field {...bind("quantityPrice", "Precio del paquete", "decimal")} />
           </>
         ) : null}
         {form.type === "buy_x_get_y" ? (
           <>
-            <Field
-              label="Unidades que lleva"
-              inputMode="numeric"
-              value={form.buyQuantity}
-              onChange={(e) => set("buyQuantity", e.target.value)}
-            />
-            <Field
-              label="Unidades que paga"
-              inputMode="numeric"
-              value={form.payQuantity}
-              onChange={(e) => set("payQuantity", e.target.value)}
-            />
+            <Field {...bind("buyQuantity", "Unidades que lleva", "numeric")} />
+            <Field {...bind("payQuantity", "Unidades que paga", "numeric")} />
           </>
         ) : null}
       </fieldset>
@@ -177,31 +139,11 @@ export function PromotionDialog({ promotion, options, onSave, onClose }: Promoti
       </fieldset>
       <fieldset className="vk-promo-section">
         <legend>4. Condiciones, vigencia y combinación</legend>
-        <Field
-          label="Cantidad mínima (opcional)"
-          inputMode="decimal"
-          value={form.minimumQuantity}
-          onChange={(e) => set("minimumQuantity", e.target.value)}
-        />
-        <Field
-          label="Importe mínimo (opcional)"
-          inputMode="decimal"
-          value={form.minimumAmount}
-          onChange={(e) => set("minimumAmount", e.target.value)}
-        />
-        <Field
-          label="Inicio (opcional)"
-          type="datetime-local"
-          value={form.startsLocal}
-          onChange={(e) => set("startsLocal", e.target.value)}
-        />
-        <Field
-          label="Fin exclusivo (opcional)"
-          type="datetime-local"
-          value={form.endsLocal}
-          onChange={(e) => set("endsLocal", e.target.value)}
-        />
-        <Field label="Prioridad" inputMode="numeric" value={form.priority} onChange={(e) => set("priority", e.target.value)} />
+        <Field {...bind("minimumQuantity", "Cantidad mínima (opcional)", "decimal")} />
+        <Field {...bind("minimumAmount", "Importe mínimo (opcional)", "decimal")} />
+        <Field {...bind("startsLocal", "Inicio (opcional)")} type="datetime-local" />
+        <Field {...bind("endsLocal", "Fin exclusivo (opcional)")} type="datetime-local" />
+        <Field {...bind("priority", "Prioridad", "numeric")} />
         <label className="vk-promo-target">
           <input type="checkbox" checked={form.stackable} onChange={(e) => set("stackable", e.target.checked)} />
           <span>Acumulable con otras promociones</span>

@@ -2,7 +2,7 @@
 // step, in order. A save that fails part-way leaves the steps already
 // created; the progress is kept so that a retry continues with the missing
 // steps instead of creating the same step twice.
-import type { AutomaticPriceRule } from "../../core/records/promotions";
+import type { AutomaticPriceRule, PriceTargetType } from "../../core/records/promotions";
 
 export interface RuleStep {
   threshold: string;
@@ -15,7 +15,7 @@ export interface RuleStepBase {
   conditionType: "minimum_quantity" | "minimum_amount";
   quantityMode: "entered" | "base";
   priority: number;
-  targets: { targetType: string; targetId: string }[];
+  targets: { targetType: PriceTargetType; targetId: string }[];
 }
 
 export interface RuleStepBody extends RuleStepBase {

@@ -1,9 +1,17 @@
 // Promotions, automatic price rules and wholesale prices. Replies are checked
 // against their records; a promotion body is validated before it is sent.
 import { z } from "zod";
-import { AutomaticPriceRule, ProductWholesale, Promotion, PromotionInput, type ProductWholesale as Wholesale } from "../records/promotions";
-import { asGiven, definedMembers, org, path, reply, validated, verbs, type Transport } from "./transport";
-import type { Filter, JsonBody } from "./types";
+import {
+  AutomaticPriceRule,
+  AutomaticPriceRuleInput,
+  ProductWholesale,
+  ProductWholesaleInput,
+  Promotion,
+  PromotionInput,
+  type ProductWholesale as Wholesale,
+} from "../records/promotions";
+import { definedMembers, org, path, reply, validated, verbs, type Transport } from "./transport";
+import type { Filter } from "./types";
 
 export function promotionOperations(t: Transport) {
   const { get, post, put } = verbs(t);
@@ -16,13 +24,17 @@ export function promotionOperations(t: Transport) {
       put(path`${org(organizationId)}/promotions/${promotionId}`, reply.data(Promotion), validated(PromotionInput, input)),
     listAutomaticPriceRules: (organizationId: string, filter: Filter = {}): Promise<{ data: AutomaticPriceRule[] }> =>
       get(path`${org(organizationId)}/pricing-rules` + definedMembers(filter), reply.body(z.object({ data: z.array(AutomaticPriceRule) }))),
-    createAutomaticPriceRule: (organizationId: string, input: JsonBody): Promise<AutomaticPriceRule> =>
-      post(path`${org(organizationId)}/pricing-rules`, reply.data(AutomaticPriceRule), asGiven(input)),
-    updateAutomaticPriceRule: (organizationId: string, ruleId: string, input: JsonBody): Promise<AutomaticPriceRule> =>
-      put(path`${org(organizationId)}/pricing-rules/${ruleId}`, reply.data(AutomaticPriceRule), asGiven(input)),
+    createAutomaticPriceRule: (organizationId: string, input: AutomaticPriceRuleInput): Promise<AutomaticPriceRule> =>
+      post(path`${org(organizationId)}/pricing-rules`, reply.data(AutomaticPriceRule), validated(AutomaticPriceRuleInput, input)),
+    updateAutomaticPriceRule: (organizationId: string, ruleId: string, input: AutomaticPriceRuleInput): Promise<AutomaticPriceRule> =>
+      put(path`${org(organizationId)}/pricing-rules/${ruleId}`, reply.data(AutomaticPriceRule), validated(AutomaticPriceRuleInput, input)),
     getProductWholesale: (organizationId: string, productId: string): Promise<Wholesale> =>
       get(path`${org(organizationId)}/products/${productId}/wholesale`, reply.data(ProductWholesale)),
-    saveProductWholesale: (organizationId: string, productId: string, input: JsonBody): Promise<Wholesale> =>
-      put(path`${org(organizationId)}/products/${productId}/wholesale`, reply.data(ProductWholesale), asGiven(input)),
+    saveProductWholesale: (organizationId: string, productId: string, input: ProductWholesaleInput): Promise<Wholesale> =>
+      put(
+        path`${org(organizationId)}/products/${productId}/wholesale`,
+        reply.data(ProductWholesale),
+        validated(ProductWholesaleInput, input),
+      ),
   };
 }

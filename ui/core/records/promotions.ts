@@ -105,3 +105,24 @@ export const PromotionInput = z.strictObject({
 export type PromotionInput = z.infer<typeof PromotionInput>;
 
 export const parsePromotion = (value: unknown): Promotion => parseRecord(Promotion, value);
+
+const Threshold = z
+  .string()
+  .regex(/^(0|[1-9]\d{0,13})(\.\d{1,4})?$/, "Escribe un número con hasta 4 decimales.")
+  .refine((text) => /[1-9]/.test(text), "El umbral debe ser mayor que cero.");
+
+/** One step of an automatic price rule, as it is sent (strict: unknown members refused). */
+export const AutomaticPriceRuleInput = z.strictObject({
+  name: z.string().trim().min(1, "Escribe el nombre de la regla.").max(160),
+  status: PriceTermStatus.optional(),
+  conditionType: z.enum(["minimum_quantity", "minimum_amount"]),
+  threshold: Threshold,
+  quantityMode: z.enum(["entered", "base"]).optional(),
+  priceListId: Identifier,
+  priority: z.number().int().min(-100000).max(100000).optional(),
+  targets: z.array(TargetInput).min(1).max(500),
+});
+export type AutomaticPriceRuleInput = z.infer<typeof AutomaticPriceRuleInput>;
+
+export const ProductWholesaleInput = z.strictObject({ enabled: z.boolean(), tiers: z.array(WholesaleTier).max(20) });
+export type ProductWholesaleInput = z.infer<typeof ProductWholesaleInput>;
