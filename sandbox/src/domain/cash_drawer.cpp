@@ -66,4 +66,13 @@ void recordCustomerCash(db::Connection& c, const std::string& orgId, const OpenS
       m.referenceId, m.referenceFolio, m.userId, m.userName, m.operationId, m.createdAt);
 }
 
+void recordSupplierCash(db::Connection& c, const std::string& orgId, const OpenSession& s, const CustomerCash& m) {
+  c.run(
+      "INSERT INTO cash_movements(id, org_id, branch_id, register_id, session_id, type, direction, amount, "
+      "reason_code, note, reference_type, reference_id, reference_folio, user_id, user_name, operation_id, "
+      "created_at) VALUES(?,?,?,?,?,'supplier_payment','out',?,'supplier_payment',?,?,?,?,?,?,?,?)",
+      crypto::uuid4(), orgId, s.branchId, s.registerId, s.id, m.amount, m.note, m.referenceType, m.referenceId,
+      m.referenceFolio, m.userId, m.userName, m.operationId, m.createdAt);
+}
+
 }  // namespace veskar::domain
