@@ -15,6 +15,7 @@ import { productEditor } from "../backoffice/product-editor/productEditorSlot";
 import { ProductFiscalSection } from "../backoffice/fiscal/ProductFiscalSection";
 import { inventoryModule } from "../backoffice/inventory/inventoryModule";
 import { promotionsModule } from "../backoffice/promotions/promotionsModule";
+import { purchasesModule } from "../backoffice/purchases/purchasesModule";
 import { reportsModule } from "../backoffice/reports/reportsModule";
 import { fiscalCustomerDialog, fiscalModule, fiscalTicketActions } from "../backoffice/fiscal/fiscalModule";
 import { appointmentsModule } from "../selling/appointments/appointmentsModule";
@@ -70,6 +71,7 @@ const registry = createModuleRegistry([
   }),
   inventoryModule({ camera: CameraScanDialog }),
   promotionsModule,
+  purchasesModule,
   reportsModule,
   devicesModule,
   integrationsModule,
