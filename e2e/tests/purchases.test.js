@@ -111,5 +111,17 @@ describe("buying, receiving and paying a supplier", { skip: sandbox && printDir 
     const row = await purchases.payableRow(folio, "$114.00 pendiente");
     assert.match(row, /Recibida/);
     await bothThemes(driver, "purchases-payables");
+
+    // The supplier's statement shows the charge of the goods and the cash payment, and prints alone.
+    await purchases.openTab("Proveedores");
+    await purchases.openSupplier("Lácteos del Bajío");
+    await purchases.page.role("region", "Estado de cuenta").waitForText(`OC-${folio} · Pago`, { timeoutMs: 15000 });
+    await bothThemes(driver, "purchases-supplier");
+    const before = pdfs();
+    await purchases.printStatement();
+    const statement = pdfText(await nextPdf(before));
+    assert.match(statement, new RegExp(`OC-${folio} · Cargo`));
+    assert.match(statement, new RegExp(`OC-${folio} · Pago`));
+    assert.doesNotMatch(statement, /Referencias de producto/);
   });
 });

@@ -72,4 +72,13 @@ export class PurchasesScreen {
     await row.waitForText(text, { timeoutMs: 15000 });
     return row.readText();
   }
+
+  /** Opens a supplier of the suppliers tab by its name. */
+  async openSupplier(name) {
+    await this.page.role("list", "Proveedores").role("button", startingWith(name)).click();
+    await this.page.role("region", "Estado de cuenta").waitFor({ timeoutMs: 15000 });
+  }
+  async printStatement() {
+    await this.page.button("Imprimir estado de cuenta").click();
+  }
 }

@@ -126,6 +126,16 @@ json purchaseDetail(api::Ctx& c, const std::string& purchaseId) {
   return out;
 }
 
+api::Reply writeReply(api::Ctx& c, const std::string& purchaseId, int status, const api::Idempotency& once,
+                      db::Transaction& tx) {
+  json out = purchaseDetail(c, purchaseId);
+  out["replayed"] = false;  // a repeat of the same operation answers true
+  api::Reply reply{status, out, std::nullopt, {}};
+  once.remember(reply);
+  tx.commit();
+  return reply;
+}
+
 }  // namespace buying
 
 namespace {
@@ -243,12 +253,7 @@ api::Reply createPurchase(api::Ctx& c) {
       id, c.orgId(), std::to_string(next.i64(0)), in.branchId, in.warehouseId, in.supplierId, in.currency, in.status,
       in.note, orderedAt, c.me().id, c.me().displayName, now, now);
   c.db.run("UPDATE purchases SET total = ? WHERE id = ?", writeLines(c, id, in.lines), id);
-  json out = buying::purchaseDetail(c, id);
-  out["replayed"] = false;
-  api::Reply reply = api::created(out);
-  once.remember(reply);
-  tx.commit();
-  return reply;
+  return buying::writeReply(c, id, 201, once, tx);
 }
 
 api::Reply updatePurchase(api::Ctx& c) {
@@ -270,12 +275,7 @@ api::Reply updatePurchase(api::Ctx& c) {
       "UPDATE purchases SET branch_id = ?, warehouse_id = ?, supplier_id = ?, currency = ?, status = ?, note = ?, "
       "total = ?, ordered_at = ?, updated_at = ? WHERE id = ?",
       in.branchId, in.warehouseId, in.supplierId, in.currency, in.status, in.note, total, orderedAt, now, id);
-  json out = buying::purchaseDetail(c, id);
-  out["replayed"] = false;
-  api::Reply reply = api::ok(out);
-  once.remember(reply);
-  tx.commit();
-  return reply;
+  return buying::writeReply(c, id, 200, once, tx);
 }
 
 // A status change without a body: repeating one that already happened answers the purchase

@@ -163,12 +163,7 @@ api::Reply receive(api::Ctx& c) {
            left.i64(0) == 0 ? "received" : "partially_received", now, purchaseId);
   // The debt with the supplier starts when the goods first arrive.
   if (first) postSupplierMovement(c, p, "charge", p.total, now);
-  json out = purchaseDetail(c, purchaseId);
-  out["replayed"] = false;
-  api::Reply reply = api::created(out);
-  once.remember(reply);
-  tx.commit();
-  return reply;
+  return writeReply(c, purchaseId, 201, once, tx);
 }
 
 api::Reply pay(api::Ctx& c) {
@@ -212,12 +207,7 @@ api::Reply pay(api::Ctx& c) {
     domain::recordSupplierCash(c.db, c.orgId(), *session,
                                {"out", amount, note, "purchase_payment", paymentId, "OC-" + p.folio, c.me().id,
                                 c.me().displayName, operationId, now});
-  json out = purchaseDetail(c, purchaseId);
-  out["replayed"] = false;
-  api::Reply reply = api::created(out);
-  once.remember(reply);
-  tx.commit();
-  return reply;
+  return writeReply(c, purchaseId, 201, once, tx);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // on who may read them, and the routes of each part.
 #include <string>
 
+#include "db/db.h"
 #include "http/api.h"
+#include "http/idempotency.h"
 #include "http/router.h"
 
 namespace veskar::routes::buying {
@@ -20,6 +22,10 @@ struct PurchaseRow {
 PurchaseRow purchaseFor(api::Ctx& c, const std::string& purchaseId);
 // The purchase detail: lines, receipts and payments.
 api::json purchaseDetail(api::Ctx& c, const std::string& purchaseId);
+// The purchase detail as the reply of a write (`replayed` false), remembered for its operation
+// id; commits the write.
+api::Reply writeReply(api::Ctx& c, const std::string& purchaseId, int status, const api::Idempotency& once,
+                      db::Transaction& tx);
 // The supplier detail: write fields, balance, purchases, product references and statement.
 api::json supplierDetail(api::Ctx& c, const std::string& supplierId);
 // Posts one entry of the supplier's statement and moves its balance by `signedAmount`.
