@@ -168,4 +168,27 @@ describe("the purchases screen", () => {
     expect(bodies[0]).toMatchObject({ method: "cash", registerId: ids.register, amount: "100", branchId: ids.branch });
     expect(bodies[2]?.operationId).not.toBe(bodies[0]?.operationId);
   });
+
+  it("without the costs permission shows no cost and asks for none", async () => {
+    const api = fakeApi([[row("1001", "ordered", "228")]]);
+    render(
+      <PurchasesScreen api={api as unknown as PurchasesApi} organization={ORG} branchId={ids.branch} can={{ ...ALL, viewCosts: false }} />,
+    );
+    await userEvent.click(await screen.findByText("OC-1001 · Lácteos del Bajío"));
+    await screen.findByRole("region", { name: "Orden de compra OC-1001" });
+    expect(screen.queryByText("Costos actuales")).toBeNull();
+    expect(screen.queryByRole("columnheader", { name: "Costo" })).toBeNull();
+    expect(screen.queryByText("Pendiente")).toBeNull();
+    expect(api.getVariantCost).not.toHaveBeenCalled();
+  });
+
+  it("searches suppliers only on their tab, once the typing settles", async () => {
+    const api = fakeApi([[]]);
+    show(api);
+    await userEvent.click(await screen.findByRole("tab", { name: "Proveedores" }));
+    await userEvent.type(screen.getByLabelText("Buscar proveedor"), " lác ");
+    await waitFor(() => expect(api.listSuppliers).toHaveBeenLastCalledWith(ids.org, { limit: 100, search: "lác" }));
+    expect(api.listSuppliers.mock.calls.filter((call) => call[1]?.search !== undefined)).toHaveLength(1);
+    expect(await screen.findByText("No encontramos proveedores")).toBeTruthy();
+  });
 });

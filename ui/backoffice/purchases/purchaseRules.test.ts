@@ -3,6 +3,8 @@ import { validateInput } from "../../core/records/common";
 import { ReceiptInput, SupplierInput } from "../../core/records/purchases";
 import type { PurchaseLine } from "../../core/records/purchases";
 import {
+  canPay,
+  canReceive,
   payableAge,
   paymentBody,
   pendingEntered,
@@ -152,5 +154,19 @@ describe("request bodies", () => {
     expect(body).toMatchObject({ phone: null, email: null, creditLimit: "0", paymentTermDays: 15, status: "inactive" });
     expect(validateInput(SupplierInput, body).name).toBe("Lácteos");
     expect(() => validateInput(SupplierInput, supplierBody({ ...EMPTY_SUPPLIER, name: "X", paymentTermDays: "15 días" }))).toThrow(/plazo/);
+  });
+});
+
+describe("what a purchase offers", () => {
+  it.each([
+    ["ordered", "228.0000", true, false],
+    ["partially_received", "228.0000", true, true],
+    ["received", "10.0000", false, true],
+    ["received", "0.0000", false, false],
+    ["cancelled", "228.0000", false, false],
+    ["draft", "228.0000", false, false],
+  ] as const)("%s with %s due: receive %s, pay %s", (status, amountDue, receive, pay) => {
+    expect(canReceive({ status })).toBe(receive);
+    expect(canPay({ status, amountDue })).toBe(pay);
   });
 });
