@@ -32,7 +32,15 @@ import {
   type ReceiptDraftLine,
   type SupplierForm,
 } from "./purchaseRules";
-import { loadCosts, loadPurchase, loadPurchasesData, type PurchasesApi, type PurchasesData } from "./purchasesLoad";
+import {
+  loadCosts,
+  loadPurchasable,
+  loadPurchase,
+  loadPurchasesData,
+  type PurchasableOption,
+  type PurchasesApi,
+  type PurchasesData,
+} from "./purchasesLoad";
 import { ReceiveDialog } from "./ReceiveDialog";
 import { SupplierDialog } from "./SupplierDialog";
 import { SuppliersPanel } from "./SuppliersPanel";
@@ -68,6 +76,8 @@ export function PurchasesScreen({ api, organization, branchId, can, now = () => 
   const [error, setError] = useState<string | null>(null);
   const [dialogError, setDialogError] = useState<string | null>(null);
   const [tick, setTick] = useState(0);
+  const [refreshTick, setRefreshTick] = useState(0);
+  const [options, setOptions] = useState<PurchasableOption[]>([]);
   const [search, setSearch] = useState("");
   const settledSearch = useDebouncedValue(search, SEARCH_DELAY_MS);
   const [shown, setShown] = useState<{ purchase: PurchaseDetail; costs: Record<string, VariantCost> } | null>(null);
@@ -98,7 +108,22 @@ export function PurchasesScreen({ api, organization, branchId, can, now = () => 
     );
   }, [api, orgId, branchId, supplierSearch, tick, latest]);
 
+  useEffect(() => {
+    let live = true;
+    loadPurchasable(api, orgId).then(
+      (value) => live && setOptions(value),
+      (reason: unknown) => live && setError(serviceErrorText(reason, "No fue posible cargar compras.")),
+    );
+    return () => {
+      live = false;
+    };
+  }, [api, orgId, refreshTick]);
+
   const reload = useCallback(() => setTick((t) => t + 1), []);
+  const refresh = () => {
+    reload();
+    setRefreshTick((t) => t + 1);
+  };
 
   const starting = () => {
     setError(null);
@@ -216,7 +241,7 @@ export function PurchasesScreen({ api, organization, branchId, can, now = () => 
     setDialog(next);
   };
 
-  const lotTracked = new Set((data?.options ?? []).filter((o) => o.tracksLots).map((o) => o.variantId));
+  const lotTracked = new Set(options.filter((o) => o.tracksLots).map((o) => o.variantId));
   const rows = (data?.purchases ?? []).filter((p) => tab !== "payables" || isPayable(p));
   const order = (
     <PurchaseOrder
@@ -289,7 +314,7 @@ export function PurchasesScreen({ api, organization, branchId, can, now = () => 
           </p>
         </div>
         <div className="vk-purchases__actions">
-          <Button variant="secondary" onClick={reload}>
+          <Button variant="secondary" onClick={refresh}>
             Actualizar
           </Button>
           {can.managePurchases ? (
@@ -310,7 +335,7 @@ export function PurchasesScreen({ api, organization, branchId, can, now = () => 
         <NewPurchaseDialog
           suppliers={data.suppliers}
           warehouses={data.warehouses}
-          options={data.options}
+          options={options}
           initial={{ supplierId: defaults.supplierId, warehouseId: defaults.warehouseId }}
           busy={guard.busy}
           error={dialogError}

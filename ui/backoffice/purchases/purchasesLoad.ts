@@ -37,7 +37,6 @@ export interface PurchasesData {
   purchases: PurchaseSummary[];
   warehouses: Warehouse[];
   registers: Register[];
-  options: PurchasableOption[];
 }
 
 const PAGE = 100;
@@ -77,6 +76,7 @@ export function purchasableOptions(products: readonly Product[]): PurchasableOpt
     );
 }
 
+/** The lists, read again after every write. */
 export async function loadPurchasesData(
   api: PurchasesApi,
   organizationId: string,
@@ -84,21 +84,24 @@ export async function loadPurchasesData(
   supplierSearch: string | null,
 ): Promise<PurchasesData> {
   const search = supplierSearch?.trim() || undefined;
-  const [suppliers, purchases, warehouses, registers, products] = await Promise.all([
+  const [suppliers, purchases, warehouses, registers] = await Promise.all([
     api.listSuppliers(organizationId, { limit: 100, search }),
     loadAllPurchases(api, organizationId),
     api.listWarehouses(organizationId),
     api.listRegisters(organizationId),
-    api.listProducts(organizationId, { status: "active", limit: 100 }),
   ]);
-  const details = await Promise.all(products.data.map((p) => api.getProduct(organizationId, p.id)));
   return {
     suppliers: suppliers.data,
     purchases,
     warehouses: warehouses.filter((w) => w.status === "active" && w.branchId === branchId),
     registers: registers.filter((r) => r.status === "active" && r.branchId === branchId),
-    options: purchasableOptions(details),
   };
+}
+
+/** What can be bought: every listed product read whole, in parallel (on entry and "Actualizar" only, not after each write). */
+export async function loadPurchasable(api: PurchasesApi, organizationId: string): Promise<PurchasableOption[]> {
+  const products = await api.listProducts(organizationId, { status: "active", limit: 100 });
+  return purchasableOptions(await Promise.all(products.data.map((p) => api.getProduct(organizationId, p.id))));
 }
 
 /** The purchase and, with view costs, each line's current cost (a missing one reads 0). */
