@@ -295,12 +295,27 @@ TEST_F(Purchases, SuppliersAreSearchedSavedAndKeepAStatement) {
   ASSERT_EQ(ref.status, 200) << ref.body.dump();
   EXPECT_EQ(supplier(id)["variants"][0]["supplierSku"], "PN-77");
 
-  // The seeded overdue purchase is the statement's charge.
-  auto st = get("/suppliers/" + kDelCentro + "/statement?from=2000-01-01&to=2999-12-31&limit=1");
-  ASSERT_EQ(st.status, 200) << st.body.dump();
-  EXPECT_EQ(st.body["data"][0]["purchaseFolio"], "1001");
-  EXPECT_EQ(st.body["data"][0]["type"], "charge");
-  EXPECT_FALSE(st.body["nextCursor"].is_null());
+  // The seeded overdue purchase is the statement's first charge; a received and paid purchase adds two entries.
+  json p =
+      order(json::array({{{"variantId", variantOf("Agua purificada 5 L")}, {"quantity", "1"}, {"unitCost", "20"}}}));
+  ASSERT_EQ(post("/purchases/" + p["id"].get<std::string>() + "/receipts",
+                 {{"operationId", crypto::uuid4()},
+                  {"lines", json::array({{{"purchaseLineId", p["lines"][0]["id"]}, {"quantity", "1"}}})}})
+                .status,
+            201);
+  ASSERT_EQ(post("/purchases/" + p["id"].get<std::string>() + "/payments", payment("card", "20")).status, 201);
+  auto first = get("/suppliers/" + kDelCentro + "/statement?from=2000-01-01&to=2999-12-31&limit=1");
+  ASSERT_EQ(first.status, 200) << first.body.dump();
+  EXPECT_EQ(first.body["data"][0]["purchaseFolio"], "1001");
+  EXPECT_EQ(first.body["data"][0]["type"], "charge");
+  ASSERT_FALSE(first.body["nextCursor"].is_null());
+  auto all = get("/suppliers/" + kDelCentro + "/statement?limit=200");
+  auto second =
+      get("/suppliers/" + kDelCentro + "/statement?limit=1&cursor=" + first.body["nextCursor"].get<std::string>());
+  EXPECT_EQ(second.body["data"][0]["id"], all.body["data"][1]["id"]);
+  EXPECT_EQ(all.body["data"].back()["type"], "payment");
+  EXPECT_EQ(all.body["data"].back()["resultingBalance"], all.body["currentBalance"]);
+  EXPECT_TRUE(get("/suppliers/" + kDelCentro + "/statement?from=2999-01-01").body["data"].empty());
   EXPECT_EQ(get("/suppliers/" + kDelCentro + "/statement?from=2030-01-02&to=2030-01-01").status, 400);
 }
 
