@@ -2,7 +2,8 @@ import "../../kit/testSupport";
 import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
-import type { PurchaseDetail, PurchaseSummary } from "../../core/records/purchases";
+import { validateInput } from "../../core/records/common";
+import { SupplierInput, type PurchaseDetail, type PurchaseSummary } from "../../core/records/purchases";
 import type { Organization } from "../../core/records/session";
 import { ids } from "../../test/recordFixtures";
 import { product, summary, variant } from "../catalog/catalogFixtures";
@@ -190,5 +191,53 @@ describe("the purchases screen", () => {
     await waitFor(() => expect(api.listSuppliers).toHaveBeenLastCalledWith(ids.org, { limit: 100, search: "lác" }));
     expect(api.listSuppliers.mock.calls.filter((call) => call[1]?.search !== undefined)).toHaveLength(1);
     expect(await screen.findByText("No encontramos proveedores")).toBeTruthy();
+  });
+
+  it("refuses a supplier without a name before sending and saves one with empty texts as null", async () => {
+    const api = fakeApi([[]]);
+    const saved = {
+      id: ids.user,
+      supplierCode: "PRV-0004",
+      name: "Papelera Norte",
+      businessName: null,
+      contactName: null,
+      phone: "8112345678",
+      email: null,
+      taxId: null,
+      notes: null,
+      status: "active" as const,
+      creditEnabled: false,
+      creditLimit: "0.0000",
+      paymentTermDays: null,
+      currentBalance: "0.0000",
+      availableCredit: "0.0000",
+      purchases: [],
+      variants: [],
+      movements: [],
+    };
+    // As the real client does, a body that breaks a rule is refused before it is sent.
+    api.createSupplier.mockImplementation(async (_org, input) => (validateInput(SupplierInput, input), saved));
+    show(api);
+    await userEvent.click(await screen.findByRole("tab", { name: "Proveedores" }));
+    await userEvent.click(screen.getAllByRole("button", { name: "Nuevo proveedor" })[0]!);
+    await userEvent.click(screen.getByRole("button", { name: "Guardar proveedor" }));
+    expect((await screen.findAllByText("Escribe el nombre del proveedor.")).length).toBeGreaterThan(0);
+    await userEvent.type(screen.getByLabelText(/^Nombre/), "Papelera Norte");
+    await userEvent.type(screen.getByLabelText("Teléfono"), "8112345678");
+    await userEvent.click(screen.getByRole("button", { name: "Guardar proveedor" }));
+    expect(await screen.findByRole("heading", { name: "Papelera Norte" })).toBeTruthy();
+    expect(api.createSupplier.mock.calls.at(-1)![1]).toEqual({
+      name: "Papelera Norte",
+      businessName: null,
+      contactName: null,
+      phone: "8112345678",
+      email: null,
+      taxId: null,
+      notes: null,
+      status: "active",
+      creditEnabled: false,
+      creditLimit: "0",
+      paymentTermDays: null,
+    });
   });
 });
