@@ -16,6 +16,7 @@ import { ProductFiscalSection } from "../backoffice/fiscal/ProductFiscalSection"
 import { inventoryModule } from "../backoffice/inventory/inventoryModule";
 import { promotionsModule } from "../backoffice/promotions/promotionsModule";
 import { pricingEditorPanels, pricingModule } from "../backoffice/promotions/pricingModule";
+import { purchasesModule } from "../backoffice/purchases/purchasesModule";
 import { reportsModule } from "../backoffice/reports/reportsModule";
 import { fiscalCustomerDialog, fiscalModule, fiscalTicketActions } from "../backoffice/fiscal/fiscalModule";
 import { appointmentsModule } from "../selling/appointments/appointmentsModule";
@@ -75,6 +76,7 @@ const registry = createModuleRegistry([
   inventoryModule({ camera: CameraScanDialog }),
   promotionsModule,
   pricingModule,
+  purchasesModule,
   reportsModule,
   devicesModule,
   integrationsModule,

@@ -22,4 +22,6 @@ void createPromotionsSchema(Connection& c);
 void createProductPhotoSchema(Connection& c);
 // Report figures kept beside the sales (filled by triggers).
 void createReportsSchema(Connection& c);
+// Suppliers, purchase orders, their receipts and payments.
+void createPurchasesSchema(Connection& c);
 }  // namespace veskar::db

@@ -57,13 +57,28 @@ std::optional<OpenSession> openSessionOf(db::Connection& c, const std::string& o
   return OpenSession{st.text(0), branchId, registerId, st.text(2), st.i64(1)};
 }
 
-void recordCustomerCash(db::Connection& c, const std::string& orgId, const OpenSession& s, const CustomerCash& m) {
+namespace {
+// One cash movement of the session caused by a customer's or a supplier's money; the type is
+// also its reason code.
+void recordPartyCash(db::Connection& c, const std::string& orgId, const OpenSession& s, const std::string& type,
+                     const CustomerCash& m) {
   c.run(
       "INSERT INTO cash_movements(id, org_id, branch_id, register_id, session_id, type, direction, amount, "
       "reason_code, note, reference_type, reference_id, reference_folio, user_id, user_name, operation_id, "
-      "created_at) VALUES(?,?,?,?,?,'customer_payment',?,?,'customer_payment',?,?,?,?,?,?,?,?)",
-      crypto::uuid4(), orgId, s.branchId, s.registerId, s.id, m.direction, m.amount, m.note, m.referenceType,
-      m.referenceId, m.referenceFolio, m.userId, m.userName, m.operationId, m.createdAt);
+      "created_at) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+      crypto::uuid4(), orgId, s.branchId, s.registerId, s.id, type, m.direction, m.amount, type, m.note,
+      m.referenceType, m.referenceId, m.referenceFolio, m.userId, m.userName, m.operationId, m.createdAt);
+}
+}  // namespace
+
+void recordCustomerCash(db::Connection& c, const std::string& orgId, const OpenSession& s, const CustomerCash& m) {
+  recordPartyCash(c, orgId, s, "customer_payment", m);
+}
+
+void recordSupplierCash(db::Connection& c, const std::string& orgId, const OpenSession& s, const CustomerCash& m) {
+  CustomerCash out = m;
+  out.direction = "out";
+  recordPartyCash(c, orgId, s, "supplier_payment", out);
 }
 
 }  // namespace veskar::domain

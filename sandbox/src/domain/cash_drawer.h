@@ -37,5 +37,7 @@ struct CustomerCash {
 };
 // A customer_payment movement of the session.
 void recordCustomerCash(db::Connection& c, const std::string& orgId, const OpenSession& s, const CustomerCash& m);
+// Cash handed to a supplier from the session's drawer: a supplier_payment movement, always out.
+void recordSupplierCash(db::Connection& c, const std::string& orgId, const OpenSession& s, const CustomerCash& m);
 
 }  // namespace veskar::domain

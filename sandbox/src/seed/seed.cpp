@@ -13,6 +13,7 @@
 #include "seed/fiscal_seed.h"
 #include "seed/inventory_seed.h"
 #include "seed/promotions_seed.h"
+#include "seed/purchases_seed.h"
 #include "seed/salon_seed.h"
 #include "util/clock.h"
 #include "util/crypto.h"
@@ -179,6 +180,7 @@ class Seeder {
     seedSalon(c_, userId(4));
     notices();
     seedPromotions(c_, id("org:esperanza"));
+    seedPurchases(c_);
   }
 
  private:
