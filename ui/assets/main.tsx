@@ -16,6 +16,8 @@ import { ProductFiscalSection } from "../backoffice/fiscal/ProductFiscalSection"
 import { inventoryModule } from "../backoffice/inventory/inventoryModule";
 import { promotionsModule } from "../backoffice/promotions/promotionsModule";
 import { reportsModule } from "../backoffice/reports/reportsModule";
+import { webOrdersModule } from "../backoffice/web-orders/webOrdersModule";
+import { OrderPaymentDialog } from "../selling/checkout/OrderPaymentDialog";
 import { fiscalCustomerDialog, fiscalModule, fiscalTicketActions } from "../backoffice/fiscal/fiscalModule";
 import { appointmentsModule } from "../selling/appointments/appointmentsModule";
 import { cashModule } from "../selling/cash/cashModule";
@@ -71,6 +73,7 @@ const registry = createModuleRegistry([
   inventoryModule({ camera: CameraScanDialog }),
   promotionsModule,
   reportsModule,
+  webOrdersModule({ payment: OrderPaymentDialog }),
   devicesModule,
   integrationsModule,
   fiscalModule,

@@ -157,6 +157,7 @@ void createSchema(Connection& c) {
   createPromotionsSchema(c);
   createProductPhotoSchema(c);
   createReportsSchema(c);
+  createShopSchema(c);
 }
 
 void dropSchema(Connection& c) {

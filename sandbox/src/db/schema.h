@@ -22,4 +22,6 @@ void createPromotionsSchema(Connection& c);
 void createProductPhotoSchema(Connection& c);
 // Report figures kept beside the sales (filled by triggers).
 void createReportsSchema(Connection& c);
+// Web shop settings, collection descriptions and web orders.
+void createShopSchema(Connection& c);
 }  // namespace veskar::db
