@@ -31,6 +31,14 @@ void seedShop(db::Connection& c, const std::string& orgId) {
                 {"deliveryEnabled", true},
                 {"paymentProvider", "none"}};
   c.run("INSERT INTO shop_settings VALUES(?,?,?,?)", orgId, "abarrotes-la-esperanza", settings.dump(), now);
+  // A grocery has no online shop by default: this one switched it on.
+  {
+    auto st = c.prepare("SELECT overrides FROM business_profiles WHERE org_id = ?");
+    st.bindAll(orgId);
+    json overrides = st.step() ? json::parse(st.text(0)) : json::array();
+    overrides.push_back({{"featureKey", "shop"}, {"enabled", true}, {"order", nullptr}});
+    c.run("UPDATE business_profiles SET overrides = ? WHERE org_id = ?", overrides.dump(), orgId);
+  }
 
   const char* published[] = {"Café soluble 200 g", "Galletas Marías 170 g", "Atún en agua 140 g", "Aceite vegetal 1 L"};
   for (const char* name : published)

@@ -1,0 +1,43 @@
+// "Pedidos web": the branch's order cards, one order's detail with its steps, and its charge
+// in the counter's "Cobrar venta" dialog with "Caja para cobrar".
+import { screen } from "../locate.js";
+import { CheckoutDialog } from "./checkout.js";
+
+export class WebOrdersScreen {
+  constructor(driver) {
+    this.driver = driver;
+    this.title = screen(driver).heading(/^Pedidos web/, { level: 1 });
+    this.cards = screen(driver).role("list", "Pedidos");
+    this.checkout = new CheckoutDialog(driver);
+  }
+
+  async waitUntilShown() {
+    await this.title.waitFor({ timeoutMs: 20000 });
+  }
+  /** Waits for the card of `folio` (the list refreshes by itself every 30 s). */
+  async waitForOrder(folio, timeoutMs = 45000) {
+    await screen(this.driver).button(`Ver pedido ${folio}`).waitFor({ timeoutMs });
+  }
+  async open(folio) {
+    await screen(this.driver).button(`Ver pedido ${folio}`).click();
+    await screen(this.driver).heading(`Pedido ${folio}`, { level: 1 }).waitFor({ timeoutMs: 15000 });
+  }
+  /** Clicks a status step ("Aceptar pedido") and waits for its message. */
+  async step(label, message) {
+    await screen(this.driver).button(label).click();
+    await screen(this.driver).text(message).waitFor({ timeoutMs: 15000 });
+  }
+  async startCharge() {
+    await screen(this.driver).button("Cobrar pedido").click();
+    await this.checkout.waitUntilShown();
+  }
+  register() {
+    return this.checkout.dialog.field("Caja para cobrar");
+  }
+  shows(text) {
+    return screen(this.driver).shows(text);
+  }
+  async waitForText(text, timeoutMs = 20000) {
+    await screen(this.driver).text(text).waitFor({ timeoutMs });
+  }
+}
