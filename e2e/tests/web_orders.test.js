@@ -1,14 +1,16 @@
 // Web-shop orders on the real window against the stand-in service: an order placed in the
 // demo shop appears in "Pedidos web" within one refresh, is accepted, made ready and charged
 // at Caja 1 in cash with change; the handoff's reply is dropped once and the retry sends the
-// same body, so the service holds exactly one sale for the order.
+// same body, so the service holds exactly one sale for the order. Then the shop's web address
+// is typed as a name with accents in "Configuración", saved in its normal form, and the
+// collections tab lists the storefront's collections.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { openWindow } from "../lib/session.js";
 import { armFault, serviceSession } from "../lib/service.js";
 import { placeWebOrder } from "../lib/storefront.js";
-import { App, settledScreenshot } from "../lib/pages/index.js";
-import { WebOrdersScreen } from "../lib/pages/webOrders.js";
+import { App, bothThemes, settledScreenshot } from "../lib/pages/index.js";
+import { ShopSettingsTabs, WebOrdersScreen } from "../lib/pages/webOrders.js";
 
 const sandbox = process.env.VESKAR_SANDBOX_URL;
 const OWNER = ["dueno@demo.veskar.mx", "Esperanza2026"];
@@ -83,5 +85,26 @@ describe("web-shop orders charged at a register", { skip: sandbox ? false : "VES
     assert.equal(sale.payments[0].changeAmount, "8.0000");
     const sameFolio = (await service.sales("completed")).filter((s) => s.folio === sale.folio);
     assert.equal(sameFolio.length, 1);
+  });
+
+  it("saves the shop's address typed as a name with accents in its normal form", async () => {
+    const { driver } = session;
+    const tabs = new ShopSettingsTabs(driver);
+    await app.openSettings("Tienda en línea");
+    await tabs.waitUntilShown();
+    await bothThemes(driver, "shop-settings");
+    assert.equal(await tabs.typeAddress("Abarrotes Peña & Niño"), "abarrotes-pena-nino");
+    assert.ok(await orders.shows("Cambiar la dirección web deja de funcionar en los enlaces que ya compartiste."));
+    await tabs.save();
+    await settledScreenshot(driver, "shop-settings-saved");
+    const { data: saved } = await service.call("GET", "/shop");
+    assert.equal(saved.slug, "abarrotes-pena-nino");
+
+    await app.settings.openTab("Colecciones web");
+    await tabs.waitForCollections();
+    assert.ok(await tabs.collections.shows("Despensa"));
+    await bothThemes(driver, "shop-collections");
+    // The demo shop keeps its address for the next suite.
+    await service.call("PUT", "/shop", { ...saved, slug: SHOP });
   });
 });

@@ -26,6 +26,7 @@ import { devicesModule } from "../selling/devices/devicesModule";
 import { labelsModule } from "../selling/labels/labelsModule";
 import { layawaysModule } from "../selling/layaways/layawaysModule";
 import { integrationsModule } from "../online/integrations/integrationsModule";
+import { shopModule } from "../online/shop/shopModule";
 import { posModule } from "../selling/sale/posModule";
 import { CameraScanDialog } from "../selling/search/CameraScanDialog";
 import { homeModule } from "../shell/home/homeModule";
@@ -76,6 +77,7 @@ const registry = createModuleRegistry([
   webOrdersModule({ payment: OrderPaymentDialog }),
   devicesModule,
   integrationsModule,
+  shopModule,
   fiscalModule,
   settingsModule(desktopRelease),
 ]);

@@ -41,3 +41,31 @@ export class WebOrdersScreen {
     await screen(this.driver).text(text).waitFor({ timeoutMs });
   }
 }
+
+/** The settings tabs "Tienda en línea" and "Colecciones web". */
+export class ShopSettingsTabs {
+  constructor(driver) {
+    this.driver = driver;
+    this.address = screen(driver).field("Dirección web de la tienda");
+    this.collections = screen(driver).role("list", "Colecciones");
+  }
+
+  async waitUntilShown() {
+    await this.address.waitFor({ timeoutMs: 20000 });
+  }
+  /** Types `text` into the address field and leaves it; answers the address it became. */
+  async typeAddress(text) {
+    await this.address.fill(text);
+    await screen(this.driver).field("Nombre público de la tienda").click();
+    return this.address.value();
+  }
+  async save() {
+    await screen(this.driver).button("Guardar tienda en línea").click();
+    await screen(this.driver)
+      .text(/^Configuración guardada\. Tienda en línea: (Activa|Inactiva)\.$/)
+      .waitFor({ timeoutMs: 15000 });
+  }
+  async waitForCollections() {
+    await this.collections.waitFor({ timeoutMs: 20000 });
+  }
+}
