@@ -41,7 +41,7 @@ describe("web-shop orders charged at a register", { skip: sandbox ? false : "VES
     const { driver } = session;
     await app.shell.openModule("Pedidos web");
     await orders.waitUntilShown();
-    await settledScreenshot(driver, "web-orders-list");
+    await bothThemes(driver, "web-orders-list");
 
     const lookup = new URLSearchParams({ branchId: service.branch.id, query: PRODUCT, limit: "10" });
     const variantId = (await service.call("GET", `/pos/lookup?${lookup}`)).data.find((r) => r.productName === PRODUCT)?.variantId;

@@ -11,6 +11,7 @@ import { WebOrderDetail } from "./WebOrderDetail";
 import { WebOrderList } from "./WebOrderList";
 import { branchOrders, isClientError, WEB_ORDER_TEXT } from "./webOrderRules";
 import "./webOrders.css";
+import { useAliveRef } from "../../core/requests/useAliveRef";
 
 export type WebOrdersApi = Pick<
   ShellApiClient,
@@ -49,15 +50,8 @@ export function WebOrdersScreen({
   const [message, setMessage] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
   const guard = useActionGuard();
-  const alive = useRef(true);
+  const alive = useAliveRef();
   const refreshing = useRef(false);
-
-  useEffect(() => {
-    alive.current = true;
-    return () => {
-      alive.current = false;
-    };
-  }, []);
 
   const refresh = useCallback(async () => {
     if (refreshing.current) return;
@@ -71,7 +65,7 @@ export function WebOrdersScreen({
     } finally {
       refreshing.current = false;
     }
-  }, [api, organizationId, branchId]);
+  }, [alive, api, organizationId, branchId]);
 
   useEffect(() => {
     void refresh();
@@ -89,7 +83,7 @@ export function WebOrdersScreen({
         if (alive.current) setDetail({ order: null, failed: true });
       }
     },
-    [api, organizationId, branchId],
+    [alive, api, organizationId, branchId],
   );
 
   const showOrder = useCallback((order: ShopOrder) => {

@@ -1,7 +1,7 @@
 // Charging a web order at a register: registers and the pricing preview loaded together,
 // the handoff body built once and kept until the service answers, the same body resent on
 // every retry, and the pending, locked work reported while it is kept.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 import type { ShellApiClient, WorkFlags } from "../../core/modules/contract";
 import type { PricingQuote } from "../../core/records/counter";
 import type { Register } from "../../core/records/masterData";
@@ -9,6 +9,7 @@ import type { ShopOrder, ShopOrderHandoff } from "../../core/records/shopOrders"
 import { errorText } from "../../core/actions/errorText";
 import type { HandoffPayment } from "./paymentSlot";
 import { chargedOrder, isClientError, usableRegisters, WEB_ORDER_TEXT } from "./webOrderRules";
+import { useAliveRef } from "../../core/requests/useAliveRef";
 
 export type ChargeApi = Pick<ShellApiClient, "listRegisters" | "previewShopOrder" | "completeShopOrder">;
 
@@ -58,13 +59,7 @@ interface Options {
 
 export function useOrderCharge({ api, organizationId, branchId, order, reportWork, onCharged, onRefused }: Options) {
   const [state, setState] = useState<ChargeState>(CLOSED);
-  const alive = useRef(true);
-  useEffect(() => {
-    alive.current = true;
-    return () => {
-      alive.current = false;
-    };
-  }, []);
+  const alive = useAliveRef();
 
   const kept = state.kept !== null;
   useEffect(() => {
@@ -87,7 +82,7 @@ export function useOrderCharge({ api, organizationId, branchId, order, reportWor
     } catch (error) {
       if (alive.current) setState((s) => ({ ...s, pricingError: isClientError(error) ? error.message : PRICING_FAILED }));
     }
-  }, [api, organizationId, order]);
+  }, [alive, api, organizationId, order]);
 
   const start = useCallback(async () => {
     if (!order) return;
@@ -114,7 +109,7 @@ export function useOrderCharge({ api, organizationId, branchId, order, reportWor
       quote: quote.status === "fulfilled" ? quote.value : null,
       pricingError: quote.status === "rejected" ? (isClientError(quote.reason) ? quote.reason.message : PRICING_FAILED) : null,
     });
-  }, [api, organizationId, branchId, order, onRefused]);
+  }, [alive, api, organizationId, branchId, order, onRefused]);
 
   const confirm = useCallback(
     async (payments: HandoffPayment[]) => {
@@ -138,7 +133,7 @@ export function useOrderCharge({ api, organizationId, branchId, order, reportWor
         }
       }
     },
-    [api, organizationId, order, state.kept, state.quote, state.registerId, state.working, onCharged],
+    [alive, api, organizationId, order, state.kept, state.quote, state.registerId, state.working, onCharged],
   );
 
   const cancel = useCallback(() => {

@@ -1,6 +1,6 @@
 // "Colecciones web": the storefront collections products are grouped into; create, rename,
 // activate or deactivate, one action at a time.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { errorText } from "../../core/actions/errorText";
 import { useActionGuard } from "../../core/actions/useActionGuard";
 import type { ShellApiClient } from "../../core/modules/contract";
@@ -15,6 +15,7 @@ import {
   updateBody,
 } from "./collectionRules";
 import "./shop.css";
+import { useAliveRef } from "../../core/requests/useAliveRef";
 
 export type CollectionsApi = Pick<
   ShellApiClient,
@@ -33,13 +34,7 @@ export function CollectionsTab({ apiClient: api, organizationId }: CollectionsTa
   const [renaming, setRenaming] = useState<{ id: string; name: string } | null>(null);
   const [error, setError] = useState<string | null>(null);
   const guard = useActionGuard();
-  const alive = useRef(true);
-  useEffect(() => {
-    alive.current = true;
-    return () => {
-      alive.current = false;
-    };
-  }, []);
+  const alive = useAliveRef();
 
   const load = useCallback(() => {
     setLoadError(null);
@@ -47,7 +42,7 @@ export function CollectionsTab({ apiClient: api, organizationId }: CollectionsTa
       .listStorefrontCollections(organizationId)
       .then((value) => alive.current && setCollections(parseStorefrontCollections(value)))
       .catch((reason: unknown) => alive.current && setLoadError(errorText(reason, "No se pudieron cargar las colecciones.")));
-  }, [api, organizationId]);
+  }, [alive, api, organizationId]);
   useEffect(load, [load]);
 
   const create = () =>

@@ -1,6 +1,6 @@
 // "Tienda en línea": whether the shop is on, which branch and price list serve it, its public
 // name, contact number, web address and fulfilment options, with the checks that gate saving.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { errorText } from "../../core/actions/errorText";
 import { useActionGuard } from "../../core/actions/useActionGuard";
 import type { ShellApiClient } from "../../core/modules/contract";
@@ -23,6 +23,7 @@ import {
   type ShopForm,
 } from "./shopForm";
 import "./shop.css";
+import { useAliveRef } from "../../core/requests/useAliveRef";
 
 export type ShopSettingsApi = Pick<ShellApiClient, "getShopConfiguration" | "saveShopSettings">;
 
@@ -41,13 +42,7 @@ export function ShopSettingsTab({ apiClient: api, organizationId, siteUrl }: Sho
   const [notice, setNotice] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
   const guard = useActionGuard();
-  const alive = useRef(true);
-  useEffect(() => {
-    alive.current = true;
-    return () => {
-      alive.current = false;
-    };
-  }, []);
+  const alive = useAliveRef();
 
   const load = useCallback(async (): Promise<ShopConfiguration | null> => {
     const loaded = parseShopConfiguration(await api.getShopConfiguration(organizationId));
@@ -55,14 +50,14 @@ export function ShopSettingsTab({ apiClient: api, organizationId, siteUrl }: Sho
     setConfig(loaded);
     setForm(formFromConfiguration(loaded));
     return loaded;
-  }, [api, organizationId]);
+  }, [alive, api, organizationId]);
 
   const firstLoad = useCallback(() => {
     setLoadFailed(false);
     load().catch(() => {
       if (alive.current) setLoadFailed(true);
     });
-  }, [load]);
+  }, [alive, load]);
   useEffect(firstLoad, [firstLoad]);
 
   if (loadFailed) {

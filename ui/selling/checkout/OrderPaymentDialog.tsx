@@ -1,9 +1,8 @@
 // "Cobrar venta" for a record charged outside the cart (a web order): the same dialog and
 // payment rows as the counter; the caller verifies the total and keeps what it sends.
-import { useEffect, useState, type ReactNode } from "react";
+import { useEffect, useState } from "react";
 import { parseTenThousandths } from "../../core/decimal";
-import type { z } from "zod";
-import type { PaymentInput } from "../../core/records/counter";
+import type { OrderPaymentDialogProps } from "../../core/modules/orderPayment";
 import { CheckoutDialog } from "./CheckoutDialog";
 import {
   addRow,
@@ -17,21 +16,6 @@ import {
 } from "./payments";
 
 const METHODS: readonly CheckoutMethod[] = ["cash", "card", "bank_transfer", "other"];
-
-export interface OrderPaymentDialogProps {
-  open: boolean;
-  total: string | null;
-  currency: string;
-  initialMethod: "cash" | "other";
-  pricingError: string | null;
-  onRetryPricing: () => void;
-  working: boolean;
-  unconfirmed: boolean;
-  error: string | null;
-  extra: ReactNode;
-  onConfirm: (payments: z.input<typeof PaymentInput>[]) => void;
-  onCancel: () => void;
-}
 
 /** The rows a verified total starts with: none for zero, else one row of the whole total. */
 export function startingRows(total: string, method: "cash" | "other"): PaymentRow[] {
