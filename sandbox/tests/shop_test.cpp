@@ -89,6 +89,7 @@ TEST_F(Shop, StorefrontOrderIsPricedLikeTheCounterAndHoldsItsGoods) {
   EXPECT_EQ(order["total"], "39.0000");
   EXPECT_EQ(order["status"], "pending_payment");
   EXPECT_EQ(order["lines"][0]["quantity"], "2.0000");
+  EXPECT_EQ(order["lines"][0]["variantName"], "Default");  // a product without options
   EXPECT_EQ(shelf("Galletas Marías 170 g"),
             before.substr(0, before.find('/')) + "/" +
                 dec::format(*dec::parse(before.substr(before.find('/') + 1)) - dec::fromInt(2)));

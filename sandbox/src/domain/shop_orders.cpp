@@ -129,10 +129,16 @@ json placeShopOrder(db::Connection& c, const ShopPlace& shop, const ShopOrderIn&
   std::snprintf(folio, sizeof folio, "WEB-%05lld",
                 static_cast<long long>(db::nextCounter(c, "shop-folio:" + shop.orgId)));
   json lines = json::array();
+  // A product without options has one variant, named "Default" for the client (not shown).
+  auto variantName = [&](const PricedLine& l) {
+    auto st = c.prepare("SELECT product_type FROM products p JOIN variants v ON v.product_id = p.id WHERE v.id = ?");
+    st.bindAll(l.v.variantId);
+    return st.step() && st.text(0) == "simple" ? std::string("Default") : l.v.variantName;
+  };
   for (const auto& l : q.lines)
     lines.push_back({{"variantId", l.v.variantId},
                      {"productName", l.v.productName},
-                     {"variantName", l.v.variantName},
+                     {"variantName", variantName(l)},
                      {"quantity", dec::format(l.in->quantity)},
                      {"unitPrice", dec::format(l.unitPrice)},
                      {"total", dec::format(l.total)}});

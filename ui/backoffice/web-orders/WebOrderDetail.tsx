@@ -36,9 +36,11 @@ export function WebOrderDetail(props: WebOrderDetailProps) {
   const { order, charge, PaymentDialog } = props;
   const kept = charge.state.kept !== null;
   const back = (
-    <Button variant="ghost" icon={<ArrowLeft />} onClick={props.onBack} disabled={kept}>
-      Pedidos web
-    </Button>
+    <div>
+      <Button variant="ghost" icon={<ArrowLeft />} onClick={props.onBack} disabled={kept}>
+        Pedidos web
+      </Button>
+    </div>
   );
   if (order === null) {
     return (
