@@ -131,6 +131,14 @@ describe("web orders screen", () => {
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 
+  it("does not open an order of another branch", async () => {
+    renderScreen(fakeApi({ getShopOrder: vi.fn(async () => shopOrder({ branchId: "elsewhere" })) }));
+    const user = userEvent.setup();
+    await user.click(await screen.findByRole("button", { name: "Ver pedido WEB-00007" }));
+    expect(await screen.findByText("No pudimos abrir el pedido")).toBeTruthy();
+    expect(screen.queryByRole("button", { name: "Cobrar pedido" })).toBeNull();
+  });
+
   it("warns when the price changed since the order and for a paid order", async () => {
     renderScreen(
       fakeApi({

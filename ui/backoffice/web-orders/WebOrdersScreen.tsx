@@ -94,7 +94,6 @@ export function WebOrdersScreen({
   const charge = useOrderCharge({
     api,
     organizationId,
-    branchId,
     order: detail.order,
     reportWork,
     onCharged: useCallback(

@@ -48,7 +48,6 @@ export const buildHandoff = (registerId: string, quote: PricingQuote, payments: 
 interface Options {
   api: ChargeApi;
   organizationId: string;
-  branchId: string;
   order: ShopOrder | null;
   reportWork: (flags: WorkFlags) => void;
   /** The order charged: its sale and the message to show. */
@@ -57,7 +56,7 @@ interface Options {
   onRefused: (message: string) => void;
 }
 
-export function useOrderCharge({ api, organizationId, branchId, order, reportWork, onCharged, onRefused }: Options) {
+export function useOrderCharge({ api, organizationId, order, reportWork, onCharged, onRefused }: Options) {
   const [state, setState] = useState<ChargeState>(CLOSED);
   const alive = useAliveRef();
 
@@ -95,7 +94,7 @@ export function useOrderCharge({ api, organizationId, branchId, order, reportWor
       onRefused(errorText(registers.reason, WEB_ORDER_TEXT.actionFailed));
       return;
     }
-    const usable = usableRegisters(registers.value, organizationId, branchId);
+    const usable = usableRegisters(registers.value, organizationId, order.branchId);
     const first = usable[0];
     if (first === undefined) {
       onRefused(WEB_ORDER_TEXT.noRegister);
@@ -109,7 +108,7 @@ export function useOrderCharge({ api, organizationId, branchId, order, reportWor
       quote: quote.status === "fulfilled" ? quote.value : null,
       pricingError: quote.status === "rejected" ? (isClientError(quote.reason) ? quote.reason.message : PRICING_FAILED) : null,
     });
-  }, [alive, api, organizationId, branchId, order, onRefused]);
+  }, [alive, api, organizationId, order, onRefused]);
 
   const confirm = useCallback(
     async (payments: HandoffPayment[]) => {
