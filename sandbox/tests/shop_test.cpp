@@ -102,6 +102,17 @@ TEST_F(Shop, StorefrontOrderIsPricedLikeTheCounterAndHoldsItsGoods) {
   EXPECT_TRUE(listed);
 }
 
+TEST_F(Shop, CancelledOrderGivesItsGoodsBack) {
+  std::string before = shelf("Café soluble 200 g");
+  std::string id = place({{"Café soluble 200 g", "2"}}, "cancelled").body["data"]["id"];
+  EXPECT_NE(shelf("Café soluble 200 g"), before);
+  auto cancelled = sb().request("POST", "/__sandbox/shops/" + kShopSlug + "/orders/" + id + "/cancel", json::object());
+  ASSERT_EQ(cancelled.status, 200) << cancelled.body.dump();
+  EXPECT_EQ(cancelled.body["data"]["status"], "cancelled");
+  EXPECT_EQ(shelf("Café soluble 200 g"), before);
+  EXPECT_EQ(step(id, "accepted").status, 409);
+}
+
 TEST_F(Shop, StorefrontRefusesWhatTheShopCannotTake) {
   const std::pair<json, int> cases[] = {
       {{{"customerName", "Sin contacto"}}, 422},                                    // neither phone nor e-mail

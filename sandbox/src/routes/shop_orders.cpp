@@ -178,6 +178,20 @@ void shopStorefront(http::Router& r, App&) {
     tx.commit();
     return api::created({{"data", order}});
   });
+  // The service's own cancellation (the customer withdrew): the order's hold goes back to the shelf.
+  r.add("POST", "/__sandbox/shops/:slug/orders/:orderId/cancel", Access::Public, [](api::Ctx& c) {
+    db::Transaction tx(c.db, true);
+    auto shop = domain::openShopBySlug(c.db, c.param("slug"));
+    auto order = shop ? domain::findShopOrder(c.db, shop->orgId, c.param("orderId")) : std::nullopt;
+    if (!order) api::notFound("No encontramos el pedido.");
+    if (!order->doc["saleId"].is_null()) api::fail(409, "order_charged", "El pedido ya se cobró.");
+    std::string now = clock::nowIso();
+    domain::releaseAll(c.db, shop->orgId, order->doc["id"].get<std::string>(), now);
+    c.db.run("UPDATE shop_orders SET status = 'cancelled', updated_at = ? WHERE id = ?", now,
+             order->doc["id"].get<std::string>());
+    tx.commit();
+    return api::ok({{"data", domain::findShopOrder(c.db, shop->orgId, c.param("orderId"))->doc}});
+  });
 }
 
 }  // namespace veskar::routes
