@@ -3,14 +3,16 @@
 // at Caja 1 in cash with change; the handoff's reply is dropped once and the retry sends the
 // same body, so the service holds exactly one sale for the order. Then the shop's web address
 // is typed as a name with accents in "Configuración", saved in its normal form, and the
-// collections tab lists the storefront's collections.
+// collections tab lists the storefront's collections; a product of the catalog gets a new collection
+// from its picker.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { openWindow } from "../lib/session.js";
 import { armFault, serviceSession } from "../lib/service.js";
 import { placeWebOrder } from "../lib/storefront.js";
 import { App, bothThemes, settledScreenshot } from "../lib/pages/index.js";
-import { ShopSettingsTabs, WebOrdersScreen } from "../lib/pages/webOrders.js";
+import { CatalogScreen } from "../lib/pages/catalog.js";
+import { ProductShopTab, ShopSettingsTabs, WebOrdersScreen } from "../lib/pages/webOrders.js";
 
 const sandbox = process.env.VESKAR_SANDBOX_URL;
 const OWNER = ["dueno@demo.veskar.mx", "Esperanza2026"];
@@ -106,5 +108,25 @@ describe("web-shop orders charged at a register", { skip: sandbox ? false : "VES
     await bothThemes(driver, "shop-collections");
     // The demo shop keeps its address for the next suite.
     await service.call("PUT", "/shop", { ...saved, slug: SHOP });
+  });
+
+  it("creates a collection from a product's picker in the catalog and adds the product to it", async () => {
+    const { driver } = session;
+    const catalog = new CatalogScreen(driver);
+    await app.shell.openModule("Productos");
+    await catalog.waitUntilShown();
+    await catalog.filter(PRODUCT);
+    await catalog.open(PRODUCT);
+    const tab = new ProductShopTab(driver, catalog.detail(PRODUCT));
+    await tab.open();
+    await tab.createCollection("Cocina");
+    await settledScreenshot(driver, "catalog-new-collection");
+    const { data: collections } = await service.call("GET", "/shop/collections");
+    const cocina = collections.find((c) => c.name === "Cocina");
+    assert.ok(cocina, "no collection Cocina in the service");
+    const lookup = new URLSearchParams({ search: PRODUCT });
+    const { data: products } = await service.call("GET", `/products?${lookup}`);
+    const { data: storefront } = await service.call("GET", `/shop/products/${products[0].id}`);
+    assert.deepEqual(storefront.collectionIds, [cocina.id]);
   });
 });

@@ -69,3 +69,24 @@ export class ShopSettingsTabs {
     await this.collections.waitFor({ timeoutMs: 20000 });
   }
 }
+
+/** A product's "Tienda online" tab in the catalog's detail, with "+ Crear nueva colección". */
+export class ProductShopTab {
+  constructor(driver, detail) {
+    this.driver = driver;
+    this.detail = detail;
+    this.chosen = screen(driver).role("list", "Colecciones elegidas");
+  }
+
+  async open() {
+    await this.detail.role("tab", "Tienda online").click();
+    await this.detail.button("+ Crear nueva colección").waitFor({ timeoutMs: 15000 });
+  }
+  /** Creates a collection from the picker and waits for it among the product's collections. */
+  async createCollection(name) {
+    await this.detail.button("+ Crear nueva colección").click();
+    await this.detail.field("Nombre de la nueva colección").fill(name);
+    await this.detail.button("Crear").click();
+    await this.chosen.waitForText(name, { timeoutMs: 15000 });
+  }
+}

@@ -106,7 +106,7 @@ json placeShopOrder(db::Connection& c, const ShopPlace& shop, const ShopOrderIn&
   for (const auto& l : in.lines) {
     auto published = c.prepare(
         "SELECT 1 FROM variants v JOIN shop_products p ON p.product_id = v.product_id AND p.published = 1 "
-        "WHERE v.id = ? AND v.org_id = ?");
+        "JOIN shop_variants sv ON sv.variant_id = v.id AND sv.published = 1 WHERE v.id = ? AND v.org_id = ?");
     published.bindAll(l.variantId, shop.orgId);
     if (!published.step()) api::fail(422, "not_published", "Uno de los productos ya no está disponible en la tienda.");
     SaleLineInput line;

@@ -41,8 +41,10 @@ void seedShop(db::Connection& c, const std::string& orgId) {
   }
 
   const char* published[] = {"Café soluble 200 g", "Galletas Marías 170 g", "Atún en agua 140 g", "Aceite vegetal 1 L"};
-  for (const char* name : published)
+  for (const char* name : published) {
     c.run("INSERT INTO shop_products VALUES(?,?,1,'[]',?)", named("product:" + orgId + ":" + name), orgId, now);
+    c.run("INSERT INTO shop_variants VALUES(?,?,1)", named("variant:" + orgId + ":" + name), orgId);
+  }
 
   auto shop = domain::openShopBySlug(c, "abarrotes-la-esperanza");
   struct DemoOrder {
