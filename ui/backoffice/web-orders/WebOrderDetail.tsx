@@ -30,6 +30,8 @@ export interface WebOrderDetailProps {
   onBack: () => void;
   onRetry: () => void;
   onStep: (status: string, done: string) => void;
+  /** "Cobrar pedido": loads the registers and the price, one action at a time with the steps. */
+  onCharge: () => void;
 }
 
 export function WebOrderDetail(props: WebOrderDetailProps) {
@@ -127,7 +129,7 @@ export function WebOrderDetail(props: WebOrderDetailProps) {
         ) : null}
         {awaitsCharge(order) ? (
           props.canCollect ? (
-            <Button variant="primary" busy={props.busy} disabled={props.busy || PaymentDialog === null} onClick={() => void charge.start()}>
+            <Button variant="primary" busy={props.busy} disabled={props.busy || PaymentDialog === null} onClick={props.onCharge}>
               Cobrar pedido
             </Button>
           ) : (

@@ -153,6 +153,7 @@ export function WebOrdersScreen({
         }}
         onRetry={() => void loadDetail(openId)}
         onStep={(status, done) => void step(status, done)}
+        onCharge={() => void guard.run(() => charge.start())}
       />
     );
   }
