@@ -18,6 +18,8 @@ import { promotionsModule } from "../backoffice/promotions/promotionsModule";
 import { pricingEditorPanels, pricingModule } from "../backoffice/promotions/pricingModule";
 import { purchasesModule } from "../backoffice/purchases/purchasesModule";
 import { reportsModule } from "../backoffice/reports/reportsModule";
+import { webOrdersModule } from "../backoffice/web-orders/webOrdersModule";
+import { OrderPaymentDialog } from "../selling/checkout/OrderPaymentDialog";
 import { fiscalCustomerDialog, fiscalModule, fiscalTicketActions } from "../backoffice/fiscal/fiscalModule";
 import { appointmentsModule } from "../selling/appointments/appointmentsModule";
 import { cashModule } from "../selling/cash/cashModule";
@@ -26,6 +28,7 @@ import { devicesModule } from "../selling/devices/devicesModule";
 import { labelsModule } from "../selling/labels/labelsModule";
 import { layawaysModule } from "../selling/layaways/layawaysModule";
 import { integrationsModule } from "../online/integrations/integrationsModule";
+import { shopModule } from "../online/shop/shopModule";
 import { posModule } from "../selling/sale/posModule";
 import { CameraScanDialog } from "../selling/search/CameraScanDialog";
 import { homeModule } from "../shell/home/homeModule";
@@ -78,8 +81,10 @@ const registry = createModuleRegistry([
   pricingModule,
   purchasesModule,
   reportsModule,
+  webOrdersModule({ payment: OrderPaymentDialog }),
   devicesModule,
   integrationsModule,
+  shopModule,
   fiscalModule,
   settingsModule(desktopRelease),
 ]);

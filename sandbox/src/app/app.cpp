@@ -246,6 +246,7 @@ void App::registerRoutes() {
   routes::productEditor(router_, *this);
   routes::inventory(router_, *this);
   routes::shop(router_, *this);
+  routes::shopOrders(router_, *this);
   routes::pos(router_, *this);
   routes::sales(router_, *this);
   routes::cash(router_, *this);
@@ -262,6 +263,7 @@ void App::registerRoutes() {
   routes::reports(router_, *this);
   routes::purchases(router_, *this);
   if (options_.faults) routes::faults(router_, *this);
+  if (options_.faults) routes::shopStorefront(router_, *this);
 }
 
 }  // namespace veskar

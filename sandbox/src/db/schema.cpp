@@ -158,6 +158,7 @@ void createSchema(Connection& c) {
   createProductPhotoSchema(c);
   createReportsSchema(c);
   createPurchasesSchema(c);
+  createShopSchema(c);
 }
 
 void dropSchema(Connection& c) {

@@ -24,4 +24,6 @@ void createProductPhotoSchema(Connection& c);
 void createReportsSchema(Connection& c);
 // Suppliers, purchase orders, their receipts and payments.
 void createPurchasesSchema(Connection& c);
+// Web shop settings, collection descriptions and web orders.
+void createShopSchema(Connection& c);
 }  // namespace veskar::db

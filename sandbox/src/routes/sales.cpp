@@ -7,6 +7,7 @@
 #include "domain/stock_ledger.h"
 #include "http/idempotency.h"
 #include "routes/routes.h"
+#include "routes/sale_completion.h"
 #include "util/clock.h"
 #include "util/crypto.h"
 
@@ -27,9 +28,9 @@ struct PaymentIn {
   std::optional<std::string> reference;
 };
 
-std::vector<PaymentIn> parsePayments(const json& body) {
+std::vector<PaymentIn> parsePayments(const json& body, std::size_t minPayments = 1) {
   api::Fields f(body);
-  const json& list = f.array("payments", 1, 10);
+  const json& list = f.array("payments", minPayments, 10);
   std::vector<PaymentIn> out;
   for (std::size_t i = 0; i < list.size(); ++i) {
     api::Fields p(list[i], "payments[" + std::to_string(i) + "]");
@@ -528,6 +529,12 @@ api::Reply listSales(api::Ctx& c) {
 }
 
 }  // namespace
+
+json completeSaleInput(api::Ctx& c, const SaleInput& in, const json& body, const std::string& expectedFingerprint,
+                       const std::string& operationId) {
+  // A record whose total is zero (a web order of free goods) is completed without payments.
+  return complete(c, in, parsePayments(body, 0), expectedFingerprint, std::nullopt, std::nullopt, operationId);
+}
 
 void sales(http::Router& r, App&) {
   r.add("POST", route("/sales/complete"), Access::Org, completeSale);

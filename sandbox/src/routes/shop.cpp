@@ -54,15 +54,22 @@ json variantVisibility(const api::Ctx& c, const std::string& variantId) {
 
 }  // namespace
 
-void shop(http::Router& r, App&) {
+void shop(http::Router& r, App& app) {
+  shopSettings(r, app);
   r.add("GET", route("/shop/collections"), Access::Org, [](api::Ctx& c) {
     c.require("shop.manage");
     auto st = c.db.prepare(
-        "SELECT id, name, active, position FROM shop_collections WHERE org_id = ? ORDER BY position, name");
+        "SELECT c.id, c.name, c.active, c.position, n.description FROM shop_collections c LEFT JOIN "
+        "shop_collection_notes n ON n.collection_id = c.id WHERE c.org_id = ? ORDER BY c.position, c.name");
     st.bindAll(c.orgId());
     json out = json::array();
     while (st.step())
-      out.push_back({{"id", st.text(0)}, {"name", st.text(1)}, {"active", st.flag(2)}, {"position", st.i64(3)}});
+      out.push_back({{"id", st.text(0)},
+                     {"name", st.text(1)},
+                     {"active", st.flag(2)},
+                     {"position", st.i64(3)},
+                     {"sortOrder", st.i64(3)},
+                     {"description", api::toJsonOrNull(st.optText(4))}});
     return api::ok({{"data", out}});
   });
   r.add("GET", route("/shop/products/:productId"), Access::Org, [](api::Ctx& c) {

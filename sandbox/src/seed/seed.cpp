@@ -15,6 +15,7 @@
 #include "seed/promotions_seed.h"
 #include "seed/purchases_seed.h"
 #include "seed/salon_seed.h"
+#include "seed/shop_seed.h"
 #include "util/clock.h"
 #include "util/crypto.h"
 #include "util/decimal.h"
@@ -181,6 +182,7 @@ class Seeder {
     notices();
     seedPromotions(c_, id("org:esperanza"));
     seedPurchases(c_);
+    seedShop(c_, id("org:esperanza"));
   }
 
  private:

@@ -76,6 +76,7 @@ function fakeApi() {
     getShopVariantVisibility: vi.fn<CatalogApi["getShopVariantVisibility"]>(async () => ({ isPublished: false })),
     setShopVariantVisibility: vi.fn<CatalogApi["setShopVariantVisibility"]>(async () => ({})),
     listStorefrontCollections: vi.fn<CatalogApi["listStorefrontCollections"]>(async () => []),
+    createStorefrontCollection: vi.fn<CatalogApi["createStorefrontCollection"]>(async () => ({ id: "c-new", name: "Nueva", active: true })),
   } satisfies CatalogApi;
 }
 

@@ -11,6 +11,7 @@ import type { Page } from "../../core/records/common";
 import type { InventoryMovement } from "../../core/records/inventory";
 import type { Warehouse } from "../../core/records/masterData";
 import type { ProductSummary } from "../../core/records/products";
+import { parseStorefrontCollection } from "../../core/records/storefront";
 import {
   canGoBack,
   canGoForward,
@@ -365,6 +366,16 @@ export function CatalogScreen({
               void shopWrite(async () => {
                 if (product) await api.setProductCollections(organizationId, product.id, ids);
               }, "No pudimos guardar las colecciones."),
+            onCreateCollection: async (name) => {
+              let created = false;
+              await shopWrite(async () => {
+                if (!product) return;
+                const made = parseStorefrontCollection(await api.createStorefrontCollection(organizationId, { name, description: null }));
+                created = true;
+                await api.setProductCollections(organizationId, product.id, [...(detail?.shop?.storefront.collectionIds ?? []), made.id]);
+              }, "No se pudo crear la colección.");
+              return created;
+            },
             onVariant: (variantId, published) =>
               void shopWrite(
                 () => api.setShopVariantVisibility(organizationId, variantId, published),

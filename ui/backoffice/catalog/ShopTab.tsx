@@ -5,6 +5,7 @@ import { Badge, Button, ErrorLine } from "../../kit";
 import type { ShopState } from "./catalogLoad";
 import { variantTitle } from "./catalogRules";
 import { CollectionPicker } from "./CollectionPicker";
+import { NewCollectionForm } from "./NewCollectionForm";
 
 export interface ShopTabProps {
   product: Product;
@@ -13,11 +14,13 @@ export interface ShopTabProps {
   error: string | null;
   onPublished: (published: boolean) => void;
   onCollections: (ids: string[]) => void;
+  /** Creates a collection and adds the product to it. */
+  onCreateCollection: (name: string) => Promise<boolean>;
   onVariant: (variantId: string, published: boolean) => void;
   onRetry: () => void;
 }
 
-export function ShopTab({ product, shop, busy, error, onPublished, onCollections, onVariant, onRetry }: ShopTabProps) {
+export function ShopTab({ product, shop, busy, error, onPublished, onCollections, onCreateCollection, onVariant, onRetry }: ShopTabProps) {
   if (!shop) {
     return (
       <div className="vk-catalog__tab">
@@ -40,6 +43,7 @@ export function ShopTab({ product, shop, busy, error, onPublished, onCollections
       <div>
         <p className="vk-catalog__label">Colecciones</p>
         <CollectionPicker collections={shop.collections} chosen={shop.storefront.collectionIds} onChange={onCollections} disabled={busy} />
+        <NewCollectionForm disabled={busy} onCreate={onCreateCollection} />
       </div>
       {busy ? <p className="vk-catalog__muted">Guardando opciones de tienda…</p> : null}
       <ErrorLine message={error} />

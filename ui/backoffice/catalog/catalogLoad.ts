@@ -43,6 +43,7 @@ export type CatalogApi = Pick<
   | "getShopVariantVisibility"
   | "setShopVariantVisibility"
   | "listStorefrontCollections"
+  | "createStorefrontCollection"
 >;
 
 export function loadPage(

@@ -21,6 +21,7 @@ import {
   stockToSend,
 } from "./editorRules";
 import type { ProductEditorProps } from "./editorSlots";
+import { EditorNewCollection } from "./EditorNewCollection";
 import { makeMain, PHOTO_HINT, PHOTO_TYPES, photoPickProblem } from "./photos";
 import { CREATED_PREFIX, NO_PROGRESS, PhotoSaveError, runSave, stageOf, type SaveProgress } from "./saveFlow";
 import "./productEditor.css";
@@ -642,6 +643,17 @@ export function ProductEditor(props: ProductEditorProps) {
                     {collection.name}
                   </label>
                 ))}
+                <EditorNewCollection
+                  api={api}
+                  organizationId={organizationId}
+                  disabled={saveGuard.busy}
+                  onCreated={(made) => {
+                    setShop((current) =>
+                      current && current !== "failed" ? { ...current, collections: [...current.collections, made] } : current,
+                    );
+                    update({ collectionIds: [...form.collectionIds, made.id] });
+                  }}
+                />
               </fieldset>
             </>
           )}

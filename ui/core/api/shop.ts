@@ -1,5 +1,6 @@
 // Web shop: settings, orders and their hand-off to a sale, storefront collections.
 import { PricingQuote } from "../records/counter";
+import { ShopOrder, ShopOrderSale, validateShopOrderHandoff, type ShopOrderHandoff } from "../records/shopOrders";
 import { asGiven, org, path, query, reply, verbs, type Transport } from "./transport";
 import type { JsonBody } from "./types";
 
@@ -11,16 +12,21 @@ export function shopOperations(t: Transport) {
     saveShopSettings: (organizationId: string, input: JsonBody): Promise<unknown> =>
       put(path`${org(organizationId)}/shop`, data, asGiven(input)),
     getShopConfiguration: (organizationId: string): Promise<unknown> => get(path`${org(organizationId)}/shop/configuration`, data),
-    listShopOrders: (organizationId: string, branchId?: string | null): Promise<unknown> =>
-      get(path`${org(organizationId)}/shop/orders` + (branchId ? query([["branchId", branchId]]) : ""), data),
-    getShopOrder: (organizationId: string, orderId: string): Promise<unknown> =>
-      get(path`${org(organizationId)}/shop/orders/${orderId}`, data),
-    transitionShopOrder: (organizationId: string, orderId: string, status: string): Promise<unknown> =>
-      post(path`${org(organizationId)}/shop/orders/${orderId}/status`, data, asGiven({ status })),
+    listShopOrders: (organizationId: string, branchId?: string | null): Promise<ShopOrder[]> =>
+      get(path`${org(organizationId)}/shop/orders` + (branchId ? query([["branchId", branchId]]) : ""), reply.dataList(ShopOrder)),
+    getShopOrder: (organizationId: string, orderId: string): Promise<ShopOrder> =>
+      get(path`${org(organizationId)}/shop/orders/${orderId}`, reply.data(ShopOrder)),
+    transitionShopOrder: (organizationId: string, orderId: string, status: string): Promise<ShopOrder> =>
+      post(path`${org(organizationId)}/shop/orders/${orderId}/status`, reply.data(ShopOrder), asGiven({ status })),
     previewShopOrder: (organizationId: string, orderId: string): Promise<PricingQuote> =>
       get(path`${org(organizationId)}/shop/orders/${orderId}/pricing`, reply.data(PricingQuote)),
-    completeShopOrder: (organizationId: string, orderId: string, input: JsonBody): Promise<unknown> =>
-      post(path`${org(organizationId)}/shop/orders/${orderId}/handoff`, data, asGiven(input)),
+    // No operation id: the service answers a repeated handoff of a charged order with its one sale.
+    completeShopOrder: (organizationId: string, orderId: string, input: ShopOrderHandoff): Promise<ShopOrderSale> =>
+      post(
+        path`${org(organizationId)}/shop/orders/${orderId}/handoff`,
+        reply.data(ShopOrderSale),
+        asGiven(validateShopOrderHandoff(input)),
+      ),
     getShopVariantVisibility: (organizationId: string, variantId: string): Promise<unknown> =>
       get(path`${org(organizationId)}/shop/variants/${variantId}/visibility`, data),
     setShopVariantVisibility: (organizationId: string, variantId: string, isPublished: boolean): Promise<unknown> =>
