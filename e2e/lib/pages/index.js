@@ -9,7 +9,7 @@ import { Shell } from "./shell.js";
 import { SignInScreen, StartError, VerificationCard } from "./signIn.js";
 import { WorkspaceChoice } from "./workspace.js";
 
-export { bothThemes, settle, settledScreenshot, waitForTheme } from "./look.js";
+export { bothThemes, photosShown, settle, settledScreenshot, waitForTheme } from "./look.js";
 
 export class App {
   constructor(driver) {

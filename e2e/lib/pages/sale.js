@@ -15,6 +15,16 @@ export class SaleScreen {
     this.held = new HeldSalesDialog(driver);
   }
 
+  /** A card of the search's results or favorites, by the product name its button starts with. */
+  resultCard(product) {
+    return screen(this.driver).role("region", "Productos").button(startingWith(product));
+  }
+  /** The verified total on "Cobrar · <total>", as shown. */
+  async chargeTotal() {
+    await this.waitChargeReady();
+    return (await this.charge.name()).replace(/^Cobrar · /, "");
+  }
+
   /** Waits for the search field and the register's state. */
   async waitUntilReady({ cashOpen = true } = {}) {
     await this.search.waitFor({ timeoutMs: 20000 });

@@ -21,7 +21,7 @@ import {
   stockToSend,
 } from "./editorRules";
 import type { ProductEditorProps } from "./editorSlots";
-import { makeMain, PHOTO_HINT, PHOTO_TYPES, photoPickProblem } from "./photos";
+import { makeMain, PHOTO_HINT, PHOTO_TYPES, photoPickProblem, previewOf } from "./photos";
 import { CREATED_PREFIX, NO_PROGRESS, PhotoSaveError, runSave, stageOf, type SaveProgress } from "./saveFlow";
 import "./productEditor.css";
 
@@ -246,9 +246,10 @@ export function ProductEditor(props: ProductEditorProps) {
       return;
     }
     setError(null);
-    update({
-      photos: [...form.photos, ...picked.map((file) => ({ localId: localId(), key: null, previewUrl: URL.createObjectURL(file), file }))],
-    });
+    void Promise.all(picked.map(async (file) => ({ localId: localId(), key: null, previewUrl: await previewOf(file), file }))).then(
+      (added) => setForm((current) => ({ ...current, photos: [...current.photos, ...added] })),
+      () => setError("Usa fotos JPG, PNG o WebP de 12 MB o menos."),
+    );
   };
 
   const save = (event: FormEvent) => {
