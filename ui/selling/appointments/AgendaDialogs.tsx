@@ -31,6 +31,7 @@ export function DepositDialog(
       error={props.error}
       onSubmit={props.onSubmit}
       onCancel={props.onCancel}
+      formClassName="vk-agenda-form"
     >
       <Field
         label="Importe"
@@ -80,6 +81,7 @@ export function ProviderDialog(
       error={props.error}
       onSubmit={props.onSubmit}
       onCancel={props.onCancel}
+      formClassName="vk-agenda-form"
     >
       <Field label="Nombre visible" value={form.displayName} onChange={(event) => onChange({ ...form, displayName: event.target.value })} />
       <Select
@@ -128,6 +130,7 @@ export function ServicesDialog(
       error={props.error}
       onSubmit={props.onSubmit}
       onCancel={props.onCancel}
+      formClassName="vk-agenda-form"
     >
       <Select
         label="Servicio del catálogo"

@@ -110,6 +110,8 @@ describe("a deposit", () => {
     const dialog = await deposit();
     await userEvent.click(within(dialog).getByRole("button", { name: "Registrar anticipo" }));
     await waitFor(() => expect(collect).toHaveBeenCalledTimes(1));
+    // A lost connection speaks through the screen's own words, not the transport's.
+    expect(await within(dialog).findByText("No fue posible registrar el anticipo.")).toBeTruthy();
     await userEvent.click(within(dialog).getByRole("button", { name: "Registrar anticipo" }));
     await waitFor(() => expect(collect).toHaveBeenCalledTimes(2));
     await waitFor(() => expect(screen.queryByRole("dialog", { name: "Registrar anticipo" })).toBeNull());

@@ -2,7 +2,7 @@
 // choose a template and a price list, preview the sheet and print it on the
 // label printer or through the page's print dialog (one label per page).
 import { useCallback, useEffect, useState } from "react";
-import { errorText } from "../../core/actions/errorText";
+import { errorText, serviceErrorText } from "../../core/actions/errorText";
 import { useActionGuard } from "../../core/actions/useActionGuard";
 import { deviceReference, type HardwareBridge } from "../../core/hardware/hardware";
 import { printPage } from "../../core/printing/pagePrint";
@@ -179,7 +179,7 @@ export function LabelsScreen({ apiClient, organizationId, currency, branchId, ca
         setTemplates((current) => (current ?? []).map((template) => (template.id === saved.id ? saved : template)));
         setEditor(null);
       } catch (reason) {
-        setEditorError(errorText(reason, "No fue posible actualizar la plantilla."));
+        setEditorError(serviceErrorText(reason, "No fue posible actualizar la plantilla."));
       }
     });
 
