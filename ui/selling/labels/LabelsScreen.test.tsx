@@ -74,7 +74,7 @@ describe("the labels screen", () => {
     expect(screen.getByText("Esta variante no tiene un código imprimible.")).toBeTruthy();
     expect(screen.getByRole("img", { name: "Código de barras 4006381333931" })).toBeTruthy();
 
-    const second = screen.getByRole("listitem", { name: "Producto 2 Default" });
+    const second = screen.getByRole("listitem", { name: "Producto 2" });
     await userEvent.click(within(second).getByRole("button", { name: "Generar código interno" }));
     await waitFor(() => expect(screen.getByRole("img", { name: "Código de barras VSK-000001" })).toBeTruthy());
     expect((within(second).getByLabelText("Simbología") as HTMLSelectElement).value).toBe("code128");

@@ -139,7 +139,12 @@ describe("label text", () => {
 
   it("describes the sheet and the prices", () => {
     expect(accessibleOutput([])).toBe("Salida accesible: ninguna etiqueta.");
-    expect(accessibleOutput(queueOf([2, 1]))).toBe("Salida accesible: Producto 0 Default, 2; Producto 1 Default, 1.");
+    // A simple product's only variant ("Default") adds no word; a named one does.
+    expect(accessibleOutput(queueOf([2, 1]))).toBe("Salida accesible: Producto 0, 2; Producto 1, 1.");
+    const [sized] = queueOf([1]);
+    expect(accessibleOutput([{ ...sized!, variant: { ...sized!.variant, variantName: "Azul / M" } }])).toBe(
+      "Salida accesible: Producto 0 Azul / M, 1.",
+    );
     expect(labelPrice(null, "MXN")).toBe("Sin precio");
     expect(labelPrice("18.1250", "MXN")).toMatch(/18\.125/);
     expect(labelPrice("18.0000", "MXN")).toMatch(/18\.00/);
