@@ -5,10 +5,9 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, it } from "node:test";
-import { openWindow } from "../lib/session.js";
 import { nextPdf, pdfImage, pdfs, pdfText, printDir } from "../lib/pdf.js";
 import { armFault, serviceSession } from "../lib/service.js";
-import { App, bothThemes, settledScreenshot } from "../lib/pages/index.js";
+import { bothThemes, settledScreenshot, signedInWindow } from "../lib/pages/index.js";
 import { AgendaScreen } from "../lib/pages/appointments.js";
 
 const sandbox = process.env.VESKAR_SANDBOX_URL;
@@ -29,7 +28,7 @@ function nextWorkingDay(zone = "America/Mexico_City") {
 }
 
 describe("appointments", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" }, () => {
-  let session;
+  let signedIn;
   let app;
   let agenda;
   let service;
@@ -40,21 +39,16 @@ describe("appointments", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not se
   before(async () => {
     service = await serviceSession(...SALON);
     shift = await service.ensureOpenShift();
-    session = await openWindow();
-    app = new App(session.driver);
-    agenda = new AgendaScreen(session.driver);
-    await app.startSignedOut();
-    await app.signInToShell(...SALON);
+    signedIn = await signedInWindow(...SALON);
+    app = signedIn.app;
+    agenda = new AgendaScreen(signedIn.driver);
     await app.shell.openModule("Citas");
     await agenda.waitUntilShown();
   });
-  after(async () => {
-    if (app) await app.shell.signOut().catch(() => undefined);
-    await session?.close();
-  });
+  after(async () => signedIn?.close());
 
   it("books an appointment from the provider's availability", async () => {
-    const { driver } = session;
+    const { driver } = signedIn;
     await app.shell.dismissNotices();
     await bothThemes(driver, "appointments-agenda");
     const slots = await agenda.startBooking({ customer: CUSTOMER, service: SERVICE, provider: { word: "Estilista", name: PROVIDER }, day });
@@ -74,7 +68,7 @@ describe("appointments", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not se
   });
 
   it("takes a cash deposit once although its reply was lost", async () => {
-    const { driver } = session;
+    const { driver } = signedIn;
     await agenda.open(CUSTOMER);
     const before = await expectedCash();
     await agenda.fillCashDeposit("100", REGISTER);
@@ -96,7 +90,7 @@ describe("appointments", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not se
   });
 
   it("moves the appointment through its statuses and prints it alone", async () => {
-    const { driver } = session;
+    const { driver } = signedIn;
     for (const [button, label] of [
       ["Check-in", "Llegó"],
       ["Iniciar", "En servicio"],

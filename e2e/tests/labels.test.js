@@ -4,10 +4,9 @@
 // PDF holds one label whose barcode a reader decodes to the product's code.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { openWindow } from "../lib/session.js";
 import { nextPdf, pdfBarcodes, pdfImage, pdfPages, pdfs, pdfText, printDir } from "../lib/pdf.js";
 import { serviceSession } from "../lib/service.js";
-import { App, bothThemes } from "../lib/pages/index.js";
+import { bothThemes, signedInWindow } from "../lib/pages/index.js";
 import { LabelsScreen } from "../lib/pages/labels.js";
 
 const sandbox = process.env.VESKAR_SANDBOX_URL;
@@ -16,31 +15,23 @@ const SHAMPOO = "Shampoo hidratante 400 ml";
 const WAX = "Cera modeladora 100 g";
 
 describe("labels", { skip: sandbox && printDir ? false : "VESKAR_SANDBOX_URL or VESKAR_PRINT_DIR is not set" }, () => {
-  let session;
+  let signedIn;
   let app;
   let labels;
   let service;
 
   /** The codes the service holds for a product's only variant. */
-  const codesOf = async (product) => {
-    const [row] = (await service.call("GET", `/products?search=${encodeURIComponent(product)}&limit=5`)).data;
-    return (await service.call("GET", `/products/${row.id}`)).data.variants[0].codes;
-  };
+  const codesOf = async (product) => (await service.products(product))[0].variants[0].codes;
 
   before(async () => {
     service = await serviceSession(...SALON);
-    session = await openWindow();
-    app = new App(session.driver);
-    labels = new LabelsScreen(session.driver);
-    await app.startSignedOut();
-    await app.signInToShell(...SALON);
+    signedIn = await signedInWindow(...SALON);
+    app = signedIn.app;
+    labels = new LabelsScreen(signedIn.driver);
     await app.shell.openModule("Etiquetas");
     await labels.waitUntilShown();
   });
-  after(async () => {
-    if (app) await app.shell.signOut().catch(() => undefined);
-    await session?.close();
-  });
+  after(async () => signedIn?.close());
 
   it("queues a product with an EAN-13 and one given an internal Code 128", async () => {
     const [ean] = (await codesOf(SHAMPOO)).filter((code) => code.codeType === "ean").map((code) => code.code);
@@ -59,9 +50,17 @@ describe("labels", { skip: sandbox && printDir ? false : "VESKAR_SANDBOX_URL or 
     assert.deepEqual(await labels.previewLabels(), [`Etiqueta ${SHAMPOO}`, `Etiqueta ${SHAMPOO}`, `Etiqueta ${WAX}`]);
     assert.equal(await labels.printButton().name(), "Imprimir · 3");
     await app.shell.dismissNotices();
-    await bothThemes(session.driver, "labels-queue");
-    await labels.search.element().then((field) => session.driver.executeScript("arguments[0].scrollIntoView()", field));
-    await bothThemes(session.driver, "labels-search");
+    await bothThemes(signedIn.driver, "labels-queue");
+    await labels.search.element().then((field) => signedIn.driver.executeScript("arguments[0].scrollIntoView()", field));
+    await bothThemes(signedIn.driver, "labels-search");
+    await labels.openTemplateEditor();
+    await bothThemes(signedIn.driver, "labels-template-editor");
+    await labels.templateEditor
+      .role("checkbox", "Logo disponible")
+      .element()
+      .then((box) => signedIn.driver.executeScript("arguments[0].scrollIntoView()", box));
+    await bothThemes(signedIn.driver, "labels-template-editor-fields");
+    await labels.closeTemplateEditor();
   });
 
   it("prints one label per page, each with a barcode that reads back as its code", async () => {

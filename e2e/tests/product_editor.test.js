@@ -7,9 +7,8 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { pngFile } from "../lib/images.js";
 import { until } from "../lib/locate.js";
-import { openWindow } from "../lib/session.js";
 import { ean13, serviceSession } from "../lib/service.js";
-import { App, bothThemes, photosShown, settledScreenshot } from "../lib/pages/index.js";
+import { bothThemes, photosShown, settledScreenshot, signedInWindow } from "../lib/pages/index.js";
 import { CatalogScreen } from "../lib/pages/catalog.js";
 import { ProductEditor } from "../lib/pages/productEditor.js";
 
@@ -20,13 +19,12 @@ const SOAP = "Jabón de tocador E2E 150 g";
 const [smallCode, largeCode, soapCode, boxCode] = ["750888100001", "750888100002", "750888100003", "750888100004"].map(ean13);
 
 describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" }, () => {
-  let session;
+  let signedIn;
   let app;
   let catalog;
   let editor;
   let service;
 
-  const products = async (name) => (await service.call("GET", `/products?search=${encodeURIComponent(name)}&limit=20`)).data;
   const openCatalog = async () => {
     await app.shell.openModule("Productos");
     await catalog.waitUntilShown();
@@ -35,20 +33,15 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
   before(async () => {
     service = await serviceSession(...OWNER);
     await service.ensureOpenShift();
-    session = await openWindow();
-    app = new App(session.driver);
-    catalog = new CatalogScreen(session.driver);
-    editor = new ProductEditor(session.driver);
-    await app.startSignedOut();
-    await app.signInToShell(...OWNER);
+    signedIn = await signedInWindow(...OWNER);
+    app = signedIn.app;
+    catalog = new CatalogScreen(signedIn.driver);
+    editor = new ProductEditor(signedIn.driver);
   });
-  after(async () => {
-    if (app) await app.shell.signOut().catch(() => undefined);
-    await session?.close();
-  });
+  after(async () => signedIn?.close());
 
   it("creates a shirt in two sizes with its codes, list prices, photo and opening stock", async () => {
-    const { driver } = session;
+    const { driver } = signedIn;
     await openCatalog();
     await catalog.newProduct();
     await editor.waitUntilShown();
@@ -71,10 +64,9 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
     await until(driver, async () => (await photosShown(catalog.detail(SHIRT))).some((p) => p.scheme === "data"), "the photo in the detail");
     await bothThemes(driver, "product-editor-catalog-detail");
 
-    const [created, ...others] = await products(SHIRT);
+    const [created, ...others] = await service.products(SHIRT);
     assert.equal(others.length, 0, "one product created");
-    const full = (await service.call("GET", `/products/${created.id}`)).data;
-    const bySize = Object.fromEntries(full.variants.map((v) => [v.values.at(-1), v]));
+    const bySize = Object.fromEntries(created.variants.map((v) => [v.values.at(-1), v]));
     for (const [size, code, retail, wholesale] of [
       ["CH", smallCode, "199.0000", "170.0000"],
       ["G", largeCode, "199.0000", "175.0000"],
@@ -102,12 +94,12 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
       stock: "24",
       box: { name: "Caja 12", factor: "12", barcode: boxCode },
     });
-    await settledScreenshot(session.driver, "product-editor-box");
+    await settledScreenshot(signedIn.driver, "product-editor-box");
     await editor.save();
     await catalog.waitForStockTotal(SOAP, "24");
 
-    const [soap] = await products(SOAP);
-    const [variant] = (await service.call("GET", `/products/${soap.id}`)).data.variants;
+    const [soap] = await service.products(SOAP);
+    const [variant] = soap.variants;
     const [box] = variant.presentations;
     assert.equal(box.name, "Caja 12");
     assert.match(box.factorToBase, /^12(\.0+)?$/);
@@ -119,7 +111,7 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
   });
 
   it("sells both at the counter by scanning: the photo, the price and the stock show", async () => {
-    const { driver } = session;
+    const { driver } = signedIn;
     const sale = await app.openSale();
     await sale.waitUntilReady();
     await sale.emptyCart();
@@ -142,7 +134,7 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
   });
 
   it("edits the shirt's price and the counter's quote follows", async () => {
-    const { driver } = session;
+    const { driver } = signedIn;
     const sale = await app.openSale();
     await sale.waitUntilReady();
     await sale.scan(largeCode);

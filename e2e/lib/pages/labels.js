@@ -9,6 +9,7 @@ export class LabelsScreen {
     this.results = screen(driver).role("list", "Resultados");
     this.queue = screen(driver).role("region", "Cola de impresión");
     this.preview = screen(driver).role("region", "Previsualiza");
+    this.templateEditor = screen(driver).dialog("Editar plantilla");
   }
 
   async waitUntilShown() {
@@ -45,6 +46,16 @@ export class LabelsScreen {
       if (Date.now() > deadline) throw new Error(`no code ${pattern} chosen for ${product}`);
       await new Promise((r) => setTimeout(r, 100));
     }
+  }
+
+  /** "Editar plantilla" for the chosen template, and "Cancelar" out of it. */
+  async openTemplateEditor() {
+    await screen(this.driver).button("Editar plantilla").click();
+    await this.templateEditor.waitFor();
+  }
+  async closeTemplateEditor() {
+    await this.templateEditor.button("Cancelar").click();
+    await this.templateEditor.waitGone();
   }
 
   /** The labels of the preview sheet, by the product each names. */

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { LabelCode, LabelTemplate, LabelVariant } from "../../core/records/labels";
+import type { LabelCode, LabelTemplate } from "../../core/records/labels";
+import { labelVariant as variant } from "./labelFixtures";
 import {
   accessibleOutput,
   addToQueue,
@@ -22,19 +23,6 @@ import {
 } from "./labelRules";
 
 const code = (id: string, codeType: string, value: string, isPrimary = false): LabelCode => ({ id, codeType, code: value, isPrimary });
-
-const variant = (n: number, codes: LabelCode[] = [], price: string | null = "18.0000"): LabelVariant => ({
-  productId: `p${n}`,
-  productName: `Producto ${n}`,
-  variantId: `v${n}`,
-  variantName: "Default",
-  options: [],
-  brandName: null,
-  codes,
-  priceListId: "l",
-  priceListName: "Menudeo",
-  price,
-});
 
 const template: LabelTemplate = {
   id: "t",
