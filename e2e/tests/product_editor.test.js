@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { pngFile } from "../lib/images.js";
 import { until } from "../lib/locate.js";
-import { ean13, serviceSession } from "../lib/service.js";
+import { armFault, ean13, serviceSession } from "../lib/service.js";
 import { bothThemes, photosShown, settledScreenshot, signedInWindow } from "../lib/pages/index.js";
 import { CatalogScreen } from "../lib/pages/catalog.js";
 import { ProductEditor } from "../lib/pages/productEditor.js";
@@ -47,6 +47,8 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
     await editor.waitUntilShown();
     await editor.addPhotos(pngFile("playera.png"));
     await until(driver, async () => (await photosShown(editor.form)).length === 1, "the picked photo in the editor");
+    await app.shell.dismissNotices();
+    await bothThemes(driver, "product-editor-photo");
 
     await editor.fillEssentials({ name: SHIRT, price: "199.00" });
     await editor.colorWithSizes("Azul", ["CH", "G"]);
@@ -83,7 +85,7 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
     }
   });
 
-  it("creates a soap sold by the piece and by the box, with its price per list and opening stock", async () => {
+  it("creates a soap sold by the piece and by the box, resuming a save whose opening stock lost its reply", async () => {
     await openCatalog();
     await catalog.newProduct();
     await editor.waitUntilShown();
@@ -95,10 +97,18 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
       box: { name: "Caja 12", factor: "12", barcode: boxCode },
     });
     await settledScreenshot(signedIn.driver, "product-editor-box");
+    // The opening stock is recorded and its reply lost: the product exists, one step is left.
+    await armFault("drop_reply", "POST", service.path("/inventory/opening"));
+    assert.match(
+      await editor.saveFailing(),
+      /^El producto ya se creó, pero falta completar un paso\. Vuelve a pulsar Guardar para reintentar\./,
+    );
+    await settledScreenshot(signedIn.driver, "product-editor-resume");
     await editor.save();
     await catalog.waitForStockTotal(SOAP, "24");
 
-    const [soap] = await service.products(SOAP);
+    const [soap, ...others] = await service.products(SOAP);
+    assert.equal(others.length, 0, "the retry saved the same product");
     const [variant] = soap.variants;
     const [box] = variant.presentations;
     assert.equal(box.name, "Caja 12");
@@ -157,5 +167,17 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
     await until(driver, async () => /^2(\.0+)?$/.test((await sale.lines())[0]?.quantity ?? ""), "the line's quantity to reach 2");
     await until(driver, async () => (await sale.chargeTotal()) === "$418.00", "the quote at the new price");
     await sale.emptyCart();
+  });
+
+  it("opens the editor from the counter's Crear producto after an unknown code", async () => {
+    const sale = await app.openSale();
+    await sale.waitUntilReady();
+    await sale.scan(ean13("750888199999"));
+    await sale.scannerError("No encontramos este código.").waitFor({ timeoutMs: 15000 });
+    await sale.createProduct();
+    await editor.waitUntilShown();
+    assert.equal(await editor.form.name(), "Nuevo producto");
+    await editor.cancel();
+    await catalog.waitUntilShown();
   });
 });

@@ -85,4 +85,13 @@ export class ProductEditor {
     await this.form.button("Guardar producto").click();
     await this.form.waitGone({ timeoutMs: 30000 });
   }
+  async cancel() {
+    await this.form.button("Cancelar").click();
+    await this.form.waitGone();
+  }
+  /** "Guardar producto" for a save that stops on an error; answers the error line. */
+  async saveFailing() {
+    await this.form.button("Guardar producto").click();
+    return this.form.text(/^El producto ya se creó|^No fue posible|^Revisa/).readText({ timeoutMs: 30000 });
+  }
 }

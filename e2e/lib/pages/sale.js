@@ -19,6 +19,14 @@ export class SaleScreen {
   resultCard(product) {
     return screen(this.driver).role("region", "Productos").button(startingWith(product));
   }
+  /** The scanner's error box: its text, once shown. */
+  scannerError(text) {
+    return screen(this.driver).role("region", "Productos").text(text);
+  }
+  /** "Crear producto" in the scanner's error box: the catalog's product editor, creating. */
+  async createProduct() {
+    await screen(this.driver).role("region", "Productos").button("Crear producto").click();
+  }
   /** The verified total on "Cobrar · <total>", as shown. */
   async chargeTotal() {
     await this.waitChargeReady();

@@ -82,6 +82,7 @@ export function ProductEditor(props: ProductEditorProps) {
   const [form, setForm] = useState<EditorForm>(() => newForm(start));
   const [progress, setProgress] = useState<SaveProgress>(NO_PROGRESS);
   const progressRef = useRef<SaveProgress>(NO_PROGRESS);
+  const photoInput = useRef<HTMLInputElement>(null);
   const [error, setError] = useState<string | null>(null);
   const [attempted, setAttempted] = useState(false);
   const [step, setStep] = useState<string | null>(null);
@@ -464,19 +465,26 @@ export function ProductEditor(props: ProductEditorProps) {
             </li>
           ))}
         </ul>
-        <label className="vk-editor__file">
-          <span>Agregar fotos</span>
-          <input
-            type="file"
-            accept={PHOTO_TYPES.join(",")}
-            multiple
-            disabled={saveGuard.busy}
-            onChange={(event) => {
-              pickPhotos(event.target.files);
-              event.target.value = "";
-            }}
-          />
-        </label>
+        {/* The platform's own picker button speaks the system's language; a button of ours opens it. */}
+        <input
+          ref={photoInput}
+          className="vk-visually-hidden"
+          type="file"
+          aria-label="Fotos para agregar"
+          tabIndex={-1}
+          accept={PHOTO_TYPES.join(",")}
+          multiple
+          disabled={saveGuard.busy}
+          onChange={(event) => {
+            pickPhotos(event.target.files);
+            event.target.value = "";
+          }}
+        />
+        <div>
+          <Button type="button" size="sm" disabled={saveGuard.busy} onClick={() => photoInput.current?.click()}>
+            Agregar fotos
+          </Button>
+        </div>
       </Section>
 
       <Section title="Esencial">
