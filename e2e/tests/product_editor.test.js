@@ -63,6 +63,7 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
 
     await catalog.detail(SHIRT).waitFor({ timeoutMs: 20000 });
     await catalog.waitForStockTotal(SHIRT, "8");
+    assert.match(await catalog.detail(SHIRT).readText(), /Código VESKAR VSK-\d{6}/, "the service gave the sizes their internal codes");
     await until(driver, async () => (await photosShown(catalog.detail(SHIRT))).some((p) => p.scheme === "data"), "the photo in the detail");
     await bothThemes(driver, "product-editor-catalog-detail");
 
