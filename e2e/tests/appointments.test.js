@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, it } from "node:test";
-import { nextPdf, pdfImage, pdfs, pdfText, printDir } from "../lib/pdf.js";
+import { nextPdf, pdfImage, pdfPages, pdfs, pdfText, printDir } from "../lib/pdf.js";
 import { armFault, serviceSession } from "../lib/service.js";
 import { bothThemes, settledScreenshot, signedInWindow } from "../lib/pages/index.js";
 import { AgendaScreen } from "../lib/pages/appointments.js";
@@ -105,6 +105,7 @@ describe("appointments", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not se
       const before = pdfs();
       await agenda.detail.button("Imprimir").click();
       const file = await nextPdf(before);
+      assert.equal(pdfPages(file).pages, 1, "one sheet");
       const text = pdfText(file);
       for (const part of ["Estética Bella Luna", CUSTOMER, PROVIDER, SERVICE, "Completada", "Anticipo", "$100.00"])
         assert.ok(text.includes(part), `the printout shows ${part}:\n${text}`);
