@@ -327,6 +327,17 @@ export class Locator {
   async choose(optionText) {
     await setSelect(this.driver, await this.element(), { text: optionText });
   }
+  /** A date field's day (YYYY-MM-DD), set the way the platform's date picker reports a choice: typing depends on the locale. */
+  async pickDate(day) {
+    await this.driver.executeScript(
+      `const [input, day] = arguments;
+       Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, day);
+       input.dispatchEvent(new Event('input', { bubbles: true }));
+       input.dispatchEvent(new Event('change', { bubbles: true }));`,
+      await this.element(),
+      day,
+    );
+  }
   /** A native select's choice by the option's value. */
   async chooseValue(value) {
     await setSelect(this.driver, await this.element(), { value });

@@ -5,18 +5,6 @@ import { screen, startingWith } from "../locate.js";
 
 const SLOT = /^\d{1,2}:\d{2}/;
 
-/** Sets a date field the way the platform's date picker reports a choice. */
-async function setDate(driver, field, day) {
-  await driver.executeScript(
-    `const [input, day] = arguments;
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, day);
-     input.dispatchEvent(new Event('input', { bubbles: true }));
-     input.dispatchEvent(new Event('change', { bubbles: true }));`,
-    await field.element(),
-    day,
-  );
-}
-
 export class AgendaScreen {
   constructor(driver) {
     this.driver = driver;
@@ -32,7 +20,7 @@ export class AgendaScreen {
   }
   /** Shows the agenda of `day` (YYYY-MM-DD). */
   async showDay(day) {
-    await setDate(this.driver, this.toolbar.field("Fecha"), day);
+    await this.toolbar.field("Fecha").pickDate(day);
   }
   /** A provider's column. */
   column(provider) {
@@ -50,7 +38,7 @@ export class AgendaScreen {
     await this.newDialog.role("list", "Resultados de clientes").button(startingWith(customer)).click({ timeoutMs: 15000 });
     await this.newDialog.role("checkbox", startingWith(service)).click();
     await this.newDialog.field(provider.word).choose(provider.name);
-    await setDate(this.driver, this.newDialog.field("Fecha"), day);
+    await this.newDialog.field("Fecha").pickDate(day);
     await this.newDialog.button(SLOT).waitFor({ timeoutMs: 15000 });
     return this.newDialog.button(SLOT).names();
   }
