@@ -25,6 +25,12 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
   let editor;
   let service;
 
+  /** A variant's amounts by the name of their price list. */
+  const pricesByList = async (variant) => {
+    const lists = (await service.call("GET", "/price-lists")).data;
+    const name = (id) => lists.find((list) => list.id === id)?.name ?? id;
+    return Object.fromEntries(variant.prices.map((price) => [name(price.priceListId), price.amount]));
+  };
   const openCatalog = async () => {
     await app.shell.openModule("Productos");
     await catalog.waitUntilShown();
@@ -81,8 +87,7 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
         ["ean"],
         `${size} keeps its EAN-13`,
       );
-      const prices = Object.fromEntries(variant.prices.map((p) => [p.priceListName ?? p.priceListId, p.amount]));
-      assert.deepEqual(Object.values(prices).sort(), [retail, wholesale].sort(), `${size} prices per list`);
+      assert.deepEqual(await pricesByList(variant), { Menudeo: retail, Mayoreo: wholesale }, `${size} prices per list`);
     }
   });
 
@@ -118,7 +123,7 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
       box.codes.map((c) => c.code),
       [boxCode],
     );
-    assert.deepEqual(variant.prices.map((p) => p.amount).sort(), ["16.0000", "18.5000"]);
+    assert.deepEqual(await pricesByList(variant), { Menudeo: "18.5000", Mayoreo: "16.0000" });
   });
 
   it("sells both at the counter by scanning: the photo, the price and the stock show", async () => {
