@@ -69,13 +69,13 @@ describe("appointments", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not se
 
   it("takes a cash deposit once although its reply was lost", async () => {
     const { driver } = signedIn;
-    await agenda.open(CUSTOMER);
+    await agenda.open(PROVIDER, CUSTOMER);
     const before = await expectedCash();
     await agenda.fillCashDeposit("100", REGISTER);
     await bothThemes(driver, "appointments-deposit");
     const [appointment] = (
       await service.call("GET", `/appointments?branchId=${service.branch.id}&from=${day}T00:00:00Z&to=${day}T23:59:59Z`)
-    ).data.filter((a) => a.customerName === CUSTOMER);
+    ).data.filter((a) => a.customerName === CUSTOMER && a.providerName === PROVIDER);
     await armFault("drop_reply", "POST", service.path(`/appointments/${appointment.id}/payments`));
     await agenda.submitDeposit();
     await agenda.deposit.waitForText("No fue posible registrar el anticipo.", { timeoutMs: 15000 });

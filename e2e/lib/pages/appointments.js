@@ -52,9 +52,9 @@ export class AgendaScreen {
     await this.detail.waitFor({ timeoutMs: 15000 });
   }
 
-  /** Opens a card of the agenda by the customer it names. */
-  async open(customer) {
-    await screen(this.driver).button(new RegExp(customer)).click();
+  /** Opens the card in a provider's column by the customer it names. */
+  async open(provider, customer) {
+    await this.column(provider).button(new RegExp(customer)).click();
     await this.detail.waitFor({ timeoutMs: 15000 });
   }
   /** The detail's "Estado". */
