@@ -327,6 +327,17 @@ export class Locator {
   async choose(optionText) {
     await setSelect(this.driver, await this.element(), { text: optionText });
   }
+  /** A date field's day (YYYY-MM-DD), set the way the platform's date picker reports a choice: typing depends on the locale. */
+  async pickDate(day) {
+    await this.driver.executeScript(
+      `const [input, day] = arguments;
+       Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, day);
+       input.dispatchEvent(new Event('input', { bubbles: true }));
+       input.dispatchEvent(new Event('change', { bubbles: true }));`,
+      await this.element(),
+      day,
+    );
+  }
   /** A native select's choice by the option's value. */
   async chooseValue(value) {
     await setSelect(this.driver, await this.element(), { value });
@@ -434,19 +445,32 @@ export async function dismissNotices(driver) {
 
 /** Clicks an element scrolled into view (the driver does not scroll nested scroll areas); a notice lying over it is closed first. */
 export async function clickElement(driver, element) {
-  await driver.executeScript("arguments[0].scrollIntoView({ block: 'center', inline: 'nearest' })", element);
-  try {
-    await element.click();
-  } catch (error) {
-    if (error?.name !== "ElementClickInterceptedError") throw error;
-    await dismissNotices(driver);
-    await element.click();
+  // Notices arrive one after another, and one may slide in over the target meanwhile.
+  for (let attempt = 1; ; attempt += 1) {
+    await driver.executeScript("arguments[0].scrollIntoView({ block: 'center', inline: 'nearest' })", element);
+    try {
+      await element.click();
+      return;
+    } catch (error) {
+      if (error?.name !== "ElementClickInterceptedError") throw error;
+      if (attempt === 3) {
+        // The driver does not say what lay over the target; the page does.
+        const over = await driver.executeScript(
+          `const r = arguments[0].getBoundingClientRect();
+           const top = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+           return top ? top.outerHTML.slice(0, 200) : "nothing";`,
+          element,
+        );
+        throw new Error(`the click on ${await element.getTagName()} was intercepted by ${over}`, { cause: error });
+      }
+      await dismissNotices(driver);
+    }
   }
 }
 
 /** Selects all of a field's text and types over it. WebKit's driver drops keys typed in the same call after a chord. */
 export async function replaceFieldText(field, text) {
-  await field.click();
+  await clickElement(field.getDriver(), field);
   await field.sendKeys("\uE009a\uE000");
   await field.sendKeys(text);
 }

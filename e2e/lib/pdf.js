@@ -2,7 +2,8 @@
 // PDF into $VESKAR_PRINT_DIR instead of showing the print dialog.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, readdirSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync } from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { screenshotDir } from "./session.js";
 
@@ -39,4 +40,26 @@ export const pdfText = (file) => execFileSync("pdftotext", ["-layout", file, "-"
 /** The first page as a PNG in the screenshot folder, for a person to look at. */
 export function pdfImage(file, name) {
   execFileSync("pdftoppm", ["-png", "-r", "150", "-singlefile", file, path.join(screenshotDir, name)]);
+}
+
+/**
+ * The barcodes read on each page, as zbarimg names them ("EAN-13:750…",
+ * "CODE-128:…"): every page rendered at print resolution, then read.
+ */
+export function pdfBarcodes(file) {
+  const folder = mkdtempSync(path.join(os.tmpdir(), "veskar-pages-"));
+  execFileSync("pdftoppm", ["-png", "-r", "300", file, path.join(folder, "page")]);
+  return readdirSync(folder)
+    .filter((name) => name.endsWith(".png"))
+    .sort()
+    .map((name) => {
+      try {
+        return execFileSync("zbarimg", ["--quiet", path.join(folder, name)], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] })
+          .trim()
+          .split("\n");
+      } catch {
+        // zbarimg ends with status 4 when it finds nothing.
+        return [];
+      }
+    });
 }

@@ -76,6 +76,11 @@ export async function serviceSession(email, password, branchName = "Centro") {
       assert.ok(row, `no product "${name}" with a code`);
       return row.code;
     },
+    /** The whole record (variants, codes, prices, presentations) of every product whose name matches `name`. */
+    async products(name) {
+      const rows = (await call("GET", `/products?search=${encodeURIComponent(name)}&limit=20`)).data;
+      return Promise.all(rows.map(async (row) => (await call("GET", `/products/${row.id}`)).data));
+    },
     /** Completed and held sales of the branch, newest first (first page). */
     async sales(status) {
       const query = new URLSearchParams({ branchId: branch.id, limit: "100", ...(status ? { status } : {}) });

@@ -227,6 +227,36 @@ TEST_F(ProductEditor, CombinationsKeepTheirIdsWhileTheirValuesStayAndRemovedOnes
   EXPECT_EQ(send("POST", "/products", repeated).status, 422);
 }
 
+TEST_F(ProductEditor, AVariantSavedWithoutAnInternalCodeGetsItsOwnOnceAndKeepsIt) {
+  auto internals = [](const json& variant) {
+    std::vector<std::string> found;
+    for (const auto& c : variant["codes"])
+      if (c["codeType"] == "internal") found.push_back(c["code"]);
+    return found;
+  };
+  // Without any code the assigned one is the primary; beside an EAN it is not.
+  auto bare = send("POST", "/products", simple("Sin código propio"));
+  ASSERT_EQ(bare.status, 201) << bare.body.dump();
+  const json& only = bare.body["data"]["variants"][0];
+  ASSERT_EQ(internals(only).size(), 1u);
+  EXPECT_EQ(internals(only)[0].rfind("VSK-", 0), 0u);
+  EXPECT_TRUE(only["codes"][0]["isPrimary"].get<bool>());
+
+  json body = simple("Con EAN y sin interno", {code("4006381333948", "ean")});
+  auto created = send("POST", "/products", body);
+  ASSERT_EQ(created.status, 201) << created.body.dump();
+  const json& variant = created.body["data"]["variants"][0];
+  ASSERT_EQ(internals(variant).size(), 1u);
+  EXPECT_NE(internals(variant)[0], internals(only)[0]);
+  for (const auto& c : variant["codes"]) EXPECT_EQ(c["isPrimary"].get<bool>(), c["codeType"] == "ean") << c.dump();
+
+  // Sent back on update, as the editor does, it stays the variant's only internal code.
+  body["codes"].push_back(code(internals(variant)[0], "internal"));
+  auto updated = send("PUT", "/products/" + created.body["data"]["id"].get<std::string>(), body);
+  ASSERT_EQ(updated.status, 200) << updated.body.dump();
+  EXPECT_EQ(internals(updated.body["data"]["variants"][0]), internals(variant));
+}
+
 TEST_F(ProductEditor, InternalCodesAreReservedSkippingUsedAndExcludedOnes) {
   auto one = send("POST", "/internal-codes", json::object());
   ASSERT_EQ(one.status, 200) << one.body.dump();

@@ -40,6 +40,14 @@ export class CatalogScreen {
     await screen(this.driver).role("table").text(name).click({ timeoutMs: 15000 });
     await this.detail(name).waitFor({ timeoutMs: 15000 });
   }
+  /** "Nuevo producto": the product editor in creation mode. */
+  async newProduct() {
+    await screen(this.driver).button("Nuevo producto").click();
+  }
+  /** "Editar" on the open product's detail. */
+  async edit(name) {
+    await this.detail(name).button("Editar").click();
+  }
   /** "Stock total: …" of the open product, the figure alone. */
   async stockTotal(name) {
     const text = await this.detail(name)

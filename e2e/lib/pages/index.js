@@ -1,5 +1,6 @@
 // The screens of the window as page models, and the flows that cross them.
 import { screen, until } from "../locate.js";
+import { openWindow } from "../session.js";
 import { CashScreen } from "./cash.js";
 import { DevicesPanel } from "./devices.js";
 import { KeptSalesPanel } from "./keptSales.js";
@@ -9,7 +10,7 @@ import { Shell } from "./shell.js";
 import { SignInScreen, StartError, VerificationCard } from "./signIn.js";
 import { WorkspaceChoice } from "./workspace.js";
 
-export { bothThemes, settle, settledScreenshot, waitForTheme } from "./look.js";
+export { bothThemes, photosShown, settle, settledScreenshot, waitForTheme } from "./look.js";
 
 export class App {
   constructor(driver) {
@@ -66,4 +67,26 @@ export class App {
     if (tab) await this.settings.openTab(tab);
     return this.settings;
   }
+}
+
+/**
+ * One window signed in as `email` for a whole suite. `close` signs out, so the
+ * suite that follows starts from the sign-in screen with an empty vault, and
+ * ends the window.
+ */
+export async function signedInWindow(email, password) {
+  const session = await openWindow();
+  const app = new App(session.driver);
+  const close = async () => {
+    await app.shell.signOut().catch(() => undefined);
+    await session.close();
+  };
+  try {
+    await app.startSignedOut();
+    await app.signInToShell(email, password);
+  } catch (error) {
+    await close();
+    throw error;
+  }
+  return { driver: session.driver, app, close };
 }

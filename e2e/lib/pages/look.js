@@ -36,3 +36,13 @@ export async function bothThemes(driver, name) {
     await settledScreenshot(driver, `${name}-${theme}`);
   }
 }
+
+/**
+ * The photos drawn inside `locator`'s first match: each loaded image's source
+ * scheme ("data", "blob", "http" …) and drawn width, to tell a photo shown from a placeholder.
+ */
+export function photosShown(locator) {
+  return locator.evaluate(`return [...(found[0]?.querySelectorAll("img") ?? [])]
+    .filter((img) => img.complete && img.naturalWidth > 0 && !img.src.startsWith("data:image/svg"))
+    .map((img) => ({ scheme: img.src.split(":")[0], width: img.getBoundingClientRect().width }));`);
+}

@@ -15,6 +15,24 @@ export class SaleScreen {
     this.held = new HeldSalesDialog(driver);
   }
 
+  /** A card of the search's results or favorites, by the product name its button starts with. */
+  resultCard(product) {
+    return screen(this.driver).role("region", "Productos").button(startingWith(product));
+  }
+  /** The scanner's error box: its text, once shown. */
+  scannerError(text) {
+    return screen(this.driver).role("region", "Productos").text(text);
+  }
+  /** "Crear producto" in the scanner's error box: the catalog's product editor, creating. */
+  async createProduct() {
+    await screen(this.driver).role("region", "Productos").button("Crear producto").click();
+  }
+  /** The verified total on "Cobrar · <total>", as shown. */
+  async chargeTotal() {
+    await this.waitChargeReady();
+    return (await this.charge.name()).replace(/^Cobrar · /, "");
+  }
+
   /** Waits for the search field and the register's state. */
   async waitUntilReady({ cashOpen = true } = {}) {
     await this.search.waitFor({ timeoutMs: 20000 });

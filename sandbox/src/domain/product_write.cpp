@@ -1,5 +1,6 @@
 #include "domain/product_write.h"
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -306,6 +307,17 @@ void checkAgainst(db::Connection& c, const std::string& orgId, const ProductIn& 
   }
 }
 
+std::string nextInternalCode(db::Connection& c, const std::string& orgId, const std::set<std::string>& excluded) {
+  for (;;) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "VSK-%06lld", static_cast<long long>(db::nextCounter(c, "internal-code:" + orgId)));
+    std::string code = buf;
+    auto used = c.prepare("SELECT 1 FROM codes WHERE org_id = ? AND code = ? COLLATE NOCASE");
+    used.bindAll(orgId, code);
+    if (!used.step() && !excluded.count(code)) return code;
+  }
+}
+
 std::string write(db::Connection& c, const std::string& orgId, const ProductIn& in,
                   const std::optional<std::string>& productId) {
   std::string now = clock::nowIso();
@@ -421,6 +433,11 @@ std::string write(db::Connection& c, const std::string& orgId, const ProductIn& 
       primaryGiven = primaryGiven || primary;
       insertCode(code, pid, primary);
     }
+    // The editor leaves an empty internal code to the service ("VESKAR asignará un código al guardar").
+    bool hasInternal = std::any_of(v.codes.begin(), v.codes.end(),
+                                   [](const CodeIn& code) { return code.type == "internal" && !code.presentationKey; });
+    if (!hasInternal)
+      insertCode({"internal", nextInternalCode(c, orgId), std::nullopt, std::nullopt}, std::nullopt, !primaryGiven);
   }
   // Combinations no longer offered are archived, never deleted: their stock and sales remain.
   for (const auto& old : order)

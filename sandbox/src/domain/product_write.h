@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,13 @@ ProductIn parse(const nlohmann::json& body);
 void checkAgainst(db::Connection& c, const std::string& orgId, const ProductIn& in,
                   const std::optional<std::string>& productId);
 
+// The next internal code "VSK-000001" onwards of the organization that no code holds yet and
+// that is not among `excluded` (normalised codes).
+std::string nextInternalCode(db::Connection& c, const std::string& orgId, const std::set<std::string>& excluded = {});
+
 // Creates the product, or rewrites an existing one keeping the ids of variants whose values
-// stay and of presentations sent with their id; returns the product id.
+// stay and of presentations sent with their id; a variant sent without an internal code gets
+// the next free one. Returns the product id.
 std::string write(db::Connection& c, const std::string& orgId, const ProductIn& in,
                   const std::optional<std::string>& productId);
 

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "domain/catalog.h"
+#include "domain/product_write.h"
 #include "routes/routes.h"
 #include "util/clock.h"
 #include "util/crypto.h"
@@ -258,18 +259,7 @@ api::Reply generateInternalCode(api::Ctx& c) {
   db::Transaction tx(c.db, true);
   const std::string& variantId = c.param("variantId");
   if (!domain::loadVariant(c.db, c.orgId(), variantId)) api::notFound("No encontramos la variante.");
-  std::string code;
-  for (;;) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "VSK-%06lld",
-                  static_cast<long long>(db::nextCounter(c.db, "internal-code:" + c.orgId())));
-    auto used = c.db.prepare("SELECT 1 FROM codes WHERE org_id = ? AND code = ? COLLATE NOCASE");
-    used.bindAll(c.orgId(), std::string(buf));
-    if (!used.step()) {
-      code = buf;
-      break;
-    }
-  }
+  std::string code = domain::products::nextInternalCode(c.db, c.orgId());
   auto any = c.db.prepare("SELECT 1 FROM codes WHERE variant_id = ?");
   any.bindAll(variantId);
   bool first = !any.step();

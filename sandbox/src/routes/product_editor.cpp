@@ -64,16 +64,8 @@ api::Reply reserveCodes(api::Ctx& c) {
   std::int64_t count = f.optInteger("count", 1, 500).value_or(1);
   db::Transaction tx(c.db, true);
   json codes = json::array();
-  while (static_cast<std::int64_t>(codes.size()) < count) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "VSK-%06lld",
-                  static_cast<long long>(db::nextCounter(c.db, "internal-code:" + c.orgId())));
-    std::string code = buf;
-    auto used = c.db.prepare("SELECT 1 FROM codes WHERE org_id = ? AND code = ? COLLATE NOCASE");
-    used.bindAll(c.orgId(), code);
-    if (used.step() || excluded.count(code)) continue;
-    codes.push_back(code);
-  }
+  while (static_cast<std::int64_t>(codes.size()) < count)
+    codes.push_back(domain::products::nextInternalCode(c.db, c.orgId(), excluded));
   tx.commit();
   json out = {{"codes", codes}};
   if (!askedCount || count == 1) out["code"] = codes[0];

@@ -2,7 +2,7 @@
 // base setup, the import/export view and the editor's place. Stale list and
 // detail replies are dropped; the stock adjustment keeps its operation id
 // only while its request is unchanged and unconfirmed.
-import { useCallback, useEffect, useReducer, useState } from "react";
+import { useCallback, useEffect, useReducer, useRef, useState } from "react";
 import { serviceErrorText } from "../../core/actions/errorText";
 import { writeOnce } from "../../core/actions/operationIds";
 import { useActionGuard } from "../../core/actions/useActionGuard";
@@ -89,6 +89,7 @@ export function CatalogScreen({
   const [totals, setTotals] = useState<TotalRow[] | null>(null);
   const [warehouses, setWarehouses] = useState<Warehouse[]>([]);
   const [selectedId, setSelectedId] = useState<string | null>(null);
+  const justSaved = useRef<string | null>(null);
   const [detailTick, setDetailTick] = useState(0);
   const [detail, setDetail] = useState<Detail | null>(null);
   const [detailError, setDetailError] = useState<string | null>(null);
@@ -125,7 +126,9 @@ export function CatalogScreen({
       (page) => {
         setRows(page.data);
         dispatchPages({ type: "loaded", query: key, nextCursor: page.nextCursor });
-        setSelectedId((selected) => keptSelection(selected, page.data));
+        const saved = justSaved.current;
+        justSaved.current = null;
+        setSelectedId((selected) => keptSelection(selected, page.data, saved));
         setFirstLoadDone(true);
       },
       (reason) => {
@@ -264,6 +267,7 @@ export function CatalogScreen({
       onReferenceChange: () => void loadReference(api, organizationId).then(setReference),
       onSaved: (productId) => {
         setView({ kind: "list" });
+        justSaved.current = productId;
         setSelectedId(productId);
         setDetailTick((tick) => tick + 1);
         setListTick((tick) => tick + 1);

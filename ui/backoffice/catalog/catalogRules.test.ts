@@ -70,6 +70,10 @@ describe("catalog list rules", () => {
       ),
     ).toBe(expected);
   });
+
+  it("keeps the product just saved selected although it sorts off the page", () => {
+    expect(keptSelection("new", [{ id: "a" }], "new")).toBe("new");
+  });
 });
 
 describe("stock sums in fixed point", () => {

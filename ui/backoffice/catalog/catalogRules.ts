@@ -63,8 +63,12 @@ export function rowSubtitle(row: Pick<ProductSummary, "primaryCode" | "categoryN
 
 export const statusLabel = (status: string) => (status === "active" ? "Activo" : "Inactivo");
 
-/** The selected product stays if it is still on the page, else the first row. */
-export function keptSelection(selectedId: string | null, rows: readonly { id: string }[]): string | null {
+/**
+ * The selected product stays if it is still on the page, else the first row.
+ * A product just saved in the editor stays selected wherever it sorts.
+ */
+export function keptSelection(selectedId: string | null, rows: readonly { id: string }[], justSaved: string | null = null): string | null {
+  if (justSaved) return justSaved;
   if (selectedId && rows.some((row) => row.id === selectedId)) return selectedId;
   return rows[0]?.id ?? null;
 }

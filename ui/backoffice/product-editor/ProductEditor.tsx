@@ -22,7 +22,7 @@ import {
 } from "./editorRules";
 import type { ProductEditorProps } from "./editorSlots";
 import { EditorNewCollection } from "./EditorNewCollection";
-import { makeMain, PHOTO_HINT, PHOTO_TYPES, photoPickProblem } from "./photos";
+import { makeMain, PHOTO_HINT, PHOTO_TYPES, photoPickProblem, previewOf } from "./photos";
 import { CREATED_PREFIX, NO_PROGRESS, PhotoSaveError, runSave, stageOf, type SaveProgress } from "./saveFlow";
 import "./productEditor.css";
 
@@ -83,6 +83,7 @@ export function ProductEditor(props: ProductEditorProps) {
   const [form, setForm] = useState<EditorForm>(() => newForm(start));
   const [progress, setProgress] = useState<SaveProgress>(NO_PROGRESS);
   const progressRef = useRef<SaveProgress>(NO_PROGRESS);
+  const photoInput = useRef<HTMLInputElement>(null);
   const [error, setError] = useState<string | null>(null);
   const [attempted, setAttempted] = useState(false);
   const [step, setStep] = useState<string | null>(null);
@@ -248,9 +249,10 @@ export function ProductEditor(props: ProductEditorProps) {
       return;
     }
     setError(null);
-    update({
-      photos: [...form.photos, ...picked.map((file) => ({ localId: localId(), key: null, previewUrl: URL.createObjectURL(file), file }))],
-    });
+    void Promise.all(picked.map(async (file) => ({ localId: localId(), key: null, previewUrl: await previewOf(file), file }))).then(
+      (added) => setForm((current) => ({ ...current, photos: [...current.photos, ...added] })),
+      () => setError("Usa fotos JPG, PNG o WebP de 12 MB o menos."),
+    );
   };
 
   const save = (event: FormEvent) => {
@@ -467,19 +469,26 @@ export function ProductEditor(props: ProductEditorProps) {
             </li>
           ))}
         </ul>
-        <label className="vk-editor__file">
-          <span>Agregar fotos</span>
-          <input
-            type="file"
-            accept={PHOTO_TYPES.join(",")}
-            multiple
-            disabled={saveGuard.busy}
-            onChange={(event) => {
-              pickPhotos(event.target.files);
-              event.target.value = "";
-            }}
-          />
-        </label>
+        {/* The platform's own picker button speaks the system's language; a button of ours opens it. */}
+        <input
+          ref={photoInput}
+          className="vk-visually-hidden"
+          type="file"
+          aria-label="Fotos para agregar"
+          tabIndex={-1}
+          accept={PHOTO_TYPES.join(",")}
+          multiple
+          disabled={saveGuard.busy}
+          onChange={(event) => {
+            pickPhotos(event.target.files);
+            event.target.value = "";
+          }}
+        />
+        <div>
+          <Button type="button" size="sm" disabled={saveGuard.busy} onClick={() => photoInput.current?.click()}>
+            Agregar fotos
+          </Button>
+        </div>
       </Section>
 
       <Section title="Esencial">

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { makeMain, photoPickProblem, PHOTO_MAX_BYTES } from "./photos";
+import { makeMain, photoPickProblem, PHOTO_MAX_BYTES, previewOf } from "./photos";
 
 const file = (type: string, size = 1000) => ({ type, size });
 
@@ -30,5 +30,10 @@ describe("picking photos", () => {
     const photos = ["a", "b", "c"].map((localId) => ({ localId }));
     expect(makeMain(photos, "c").map((photo) => photo.localId)).toEqual(["c", "a", "b"]);
     expect(makeMain(photos, "z").map((photo) => photo.localId)).toEqual(["a", "b", "c"]);
+  });
+
+  it("previews a picked photo as a data: URL of its own type and bytes (the window shows no blob: URLs)", async () => {
+    const picked = new Blob([new Uint8Array([0x89, 0x50, 0x4e, 0x47])], { type: "image/png" });
+    expect(await previewOf(picked)).toBe("data:image/png;base64,iVBORw==");
   });
 });

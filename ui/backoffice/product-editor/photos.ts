@@ -17,3 +17,16 @@ export const makeMain = <T extends { localId: string }>(photos: readonly T[], lo
   const photo = photos.find((candidate) => candidate.localId === localId);
   return photo ? [photo, ...photos.filter((candidate) => candidate !== photo)] : [...photos];
 };
+
+/**
+ * A picked photo as a data: URL for its preview. The window's content policy
+ * shows images from data: URLs but not from blob: URLs, so an object URL
+ * would leave the preview empty.
+ */
+export const previewOf = (file: Blob): Promise<string> =>
+  new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => (typeof reader.result === "string" ? resolve(reader.result) : reject(new Error("Sin vista previa")));
+    reader.onerror = () => reject(reader.error ?? new Error("Sin vista previa"));
+    reader.readAsDataURL(file);
+  });

@@ -11,6 +11,9 @@ interface WriteDialog {
   onCancel: () => void;
 }
 
+/** What every agenda dialog passes its frame: the busy flag, the error line, "Cancelar" and the form's layout. */
+const frameOf = ({ busy, error, onCancel }: WriteDialog) => ({ busy, error, onCancel, formClassName: "vk-agenda-form" });
+
 export function DepositDialog(
   props: WriteDialog & {
     form: DepositForm;
@@ -27,10 +30,8 @@ export function DepositDialog(
       title="Registrar anticipo"
       submitLabel="Registrar anticipo"
       submitDisabled={!props.ready}
-      busy={props.busy}
-      error={props.error}
       onSubmit={props.onSubmit}
-      onCancel={props.onCancel}
+      {...frameOf(props)}
     >
       <Field
         label="Importe"
@@ -73,14 +74,7 @@ export function ProviderDialog(
 ) {
   const { form, onChange } = props;
   return (
-    <FormDialog
-      title={`Nuevo ${props.providerWord}`}
-      submitLabel="Guardar"
-      busy={props.busy}
-      error={props.error}
-      onSubmit={props.onSubmit}
-      onCancel={props.onCancel}
-    >
+    <FormDialog title={`Nuevo ${props.providerWord}`} submitLabel="Guardar" onSubmit={props.onSubmit} {...frameOf(props)}>
       <Field label="Nombre visible" value={form.displayName} onChange={(event) => onChange({ ...form, displayName: event.target.value })} />
       <Select
         label="Servicio"
@@ -124,10 +118,8 @@ export function ServicesDialog(
       submitLabel="Habilitar reservación"
       cancelLabel="Cerrar"
       submitDisabled={!ready}
-      busy={props.busy}
-      error={props.error}
       onSubmit={props.onSubmit}
-      onCancel={props.onCancel}
+      {...frameOf(props)}
     >
       <Select
         label="Servicio del catálogo"

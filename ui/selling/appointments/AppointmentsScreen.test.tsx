@@ -4,30 +4,13 @@ import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import { ApiClientError } from "../../core/api/errors";
 import type { AppointmentsApi } from "./appointmentsLoad";
+import { appointment } from "./appointmentFixtures";
 import { AppointmentsScreen } from "./AppointmentsScreen";
 
 const ZONE = "America/Mexico_City";
 const all = { manage: true, cancel: true, collect: true, manageProviders: true };
 const words = { appointments: "Citas", provider: "Estilista", customer: "Cliente" };
 const organization = { id: "org", displayName: "Estética Bella Luna", timezone: ZONE, currency: "MXN" };
-
-const appointment = (change: Record<string, unknown> = {}) => ({
-  id: "a1",
-  status: "confirmed",
-  providerId: "carla",
-  providerName: "Carla Méndez",
-  customerName: "Valeria Ortiz",
-  startsAt: new Date().toISOString(),
-  timezone: ZONE,
-  serviceNames: ["Tinte completo"],
-  services: [{ id: "s1", serviceName: "Tinte completo", durationMinutes: 120, unitPrice: "900.0000" }],
-  total: "900.0000",
-  depositTotal: "0.0000",
-  balanceDue: "900.0000",
-  saleId: null,
-  notes: null,
-  ...change,
-});
 
 function fakeApi(overrides: Partial<Record<keyof AppointmentsApi, unknown>> = {}) {
   const base = {
@@ -110,6 +93,8 @@ describe("a deposit", () => {
     const dialog = await deposit();
     await userEvent.click(within(dialog).getByRole("button", { name: "Registrar anticipo" }));
     await waitFor(() => expect(collect).toHaveBeenCalledTimes(1));
+    // A lost connection speaks through the screen's own words, not the transport's.
+    expect(await within(dialog).findByText("No fue posible registrar el anticipo.")).toBeTruthy();
     await userEvent.click(within(dialog).getByRole("button", { name: "Registrar anticipo" }));
     await waitFor(() => expect(collect).toHaveBeenCalledTimes(2));
     await waitFor(() => expect(screen.queryByRole("dialog", { name: "Registrar anticipo" })).toBeNull());

@@ -4,7 +4,7 @@
 // deposit keep their operation id while the outcome is unknown and the request
 // unchanged, so a retry after a lost reply books or charges once.
 import { useCallback, useEffect, useState } from "react";
-import { errorText } from "../../core/actions/errorText";
+import { serviceErrorText } from "../../core/actions/errorText";
 import { writeOnce } from "../../core/actions/operationIds";
 import { useActionGuard } from "../../core/actions/useActionGuard";
 import { useOperationIdKeeper } from "../../core/actions/useOperationId";
@@ -164,7 +164,7 @@ export function AppointmentsScreen({ apiClient, organization, branchId, can, wor
         setDialog(null);
         void reload();
       } catch (reason) {
-        setDialogError(errorText(reason, "No fue posible registrar el anticipo."));
+        setDialogError(serviceErrorText(reason, "No fue posible registrar el anticipo."));
       }
     });
 
@@ -202,7 +202,7 @@ export function AppointmentsScreen({ apiClient, organization, branchId, can, wor
         await reload();
         setDialog(null);
       } catch (reason) {
-        setDialogError(errorText(reason, "No fue posible habilitar el servicio."));
+        setDialogError(serviceErrorText(reason, "No fue posible habilitar el servicio."));
       }
     });
 

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { Appointment, BookingService, Provider } from "../../core/records/appointments";
+import type { BookingService, Provider } from "../../core/records/appointments";
+import { appointment } from "./appointmentFixtures";
 import {
   appointmentCount,
   appointmentRequest,
@@ -37,24 +38,6 @@ describe("status actions", () => {
   it("cancels with the agenda's reason", () => {
     expect(statusActions("confirmed", everything).find((action) => action.to === "cancelled")?.reason).toBe("Cancelada desde Agenda");
   });
-});
-
-const appointment = (change: Partial<Appointment> = {}): Appointment => ({
-  id: "a",
-  status: "confirmed",
-  providerId: "p",
-  providerName: "Carla",
-  customerName: "Valeria",
-  startsAt: "2026-02-01T16:00:00.000Z",
-  timezone: "America/Mexico_City",
-  serviceNames: [],
-  services: [],
-  total: "900.0000",
-  depositTotal: "0.0000",
-  balanceDue: "900.0000",
-  saleId: null,
-  notes: null,
-  ...change,
 });
 
 describe("deposits", () => {

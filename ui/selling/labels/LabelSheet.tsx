@@ -5,7 +5,7 @@ import type { LabelTemplate } from "../../core/records/labels";
 import { resolveBarcode } from "../../core/records/printableCode";
 import { cx } from "../../kit";
 import { labelBarcodeImage } from "../../kit/barcodeImage";
-import { drawnSize, effectiveSymbology, labelPrice, optionsText, selectedCode, type QueueEntry } from "./labelRules";
+import { drawnSize, effectiveSymbology, labelPrice, optionsText, selectedCode, shownVariantName, type QueueEntry } from "./labelRules";
 
 export interface LabelSheetProps {
   queue: readonly QueueEntry[];
@@ -62,7 +62,7 @@ function Label({ entry, template, currency }: { entry: QueueEntry; template: Lab
           {variant.productName}
         </p>
       ) : null}
-      {config.showVariant && variant.variantName !== "" ? <p className="vk-label__variant">{variant.variantName}</p> : null}
+      {config.showVariant && shownVariantName(variant) !== "" ? <p className="vk-label__variant">{shownVariantName(variant)}</p> : null}
       {config.showOptions && options ? <p className="vk-label__options">{options}</p> : null}
       {config.showBrand && variant.brandName ? <p className="vk-label__brand">{variant.brandName}</p> : null}
       {config.showPrice ? (

@@ -2,23 +2,12 @@ import "../../kit/testSupport";
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
+import { labelVariant } from "./labelFixtures";
 import { presetInput, PRESETS, type TemplatePreset } from "./labelRules";
 import type { LabelsApi } from "./labelsLoad";
 import { LabelsScreen } from "./LabelsScreen";
 
 const template = { id: "t1", ...presetInput(PRESETS[0] as TemplatePreset), name: "Anaquel estándar", status: "active" };
-const row = (n: number, codes: unknown[] = []) => ({
-  productId: `p${n}`,
-  productName: `Producto ${n}`,
-  variantId: `v${n}`,
-  variantName: "Default",
-  options: [],
-  brandName: null,
-  codes,
-  priceListId: "l",
-  priceListName: "Menudeo",
-  price: "18.0000",
-});
 const ean = {
   id: "c1",
   codeType: "ean",
@@ -34,7 +23,7 @@ function fakeApi() {
   return {
     listLabelTemplates: vi.fn(async () => [template]),
     listPriceLists: vi.fn(async () => [{ id: "l", organizationId: "o", name: "Menudeo", code: "M", isDefault: true, status: "active" }]),
-    listLabelVariants: vi.fn(async () => ({ data: [row(1, [ean]), row(2)], nextCursor: null })),
+    listLabelVariants: vi.fn(async () => ({ data: [labelVariant(1, [ean]), labelVariant(2)], nextCursor: null })),
     generateInternalCode: vi.fn(async () => ({
       code: {
         id: "c9",
@@ -74,7 +63,7 @@ describe("the labels screen", () => {
     expect(screen.getByText("Esta variante no tiene un código imprimible.")).toBeTruthy();
     expect(screen.getByRole("img", { name: "Código de barras 4006381333931" })).toBeTruthy();
 
-    const second = screen.getByRole("listitem", { name: "Producto 2 Default" });
+    const second = screen.getByRole("listitem", { name: "Producto 2" });
     await userEvent.click(within(second).getByRole("button", { name: "Generar código interno" }));
     await waitFor(() => expect(screen.getByRole("img", { name: "Código de barras VSK-000001" })).toBeTruthy());
     expect((within(second).getByLabelText("Simbología") as HTMLSelectElement).value).toBe("code128");

@@ -2,7 +2,7 @@
 // choose a template and a price list, preview the sheet and print it on the
 // label printer or through the page's print dialog (one label per page).
 import { useCallback, useEffect, useState } from "react";
-import { errorText } from "../../core/actions/errorText";
+import { errorText, serviceErrorText } from "../../core/actions/errorText";
 import { useActionGuard } from "../../core/actions/useActionGuard";
 import { deviceReference, type HardwareBridge } from "../../core/hardware/hardware";
 import { printPage } from "../../core/printing/pagePrint";
@@ -23,6 +23,7 @@ import {
   clampQuantity,
   codeOptionLabel,
   drawnSize,
+  entryName,
   labelPrice,
   LIMIT_MESSAGE,
   MAX_LABELS,
@@ -31,6 +32,7 @@ import {
   printerLabels,
   queueSummary,
   refreshQueue,
+  shownVariantName,
   SYMBOLOGY_OPTIONS,
   templateOptionLabel,
   templateProblem,
@@ -179,7 +181,7 @@ export function LabelsScreen({ apiClient, organizationId, currency, branchId, ca
         setTemplates((current) => (current ?? []).map((template) => (template.id === saved.id ? saved : template)));
         setEditor(null);
       } catch (reason) {
-        setEditorError(errorText(reason, "No fue posible actualizar la plantilla."));
+        setEditorError(serviceErrorText(reason, "No fue posible actualizar la plantilla."));
       }
     });
 
@@ -321,7 +323,7 @@ export function LabelsScreen({ apiClient, organizationId, currency, branchId, ca
               </div>
             ) : null}
           </section>
-          <section className="vk-labels__step" aria-labelledby="labels-step-4">
+          <section className="vk-labels__step vk-labels__step--wide" aria-labelledby="labels-step-4">
             <h3 id="labels-step-4">Previsualiza</h3>
             <p className="vk-labels__muted">{accessibleOutput(queue)}</p>
             {template ? (
@@ -355,7 +357,7 @@ function ResultRow({ row, currency, queued, onAdd }: { row: LabelVariant; curren
     <li className="vk-labels__result">
       <div>
         <strong>{row.productName}</strong>
-        <span>{[row.variantName, row.brandName].filter(Boolean).join(" · ")}</span>
+        <span>{[shownVariantName(row), row.brandName].filter(Boolean).join(" · ")}</span>
         <span>{best ? best.code : "Sin código"}</span>
         <span>{labelPrice(row.price, currency)}</span>
       </div>
@@ -376,11 +378,13 @@ interface QueueRowProps {
 }
 
 function QueueRow({ entry, busy, canGenerate, onChange, onRemove, onGenerate }: QueueRowProps) {
-  const name = `${entry.variant.productName} ${entry.variant.variantName}`;
+  const name = entryName(entry.variant);
   return (
     <li className="vk-labels__entry" aria-label={name}>
-      <strong>{entry.variant.productName}</strong>
-      <span>{entry.variant.variantName}</span>
+      <p className="vk-labels__entry-head">
+        <strong>{entry.variant.productName}</strong>
+        {shownVariantName(entry.variant) ? <span>{shownVariantName(entry.variant)}</span> : null}
+      </p>
       <Field
         label="Cantidad"
         type="number"

@@ -26,6 +26,17 @@ export function TemplateEditor({ form, onChange, busy, error, onSave, onCancel }
   const config = form.config;
   const setConfig = (change: Partial<LabelConfig>) => onChange({ ...form, config: { ...config, ...change } });
   const number = (text: string) => (text.trim() === "" ? Number.NaN : Number(text));
+  // The sizes in millimetres: a blank field reads as no number, which the save refuses.
+  const millimetres = (label: string, key: "widthMm" | "heightMm" | "barcodeHeightMm", min: number, max: number) => (
+    <Field
+      label={label}
+      type="number"
+      min={String(min)}
+      max={String(max)}
+      value={String(form[key])}
+      onChange={(e) => onChange({ ...form, [key]: number(e.target.value) })}
+    />
+  );
   return (
     <FormDialog
       title="Editar plantilla"
@@ -47,22 +58,8 @@ export function TemplateEditor({ form, onChange, busy, error, onSave, onCancel }
           { value: "portrait", label: "Vertical" },
         ]}
       />
-      <Field
-        label="Ancho (mm)"
-        type="number"
-        min="20"
-        max="200"
-        value={String(form.widthMm)}
-        onChange={(e) => onChange({ ...form, widthMm: number(e.target.value) })}
-      />
-      <Field
-        label="Alto (mm)"
-        type="number"
-        min="15"
-        max="200"
-        value={String(form.heightMm)}
-        onChange={(e) => onChange({ ...form, heightMm: number(e.target.value) })}
-      />
+      {millimetres("Ancho (mm)", "widthMm", 20, 200)}
+      {millimetres("Alto (mm)", "heightMm", 15, 200)}
       <Select
         label="Simbología predeterminada"
         value={form.defaultSymbology}
@@ -74,14 +71,7 @@ export function TemplateEditor({ form, onChange, busy, error, onSave, onCancel }
           { value: "upca", label: "UPC-A" },
         ]}
       />
-      <Field
-        label="Alto del barcode (mm)"
-        type="number"
-        min="5"
-        max="80"
-        value={String(form.barcodeHeightMm)}
-        onChange={(e) => onChange({ ...form, barcodeHeightMm: number(e.target.value) })}
-      />
+      {millimetres("Alto del barcode (mm)", "barcodeHeightMm", 5, 80)}
       <Field
         label="Texto fijo opcional"
         maxLength={120}

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { LabelCode, LabelTemplate, LabelVariant } from "../../core/records/labels";
+import type { LabelCode, LabelTemplate } from "../../core/records/labels";
+import { labelVariant as variant } from "./labelFixtures";
 import {
   accessibleOutput,
   addToQueue,
@@ -22,19 +23,6 @@ import {
 } from "./labelRules";
 
 const code = (id: string, codeType: string, value: string, isPrimary = false): LabelCode => ({ id, codeType, code: value, isPrimary });
-
-const variant = (n: number, codes: LabelCode[] = [], price: string | null = "18.0000"): LabelVariant => ({
-  productId: `p${n}`,
-  productName: `Producto ${n}`,
-  variantId: `v${n}`,
-  variantName: "Default",
-  options: [],
-  brandName: null,
-  codes,
-  priceListId: "l",
-  priceListName: "Menudeo",
-  price,
-});
 
 const template: LabelTemplate = {
   id: "t",
@@ -139,7 +127,12 @@ describe("label text", () => {
 
   it("describes the sheet and the prices", () => {
     expect(accessibleOutput([])).toBe("Salida accesible: ninguna etiqueta.");
-    expect(accessibleOutput(queueOf([2, 1]))).toBe("Salida accesible: Producto 0 Default, 2; Producto 1 Default, 1.");
+    // A simple product's only variant ("Default") adds no word; a named one does.
+    expect(accessibleOutput(queueOf([2, 1]))).toBe("Salida accesible: Producto 0, 2; Producto 1, 1.");
+    const [sized] = queueOf([1]);
+    expect(accessibleOutput([{ ...sized!, variant: { ...sized!.variant, variantName: "Azul / M" } }])).toBe(
+      "Salida accesible: Producto 0 Azul / M, 1.",
+    );
     expect(labelPrice(null, "MXN")).toBe("Sin precio");
     expect(labelPrice("18.1250", "MXN")).toMatch(/18\.125/);
     expect(labelPrice("18.0000", "MXN")).toMatch(/18\.00/);

@@ -4,6 +4,7 @@ import { formatMoneyText } from "../../kit";
 import type { LabelCode, LabelConfig, LabelTemplate, LabelVariant, Symbology } from "../../core/records/labels";
 import { bestPrintableCode } from "../../core/records/printableCode";
 import type { PriceList } from "../../core/records/masterData";
+import { isDefaultVariantTitle } from "../../core/records/variantName";
 
 export const MAX_ENTRIES = 50;
 export const MAX_LABELS = 1000;
@@ -104,9 +105,17 @@ export const optionsText = (variant: LabelVariant): string =>
 export const labelPrice = (price: string | null | undefined, currency: string): string =>
   price === null || price === undefined ? "Sin precio" : formatMoneyText(price, currency, { maximumFractionDigits: 4 });
 
+/** The variant's name as a label shows it: none for a simple product's only variant ("Default"). */
+export const shownVariantName = (variant: Pick<LabelVariant, "variantName">): string =>
+  isDefaultVariantTitle(variant.variantName) ? "" : variant.variantName;
+
+/** "<product> <variant>", or the product alone for its only variant. */
+export const entryName = (variant: Pick<LabelVariant, "productName" | "variantName">): string =>
+  [variant.productName, shownVariantName(variant)].filter(Boolean).join(" ");
+
 /** "Salida accesible: <product> <variant>, <quantity>; …." or "ninguna etiqueta". */
 export function accessibleOutput(queue: readonly QueueEntry[]): string {
-  const parts = queue.map((entry) => `${entry.variant.productName} ${entry.variant.variantName}, ${entry.quantity}`);
+  const parts = queue.map((entry) => `${entryName(entry.variant)}, ${entry.quantity}`);
   return `Salida accesible: ${parts.length ? parts.join("; ") : "ninguna etiqueta"}.`;
 }
 
