@@ -80,7 +80,7 @@ class Shop : public SandboxSuite<Shop> {
   }
 };
 
-TEST_F(Shop, StorefrontOrderIsPricedLikeTheCounterAndHoldsItsGoods) {
+TEST_F(Shop, StorefrontOrderIsPricedLikeTheCounterAndHoldsNoStock) {
   std::string before = shelf("Galletas Marías 170 g");
   auto placed = place({{"Galletas Marías 170 g", "2"}}, "held-goods");
   ASSERT_EQ(placed.status, 201) << placed.body.dump();
@@ -90,9 +90,8 @@ TEST_F(Shop, StorefrontOrderIsPricedLikeTheCounterAndHoldsItsGoods) {
   EXPECT_EQ(order["status"], "pending_payment");
   EXPECT_EQ(order["lines"][0]["quantity"], "2.0000");
   EXPECT_EQ(order["lines"][0]["variantName"], "Default");  // a product without options
-  EXPECT_EQ(shelf("Galletas Marías 170 g"),
-            before.substr(0, before.find('/')) + "/" +
-                dec::format(*dec::parse(before.substr(before.find('/') + 1)) - dec::fromInt(2)));
+  // Nothing is held: the counter may still sell every unit on the shelf.
+  EXPECT_EQ(shelf("Galletas Marías 170 g"), before);
   // The same checkout sent twice is one order.
   EXPECT_EQ(place({{"Galletas Marías 170 g", "2"}}, "held-goods").body["data"]["id"], order["id"]);
 
@@ -102,10 +101,9 @@ TEST_F(Shop, StorefrontOrderIsPricedLikeTheCounterAndHoldsItsGoods) {
   EXPECT_TRUE(listed);
 }
 
-TEST_F(Shop, CancelledOrderGivesItsGoodsBack) {
+TEST_F(Shop, CancelledOrderMovesNoFurther) {
   std::string before = shelf("Café soluble 200 g");
   std::string id = place({{"Café soluble 200 g", "2"}}, "cancelled").body["data"]["id"];
-  EXPECT_NE(shelf("Café soluble 200 g"), before);
   auto cancelled = sb().request("POST", "/__sandbox/shops/" + kShopSlug + "/orders/" + id + "/cancel", json::object());
   ASSERT_EQ(cancelled.status, 200) << cancelled.body.dump();
   EXPECT_EQ(cancelled.body["data"]["status"], "cancelled");
@@ -182,7 +180,7 @@ TEST_F(Shop, HandoffChargesOnceEvenWhenRepeated) {
   json order = get("/shop/orders/" + id).body["data"];
   EXPECT_EQ(order["status"], "fulfilled");
   EXPECT_EQ(order["saleId"], saleId);
-  // The hold became the sale's movement: three fewer on hand, free stock as before the order less three.
+  // The sale took the goods: three fewer on hand and three fewer free to sell.
   auto slash = before.find('/');
   dec::Fixed onHand = *dec::parse(before.substr(0, slash)), free = *dec::parse(before.substr(slash + 1));
   EXPECT_EQ(shelf(product), dec::format(onHand - dec::fromInt(3)) + "/" + dec::format(free - dec::fromInt(3)));

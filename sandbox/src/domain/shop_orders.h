@@ -36,11 +36,12 @@ struct ShopPlace {
 std::optional<ShopPlace> openShopBySlug(db::Connection& c, const std::string& slug);
 
 // Places the order (or answers the one already placed under the same idempotency key):
-// prices it, holds its goods and stores it as `pending_payment`. Runs inside the caller's
-// transaction; 409 or 422 with a Spanish message when it cannot be taken. `holdStock` false
-// stores the order without holds (demo data that must leave the seeded shelves as they are).
+// prices it and stores it as `pending_payment`. Runs inside the caller's transaction; 409 or
+// 422 with a Spanish message when it cannot be taken. An order holds no stock: price and stock
+// are confirmed when it is charged, as the order's detail tells the branch. `holdStock` true
+// would hold its goods with the ledger's reservation movements (nothing asks for it today).
 nlohmann::json placeShopOrder(db::Connection& c, const ShopPlace& shop, const ShopOrderIn& in, const std::string& now,
-                              bool holdStock = true);
+                              bool holdStock = false);
 
 struct StoredShopOrder {
   nlohmann::json doc;  // the order as the client reads it

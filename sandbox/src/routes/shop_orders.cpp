@@ -92,7 +92,7 @@ api::Reply handoff(api::Ctx& c) {
   domain::SaleInput in = domain::shopOrderSaleInput(order);
   if (domain::priceSale(c.db, c.orgId(), in).fingerprint != fingerprint)
     api::fail(409, "quote_stale", "El precio cambió desde la última cotización. Revisa el total y confirma de nuevo.");
-  // The order's own hold is released so the sale may take those goods.
+  // Releases a hold, should the order carry one, so the sale may take those goods.
   std::string now = clock::nowIso();
   domain::releaseAll(c.db, c.orgId(), orderId, now);
   in.registerId = registerId;
@@ -178,7 +178,7 @@ void shopStorefront(http::Router& r, App&) {
     tx.commit();
     return api::created({{"data", order}});
   });
-  // The service's own cancellation (the customer withdrew): the order's hold goes back to the shelf.
+  // The service's own cancellation (the customer withdrew).
   r.add("POST", "/__sandbox/shops/:slug/orders/:orderId/cancel", Access::Public, [](api::Ctx& c) {
     db::Transaction tx(c.db, true);
     auto shop = domain::openShopBySlug(c.db, c.param("slug"));
