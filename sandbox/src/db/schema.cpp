@@ -157,6 +157,7 @@ void createSchema(Connection& c) {
   createPromotionsSchema(c);
   createProductPhotoSchema(c);
   createReportsSchema(c);
+  createSiteSchema(c);
 }
 
 void dropSchema(Connection& c) {

@@ -22,4 +22,6 @@ void createPromotionsSchema(Connection& c);
 void createProductPhotoSchema(Connection& c);
 // Report figures kept beside the sales (filled by triggers).
 void createReportsSchema(Connection& c);
+// The public web site: draft, published versions and banners.
+void createSiteSchema(Connection& c);
 }  // namespace veskar::db

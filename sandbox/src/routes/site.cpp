@@ -64,7 +64,8 @@ std::string escape(const std::string& s) {
 
 }  // namespace
 
-void site(http::Router& r, App&) {
+void site(http::Router& r, App& app) {
+  publicSite(r, app);
   r.add("GET", "/descargar/version", Access::Public, [](api::Ctx& c) {
     c.res.set_header("Cache-Control", "no-store");
     return api::ok(manifestFor(c, channelOf(c)));

@@ -14,6 +14,7 @@
 #include "seed/inventory_seed.h"
 #include "seed/promotions_seed.h"
 #include "seed/salon_seed.h"
+#include "seed/site_seed.h"
 #include "util/clock.h"
 #include "util/crypto.h"
 #include "util/decimal.h"
@@ -179,6 +180,7 @@ class Seeder {
     seedSalon(c_, userId(4));
     notices();
     seedPromotions(c_, id("org:esperanza"));
+    seedSiteProducts(c_, id("org:esperanza"));
   }
 
  private:
