@@ -24,6 +24,7 @@ import { devicesModule } from "../selling/devices/devicesModule";
 import { labelsModule } from "../selling/labels/labelsModule";
 import { layawaysModule } from "../selling/layaways/layawaysModule";
 import { integrationsModule } from "../online/integrations/integrationsModule";
+import { siteModule } from "../online/site/siteModule";
 import { posModule } from "../selling/sale/posModule";
 import { CameraScanDialog } from "../selling/search/CameraScanDialog";
 import { homeModule } from "../shell/home/homeModule";
@@ -73,6 +74,7 @@ const registry = createModuleRegistry([
   reportsModule,
   devicesModule,
   integrationsModule,
+  siteModule,
   fiscalModule,
   settingsModule(desktopRelease),
 ]);
