@@ -54,6 +54,7 @@ describe("the public web site", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is
     await site.step("Vista previa y publicar");
     assert.equal(await site.publish(), 1);
     await site.publishedBadge(1);
+    assert.equal(await site.showsUnpublishedChanges(), false, "the reloaded form is the published version");
     await site.previewShows("Refresco Coca-Cola 600 ml");
     await bothThemes(driver, "site-published");
 

@@ -1,6 +1,6 @@
 // "Sitio web" (a settings tab): the five steps of the site editor, its preview and its
 // publication, plus the published page as the stand-in serves it.
-import { dismissNotices, screen, until } from "../locate.js";
+import { acceptQuestion, dismissNotices, screen, until } from "../locate.js";
 
 export class SiteEditor {
   constructor(driver) {
@@ -43,18 +43,13 @@ export class SiteEditor {
   /** "Publicar mi sitio", its question accepted; answers the version announced. */
   async publish() {
     await screen(this.driver).button("Publicar mi sitio").click();
-    const question = await this.driver.wait(
-      () =>
-        this.driver
-          .switchTo()
-          .alert()
-          .catch(() => null),
-      10000,
-    );
-    await question.accept();
+    await acceptQuestion(this.driver);
     const notice = screen(this.driver).text(/Versión \d+ ya está en vivo/);
     await notice.waitFor({ timeoutMs: 20000 });
     return Number(/Versión (\d+)/.exec(await notice.readText())[1]);
+  }
+  async showsUnpublishedChanges() {
+    return screen(this.driver).text("Hay cambios sin publicar").exists();
   }
   async publishedBadge(version) {
     await screen(this.driver)

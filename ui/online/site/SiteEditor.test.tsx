@@ -75,4 +75,15 @@ describe("site editor screen", () => {
     expect(fake.publishPublicSite.mock.calls[0]?.[1]).toMatchObject({ slug: "panaderia-luna", businessPublicName: "Panadería Luna" });
     expect(await screen.findByText("¡Sitio publicado con éxito! Versión 3 ya está en vivo.")).toBeTruthy();
   });
+
+  it("warns about a button colour pair below the AA contrast while the owner picks it", async () => {
+    const user = userEvent.setup();
+    renderEditor(client().api);
+    await user.click(await screen.findByRole("button", { name: /Tu marca/ }));
+    await user.click(screen.getByRole("button", { name: "Opciones avanzadas de marca" }));
+    await user.type(screen.getByLabelText("Color de botones"), "#dcf263");
+    expect(screen.queryByText(/contraste AA/)).toBeNull();
+    await user.type(screen.getByLabelText("Color del texto de botones"), "#ffffff");
+    expect(await screen.findByText("Estos colores necesitan contraste AA (4.5:1). Elige otra combinación.")).toBeTruthy();
+  });
 });

@@ -3,9 +3,9 @@ import type { Dispatch } from "react";
 import { Button, Card, Field, Select } from "../../kit";
 import { normalizeWebAddress } from "../../core/records/webAddress";
 import { BORDER_RADII, BUTTON_STYLES, FAMILIES, FAMILY_SPECS, FONTS, SECTION_TEXTS, type SiteFamily } from "./model/catalog";
-import type { SiteBanner } from "./model/draft";
+import { SiteTheme, type SiteBanner } from "./model/draft";
 import { DESTINATION_KEYS, DESTINATION_LABELS, SOCIAL_LABELS, SOCIAL_NETWORKS } from "./model/links";
-import { PRESETS, PRESET_SPECS, type PresetId } from "./model/premium";
+import { PRESETS, PRESET_SPECS, type Premium, type PresetId } from "./model/premium";
 import { Check, ImagePick } from "./SiteControls";
 import type { EditorAction, EditorState } from "./editor/editorState";
 import type { SiteForm } from "./editor/siteForm";
@@ -88,6 +88,22 @@ const COLOR_FIELDS: [keyof SiteForm & `${string}Color`, string][] = [
   ["accentColor", "Color de acento"],
 ];
 
+const ADVANCED_COLORS: [keyof Premium & `${string}Color`, string][] = [
+  ["surfaceColor", "Color de tarjetas"],
+  ["mutedColor", "Color de textos secundarios"],
+  ["buttonColor", "Color de botones"],
+  ["buttonTextColor", "Color del texto de botones"],
+];
+
+/** The contrast refusal the draft would get on this member, shown while the owner picks. */
+function contrastIssue(form: SiteForm, key: string): string | undefined {
+  const { primaryColor, secondaryColor, backgroundColor, textColor, accentColor, fontFamily, borderRadius, buttonStyle } = form;
+  const theme = { primaryColor, secondaryColor, backgroundColor, textColor, accentColor, fontFamily, borderRadius, buttonStyle };
+  const result = SiteTheme.safeParse({ ...theme, premium: form.premium ?? {} });
+  if (result.success) return undefined;
+  return result.error.issues.find((issue) => issue.path.join(".") === `premium.${key}`)?.message;
+}
+
 export function BrandStep({
   state,
   dispatch,
@@ -156,7 +172,31 @@ export function BrandStep({
         <Button variant="ghost" size="sm" disabled={readOnly} onClick={onRestorePreset}>
           Restaurar preset
         </Button>
+        <Button
+          variant="ghost"
+          size="sm"
+          aria-expanded={state.showAdvancedBranding}
+          onClick={() => dispatch({ type: "TOGGLE_ADVANCED_BRANDING" })}
+        >
+          Opciones avanzadas de marca
+        </Button>
       </div>
+      {state.showAdvancedBranding && (
+        <div className="site-editor__grid">
+          {ADVANCED_COLORS.map(([key, label]) => (
+            <Field
+              key={key}
+              label={label}
+              value={form.premium?.[key] ?? ""}
+              placeholder="#RRGGBB"
+              disabled={readOnly}
+              maxLength={7}
+              error={contrastIssue(form, key)}
+              onChange={(e) => brand({ premium: { ...form.premium, [key]: e.target.value === "" ? undefined : e.target.value } })}
+            />
+          ))}
+        </div>
+      )}
     </Card>
   );
 }
