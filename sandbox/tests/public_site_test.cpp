@@ -198,6 +198,45 @@ TEST_F(PublicSite, BannersInForceShowOnThePage) {
   EXPECT_EQ(sb().request("GET", orgPath("/public-site/banners"), std::nullopt, owner()).body["data"].size(), 2u);
 }
 
+TEST_F(PublicSite, UploadedImagesAreKeptAsThisBusinesssOwnAndServedOnThePage) {
+  // A 1×1 PNG: the type is read from the bytes, never from the name.
+  const std::string png(
+      "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00\x00\x90wS\xde"
+      "\x00\x00\x00\x0cIDATx\x9cc\xf8\xcf\xc0\x00\x00\x03\x01\x01\x00\xc9\xfe\x92\xef\x00\x00\x00\x00IEND\xaeB`\x82",
+      69);
+  auto upload = [&](const std::string& tail, const std::string& bytes, const char* name) {
+    httplib::Client cli("127.0.0.1", sb().port());
+    httplib::MultipartFormDataItems items = {{"file", bytes, name, "image/png"}};
+    auto r = cli.Post(orgPath(tail), httplib::Headers{{"authorization", "Bearer " + owner()}}, items);
+    return r ? Response{r->status, json::parse(r->body, nullptr, false)} : Response{};
+  };
+  EXPECT_EQ(upload("/public-site/hero/media", "no soy una imagen", "portada.png").status, 415);
+  EXPECT_EQ(upload("/public-site/otro/media", png, "portada.png").status, 404);
+  auto hero = upload("/public-site/hero/media", png, "portada.txt");
+  ASSERT_EQ(hero.status, 201) << hero.body.dump();
+  std::string key = hero.body["key"];
+  EXPECT_EQ(key.rfind("organizations/" + kOrgA + "/site/", 0), 0u) << key;
+  auto logo = upload("/logo", png, "logo.png");
+  ASSERT_EQ(logo.status, 200) << logo.body.dump();
+  std::string logoKey = logo.body["key"];
+  EXPECT_EQ(logoKey.rfind("organizations/" + kOrgA + "/logos/", 0), 0u) << logoKey;
+
+  json body = draft("La Esperanza", "esperanza-fotos");
+  body["content"]["heroImageUrl"] = key;
+  body["theme"]["logoUrl"] = logoKey;
+  ASSERT_EQ(post("/public-site/publish", body).status, 200);
+  std::string html = page("/site/esperanza-fotos").html;
+  for (const std::string& stored : {key, logoKey}) {
+    auto at = html.find("/files/" + stored);
+    ASSERT_NE(at, std::string::npos) << stored;
+    httplib::Client cli("127.0.0.1", sb().port());
+    auto image = cli.Get(("/files/" + stored).c_str());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->status, 200);
+    EXPECT_EQ(image->body, png);
+  }
+}
+
 TEST_F(PublicSite, OnlyManagersTouchTheSite) {
   std::string cashier = sb().login(kCashier);
   EXPECT_EQ(sb().request("GET", orgPath("/public-site"), std::nullopt, cashier).status, 403);
