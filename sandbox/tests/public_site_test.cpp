@@ -237,6 +237,26 @@ TEST_F(PublicSite, UploadedImagesAreKeptAsThisBusinesssOwnAndServedOnThePage) {
   }
 }
 
+TEST_F(PublicSite, ABusinessThatTakesAppointmentsShowsItsServicesAndABookingLink) {
+  const std::string salon = demoId("org:salon");
+  std::string token = sb().login(4);
+  json body = draft("Estética Sofía", "estetica-sofia");
+  body["sections"] = {{{"key", "hero"}, {"enabled", true}, {"order", 0}},
+                      {{"key", "services"}, {"enabled", true}, {"order", 1}},
+                      {{"key", "booking"}, {"enabled", true}, {"order", 2}}};
+  body["content"]["socialLinks"] = {{"whatsapp", "https://wa.me/525512345678"}};
+  auto published = sb().request("POST", orgPath("/public-site/publish", salon), body, token);
+  ASSERT_EQ(published.status, 200) << published.body.dump();
+  std::string html = page("/site/estetica-sofia").html;
+  EXPECT_NE(html.find("id=\"servicios\""), std::string::npos);
+  EXPECT_NE(html.find(" min</p>"), std::string::npos);  // each service with its duration
+  EXPECT_NE(html.find("href=\"https://wa.me/525512345678\""), std::string::npos);
+  EXPECT_NE(html.find("Agendar cita"), std::string::npos);
+  // The grocery has no bookable services: no booking block on its page.
+  ASSERT_EQ(post("/public-site/publish", draft("La Esperanza", "esperanza-sin-citas")).status, 200);
+  EXPECT_EQ(page("/site/esperanza-sin-citas").html.find("Agendar cita"), std::string::npos);
+}
+
 TEST_F(PublicSite, OnlyManagersTouchTheSite) {
   std::string cashier = sb().login(kCashier);
   EXPECT_EQ(sb().request("GET", orgPath("/public-site"), std::nullopt, cashier).status, 403);
