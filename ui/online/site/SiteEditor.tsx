@@ -377,7 +377,7 @@ export function SiteEditor({ apiClient, organizationId, siteUrl, canManage, canM
                     Configura la URL pública de Storefront para abrir la página desde este dispositivo.
                   </span>
                 ) : null}
-                {published && address && settings.enabled && (
+                {published && address && (
                   <a className="vk-button vk-button--secondary vk-button--md" href={address} target="_blank" rel="noreferrer">
                     Ver página publicada
                   </a>
