@@ -1,5 +1,6 @@
 // Small controls the site editor's panels share.
 import type { ChangeEvent } from "react";
+import { cx } from "../../kit";
 
 export function Check({
   label,
@@ -28,9 +29,20 @@ export function ImagePick({ label, onFile, disabled }: { label: string; onFile: 
     if (file) onFile(file);
   };
   return (
-    <label className="site-editor__file">
-      <span>{label}</span>
-      <input type="file" accept="image/png,image/jpeg,image/webp" disabled={disabled} onChange={picked} />
-    </label>
+    <div className="site-editor__file">
+      <span className="site-editor__label">{label}</span>
+      {/* The platform's own file button speaks the system's language; this one speaks Spanish. */}
+      <label className={cx("vk-button", "vk-button--secondary", "vk-button--sm", disabled && "site-editor__file--off")}>
+        Elegir imagen
+        <input
+          type="file"
+          className="site-editor__file-input"
+          aria-label={label}
+          accept="image/png,image/jpeg,image/webp"
+          disabled={disabled}
+          onChange={picked}
+        />
+      </label>
+    </div>
   );
 }
