@@ -255,6 +255,10 @@ TEST_F(PublicSite, ABusinessThatTakesAppointmentsShowsItsServicesAndABookingLink
   // The grocery has no bookable services: no booking block on its page.
   ASSERT_EQ(post("/public-site/publish", draft("La Esperanza", "esperanza-sin-citas")).status, 200);
   EXPECT_EQ(page("/site/esperanza-sin-citas").html.find("Agendar cita"), std::string::npos);
+  // An address belongs to one business.
+  auto taken = sb().request("PUT", orgPath("/public-site/draft", salon), draft("Sofía", "Esperanza sin citas"), token);
+  EXPECT_EQ(taken.status, 409);
+  EXPECT_EQ(taken.body["message"], "Esa dirección ya la usa otro negocio. Elige otra.");
 }
 
 TEST_F(PublicSite, OnlyManagersTouchTheSite) {
