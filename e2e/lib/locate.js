@@ -491,3 +491,16 @@ async function setSelect(driver, select, wanted) {
   );
   assert.equal(chosen, true, `no option ${JSON.stringify(wanted)} among ${JSON.stringify(chosen)}`);
 }
+
+/** Accepts the window's confirm question that an action just asked. */
+export async function acceptQuestion(driver) {
+  const question = await driver.wait(
+    () =>
+      driver
+        .switchTo()
+        .alert()
+        .catch(() => null),
+    10000,
+  );
+  await question.accept();
+}

@@ -29,6 +29,7 @@ import { labelsModule } from "../selling/labels/labelsModule";
 import { layawaysModule } from "../selling/layaways/layawaysModule";
 import { integrationsModule } from "../online/integrations/integrationsModule";
 import { shopModule } from "../online/shop/shopModule";
+import { siteModule } from "../online/site/siteModule";
 import { posModule } from "../selling/sale/posModule";
 import { CameraScanDialog } from "../selling/search/CameraScanDialog";
 import { homeModule } from "../shell/home/homeModule";
@@ -85,6 +86,7 @@ const registry = createModuleRegistry([
   devicesModule,
   integrationsModule,
   shopModule,
+  siteModule,
   fiscalModule,
   settingsModule(desktopRelease),
 ]);

@@ -159,6 +159,7 @@ void createSchema(Connection& c) {
   createReportsSchema(c);
   createPurchasesSchema(c);
   createShopSchema(c);
+  createSiteSchema(c);
 }
 
 void dropSchema(Connection& c) {

@@ -26,4 +26,6 @@ void createReportsSchema(Connection& c);
 void createPurchasesSchema(Connection& c);
 // Web shop settings, collection descriptions and web orders.
 void createShopSchema(Connection& c);
+// The public web site: draft, published versions and banners.
+void createSiteSchema(Connection& c);
 }  // namespace veskar::db

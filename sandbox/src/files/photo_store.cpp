@@ -74,7 +74,7 @@ std::optional<StoredPhoto> PhotoStore::store(const std::string& bytes, const Pho
   if (ec) return std::nullopt;
   std::string name = crypto::uuid4() + "." + type.extension;
   if (!writeFile(root_ / name, bytes)) return std::nullopt;
-  StoredPhoto stored{"products/" + name, ""};
+  StoredPhoto stored{keyPrefix_ + name, ""};
   if (auto thumb = thumbnail(bytes); thumb && writeFile(root_ / (name + ".thumb.jpg"), *thumb))
     stored.thumbKey = stored.key + ".thumb.jpg";
   return stored;

@@ -15,13 +15,14 @@ struct PhotoType {
 std::optional<PhotoType> photoTypeOf(const std::string& bytes);
 
 struct StoredPhoto {
-  std::string key;       // "products/<name>"
-  std::string thumbKey;  // "products/<name>.thumb.jpg", empty when libvips could not read the picture
+  std::string key;       // "<prefix><name>", "products/<name>" for product photos
+  std::string thumbKey;  // the key with ".thumb.jpg", empty when libvips could not read the picture
 };
 
 class PhotoStore {
  public:
-  explicit PhotoStore(std::filesystem::path root) : root_(std::move(root)) {}
+  explicit PhotoStore(std::filesystem::path root, std::string keyPrefix = "products/")
+      : root_(std::move(root)), keyPrefix_(std::move(keyPrefix)) {}
   // Writes the photo and its thumbnail; errors as values (nullopt) when the folder cannot be written.
   std::optional<StoredPhoto> store(const std::string& bytes, const PhotoType& type) const;
   // The bytes and type of a stored file named by its last path segment.
@@ -29,6 +30,7 @@ class PhotoStore {
 
  private:
   std::filesystem::path root_;
+  std::string keyPrefix_;
 };
 
 }  // namespace veskar::files

@@ -49,7 +49,8 @@ void organization(http::Router& r, App& app) {
     st.bindAll(id, c.orgId(), *type);
     st.bindBlob(4, file.content).bind(5, clock::nowIso()).run();
     std::string url = app.origin() + "/media/" + id;
-    return api::ok({{"url", url}, {"key", "logos/" + id}});
+    // The key names the organization, so the site draft can keep the logo as its own upload.
+    return api::ok({{"url", url}, {"key", "organizations/" + c.orgId() + "/logos/" + id}});
   });
 
   r.add("GET", "/media/:mediaId", Access::Public, [](api::Ctx& c) {

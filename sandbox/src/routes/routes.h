@@ -27,6 +27,7 @@ void layaways(http::Router& r, App& app);
 void devices(http::Router& r, App& app);
 void news(http::Router& r, App& app);
 void site(http::Router& r, App& app);
+void publicSite(http::Router& r, App& app);
 void integrations(http::Router& r, App& app);
 void faults(http::Router& r, App& app);
 void reports(http::Router& r, App& app);

@@ -3,11 +3,13 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "domain/site_page.h"
 #include "routes/routes.h"
 
 namespace veskar::routes {
 
 using api::json;
+using domain::site::escapeHtml;
 using http::Access;
 
 namespace {
@@ -39,32 +41,10 @@ std::string page(const std::string& title, const std::string& body) {
          "</title></head><body><main><h1>" + title + "</h1>" + body + "</main></body></html>";
 }
 
-std::string escape(const std::string& s) {
-  std::string out;
-  for (char ch : s) {
-    switch (ch) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += ch;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
-void site(http::Router& r, App&) {
+void site(http::Router& r, App& app) {
+  publicSite(r, app);
   r.add("GET", "/descargar/version", Access::Public, [](api::Ctx& c) {
     c.res.set_header("Cache-Control", "no-store");
     return api::ok(manifestFor(c, channelOf(c)));
@@ -72,9 +52,10 @@ void site(http::Router& r, App&) {
   r.add("GET", "/descargar", Access::Public, [](api::Ctx& c) {
     std::string channel = channelOf(c);
     api::Reply reply;
-    reply.raw = page("Descargas de VESKAR POS", "<p>Canal: " + escape(channel) +
-                                                    "</p><p><a href=\"/descargar/windows?channel=" + escape(channel) +
-                                                    "\">Descargar para Windows</a></p>");
+    reply.raw =
+        page("Descargas de VESKAR POS", "<p>Canal: " + escapeHtml(channel) +
+                                            "</p><p><a href=\"/descargar/windows?channel=" + escapeHtml(channel) +
+                                            "\">Descargar para Windows</a></p>");
     reply.contentType = "text/html; charset=utf-8";
     return reply;
   });
@@ -82,10 +63,10 @@ void site(http::Router& r, App&) {
     std::string channel = channelOf(c);
     json m = manifestFor(c, channel);
     std::string version = m.value("version", std::string("—"));
-    std::string body = m.value("available", false)
-                           ? "<p>Versión " + escape(version) + " (" + escape(channel) + ")</p><p>SHA-256: <code>" +
-                                 escape(m.value("sha256", std::string())) + "</code></p>"
-                           : "<p>Aún no hay una versión pública anunciada para este canal.</p>";
+    std::string body = m.value("available", false) ? "<p>Versión " + escapeHtml(version) + " (" + escapeHtml(channel) +
+                                                         ")</p><p>SHA-256: <code>" +
+                                                         escapeHtml(m.value("sha256", std::string())) + "</code></p>"
+                                                   : "<p>Aún no hay una versión pública anunciada para este canal.</p>";
     api::Reply reply;
     reply.raw = page("VESKAR POS para Windows", body);
     reply.contentType = "text/html; charset=utf-8";

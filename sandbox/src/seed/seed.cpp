@@ -16,6 +16,7 @@
 #include "seed/purchases_seed.h"
 #include "seed/salon_seed.h"
 #include "seed/shop_seed.h"
+#include "seed/site_seed.h"
 #include "util/clock.h"
 #include "util/crypto.h"
 #include "util/decimal.h"
@@ -183,6 +184,7 @@ class Seeder {
     seedPromotions(c_, id("org:esperanza"));
     seedPurchases(c_);
     seedShop(c_, id("org:esperanza"));
+    seedSiteProducts(c_, id("org:esperanza"));
   }
 
  private:
