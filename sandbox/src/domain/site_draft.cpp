@@ -5,6 +5,7 @@
 #include <set>
 
 #include "domain/web_address.h"
+#include "domain/web_address.h"
 #include "http/api.h"
 
 namespace veskar::domain::site {
