@@ -12,8 +12,8 @@
 
 #include "barcode/barcode_commands.h"
 #include "barcode/frame_decoder.h"
-#include "barcode_frames/pgm_frame.h"
 #include "http/base64.h"
+#include "pgm_frame.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     }
 
     auto dash = c.file.rfind('-');
-    Tally& variant = byVariant[c.file.substr(dash + 1, c.file.rfind('.') - dash - 1)];
+    Tally& variant = byVariant[c.file.substr(dash + 1, c.file.find('.', dash) - dash - 1)];
     for (Tally* t : {&variant, &all}) {
       ++t->frames;
       const bool right = c.format.empty() ? reads.empty()

@@ -11,8 +11,8 @@
 #include "barcode/barcode_commands.h"
 #include "barcode/code39_full_ascii.h"
 #include "barcode/frame_decoder.h"
-#include "barcode_frames/pgm_frame.h"
 #include "http/base64.h"
+#include "pgm_frame.h"
 
 namespace veskar {
 void PrintTo(const BarcodeRead& read, std::ostream* os) { *os << read.format << ":" << read.text; }
@@ -30,7 +30,7 @@ const std::string kFrames = VESKAR_BARCODE_FRAMES;
 TEST(FrameDecoder, ReadsEveryGeneratedFrameAsLabelledAndNothingElse) {
   const auto cases = readManifest(kFrames);
   // 7 formats × 9 variants, the Code 39 shift-pair frames and the empty scenes.
-  ASSERT_GE(cases.size(), 69u) << "frames missing in " << kFrames;
+  ASSERT_GE(cases.size(), 70u) << "frames missing in " << kFrames;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     auto frame = readPgm(kFrames + "/" + c.file);
@@ -117,7 +117,7 @@ TEST(BarcodeDecodeFrameCommand, TheBridgeRefusesMistypedArgumentsBeforeDecoding)
 }
 
 TEST(BarcodeDecodeFrameCommand, AnswersTheCodeOfAFrameSentAsBase64) {
-  auto frame = readPgm(kFrames + "/upce-r270.pgm");
+  auto frame = readPgm(kFrames + "/upce-r270.pgm.gz");
   ASSERT_TRUE(frame);
   const std::string bytes(frame->pixels.begin(), frame->pixels.end());
   veskar::CommandTable table;

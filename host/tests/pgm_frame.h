@@ -1,9 +1,12 @@
 #pragma once
-// Reads the binary grey-scale PGM frames that make_frames.mjs writes, and
-// its manifest, for the barcode tests and the bench.
+// Reads the grey-scale camera frames committed under fixtures/barcodes (binary
+// PGM, gzip-compressed; a plain PGM reads as well) and their manifest, for the
+// barcode tests and the bench.
+#include <zlib.h>
+
 #include <cstdint>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,16 +21,22 @@ struct GreyFrame {
 };
 
 inline std::optional<GreyFrame> readPgm(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  const std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path.c_str(), "rb"), gzclose);
+  if (!file) return std::nullopt;
+  std::string bytes;
+  char chunk[1 << 16];
+  for (int n; (n = gzread(file.get(), chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
+  std::istringstream in(bytes);
   std::string magic;
   GreyFrame frame;
   int maxValue = 0;
   if (!(in >> magic >> frame.width >> frame.height >> maxValue) || magic != "P5" || maxValue != 255)
     return std::nullopt;
   in.get();  // the one white-space byte before the pixels
-  frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
-  if (!in.read(reinterpret_cast<char*>(frame.pixels.data()), static_cast<std::streamsize>(frame.pixels.size())))
-    return std::nullopt;
+  const auto start = static_cast<std::size_t>(in.tellg());
+  const auto size = static_cast<std::size_t>(frame.width) * frame.height;
+  if (bytes.size() - start != size) return std::nullopt;
+  frame.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
   return frame;
 }
 
