@@ -1,7 +1,7 @@
 // Camera frames through the host's barcode reader: how many of the generated
 // frames read right, wrong or not at all, and the time per frame (median and
 // slowest), for the reader alone and for the whole command as the bridge runs
-// it (the message's JSON text parsed, base64 decoded, the frame read).
+// it (the message's JSON text parsed, the grey levels unpacked, the frame read).
 //   barcode_decode_bench [frames folder] [rounds]
 #include <algorithm>
 #include <chrono>
@@ -12,7 +12,6 @@
 
 #include "barcode/barcode_commands.h"
 #include "barcode/frame_decoder.h"
-#include "http/base64.h"
 #include "pgm_frame.h"
 
 namespace {
@@ -66,13 +65,12 @@ int main(int argc, char** argv) {
       reader.samples.push_back(ms);
       (c.format.empty() ? withoutCode : withCode).samples.push_back(ms);
     }
-    const std::string message =
-        veskar::Json{{"cmd", "barcode_decode_frame"},
-                     {"args",
-                      {{"width", frame->width},
-                       {"height", frame->height},
-                       {"pixels", veskar::base64Encode(std::string(frame->pixels.begin(), frame->pixels.end()))}}}}
-            .dump();
+    const std::string message = veskar::Json{{"cmd", "barcode_decode_frame"},
+                                             {"args",
+                                              {{"width", frame->width},
+                                               {"height", frame->height},
+                                               {"pixels", veskar::testing::greyLevelText(frame->pixels)}}}}
+                                    .dump();
     for (int round = 0; round < rounds; ++round) {
       auto start = Clock::now();
       auto parsed = veskar::Json::parse(message);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veskar::testing {
@@ -38,6 +39,15 @@ inline std::optional<GreyFrame> readPgm(const std::string& path) {
   if (bytes.size() - start != size) return std::nullopt;
   frame.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
   return frame;
+}
+
+// A frame as `barcode_decode_frame` takes it: one base64 digit per pixel, the
+// luminance's top six bits.
+inline std::string greyLevelText(const std::vector<std::uint8_t>& luminance) {
+  constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text(luminance.size(), '\0');
+  for (std::size_t i = 0; i < luminance.size(); ++i) text[i] = kDigits[luminance[i] >> 2];
+  return text;
 }
 
 struct FrameCase {

@@ -1,6 +1,8 @@
 // Byte ⇄ Base64 text for the host channel, which carries JSON only.
 
 const ALPHABET = Uint8Array.from("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/", (c) => c.charCodeAt(0));
+/** The character codes of the 64 digits, digit 0 first. */
+export const BASE64_DIGITS: ArrayLike<number> = ALPHABET;
 const PAD = 61; // "="
 
 // Written out with a table rather than through btoa on a binary string: a
