@@ -12,27 +12,11 @@ import { it } from "node:test";
 import { openWindow, waitFor } from "../e2e/lib/session.js";
 import { serviceSession } from "../e2e/lib/service.js";
 import { App } from "../e2e/lib/pages/index.js";
-import {
-  CameraDialog,
-  barsOf,
-  installFakeCamera,
-  showLabel,
-} from "../e2e/lib/pages/camera.js";
+import { CameraDialog, barsOf, installFakeCamera, showLabel } from "../e2e/lib/pages/camera.js";
+import { stats } from "./stats.mjs";
 
 const EMPTY_FRAMES = Number(process.env.VESKAR_BENCH_FRAMES ?? 60);
 const LABEL_SESSIONS = Number(process.env.VESKAR_BENCH_SESSIONS ?? 10);
-
-function stats(samples) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  const at = (q) =>
-    sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return {
-    n: sorted.length,
-    median: at(0.5).toFixed(1),
-    p95: at(0.95).toFixed(1),
-    max: sorted.at(-1).toFixed(1),
-  };
-}
 
 it("camera dialog frames", { timeout: 15 * 60_000 }, async () => {
   const service = await serviceSession("dueno@demo.veskar.mx", "Esperanza2026");
@@ -74,11 +58,7 @@ it("camera dialog frames", { timeout: 15 * 60_000 }, async () => {
     const camera = new CameraDialog(driver);
     await showLabel(driver, null);
     await camera.open();
-    await waitFor(
-      driver,
-      `return window.__bench.total.length >= ${EMPTY_FRAMES}`,
-      EMPTY_FRAMES * 400 + 10000,
-    );
+    await waitFor(driver, `return window.__bench.total.length >= ${EMPTY_FRAMES}`, EMPTY_FRAMES * 400 + 10000);
     await showLabel(driver, barsOf(milk, "EAN13"), 90);
     for (let round = 0; round < LABEL_SESSIONS; round++) {
       await camera.waitForStatus(/^Producto encontrado ✓/);
@@ -86,8 +66,7 @@ it("camera dialog frames", { timeout: 15 * 60_000 }, async () => {
     }
     await camera.close();
     const bench = await driver.executeScript("return window.__bench");
-    const pick = (samples, withCode) =>
-      samples.filter((_, i) => bench.withCode[i] === withCode);
+    const pick = (samples, withCode) => samples.filter((_, i) => bench.withCode[i] === withCode);
     console.log(`camera dialog frames of 1280 × 720 in the real window (ms):`);
     for (const [name, samples] of [
       ["page work (grab, grey levels, check)", bench.grab],

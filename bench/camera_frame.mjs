@@ -7,30 +7,14 @@
 // Run under a display, e.g.:
 //   xvfb-run -a dbus-run-session -- node bench/camera_frame.mjs [frames] [width]
 // The host is $VESKAR_HOST_BIN, else veskar-pos in $VESKAR_BUILD_DIR (default build/).
-import { createRequire } from "node:module";
+import { barsOf } from "../e2e/lib/pages/camera.js";
 import { openWindow } from "../e2e/lib/session.js";
+import { stats } from "./stats.mjs";
 
 const frames = Number(process.argv[2] ?? 60);
 const width = Number(process.argv[3] ?? 1280);
 const height = Math.round((width * 9) / 16);
-const JsBarcode = createRequire(new URL("../ui/package.json", import.meta.url))(
-  "jsbarcode",
-);
-const target = {};
-JsBarcode(target, "7501234567893", { format: "EAN13", flat: true });
-const bars = target.encodings.map((encoding) => encoding.data).join("");
-
-function stats(samples) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  const at = (q) =>
-    sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return {
-    n: sorted.length,
-    median: at(0.5).toFixed(1),
-    p95: at(0.95).toFixed(1),
-    max: sorted.at(-1).toFixed(1),
-  };
-}
+const bars = barsOf("7501234567893", "EAN13");
 
 const session = await openWindow();
 try {
