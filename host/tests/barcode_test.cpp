@@ -33,25 +33,37 @@ Json frameArgs(Json width, Json height, Json pixels) {
 
 TEST(FrameDecoder, ReadsEveryGeneratedFrameAsLabelledAndNothingElse) {
   const auto cases = readManifest(kFrames);
-  // 7 formats × 9 variants, the Code 39 shift-pair frames and the empty scenes.
-  ASSERT_GE(cases.size(), 70u) << "frames missing in " << kFrames;
+  // 7 formats × 13 variants, the Code 39 shift-pair frames and the empty scenes.
+  ASSERT_GE(cases.size(), 98u) << "frames missing in " << kFrames;
   veskar::CommandTable table;
   veskar::registerBarcodeCommands(table);
+  int hardRead = 0, hard = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     auto frame = readPgm(kFrames + "/" + c.file);
     ASSERT_TRUE(frame);
     std::vector<BarcodeRead> expected;
     if (!c.format.empty()) expected.push_back({c.text, c.format});
-    EXPECT_EQ(veskar::decodeFrame(frame->pixels, frame->width, frame->height), expected);
-    // The same frame as the camera dialog sends it, in 64 grey levels.
+    // The frame as the camera dialog sends it, in 64 grey levels.
     auto sent = veskar::invokeNow(table, "barcode_decode_frame",
                                   frameArgs(frame->width, frame->height, greyLevelText(frame->pixels)));
     ASSERT_TRUE(sent.ok()) << sent.error();
     Json reads = Json::array();
     for (const auto& read : expected) reads.push_back({{"text", read.text}, {"format", read.format}});
+    const auto direct = veskar::decodeFrame(frame->pixels, frame->width, frame->height);
+    if (c.hard) {
+      // A hard frame may go unread, but never read as another code.
+      ++hard;
+      hardRead += direct == expected;
+      EXPECT_TRUE(direct.empty() || direct == expected);
+      EXPECT_TRUE(sent.value().empty() || sent.value() == reads) << sent.value().dump();
+      continue;
+    }
+    EXPECT_EQ(direct, expected);
     EXPECT_EQ(sent.value(), reads);
   }
+  // Most of the hard frames read all the same.
+  EXPECT_GE(hardRead * 4, hard * 3) << hardRead << " of " << hard << " hard frames read";
 }
 
 TEST(Code39FullAscii, ResolvesShiftPairsAndRefusesBrokenOnes) {

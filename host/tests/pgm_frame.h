@@ -54,6 +54,7 @@ struct FrameCase {
   std::string file;
   std::string format;  // empty: nothing may be read
   std::string text;
+  bool hard = false;  // may read nothing, never another code
 };
 
 inline std::vector<FrameCase> readManifest(const std::string& folder) {
@@ -65,6 +66,9 @@ inline std::vector<FrameCase> readManifest(const std::string& folder) {
     std::getline(fields, c.file, '\t');
     std::getline(fields, c.format, '\t');
     std::getline(fields, c.text, '\t');
+    std::string mark;
+    std::getline(fields, mark, '\t');
+    c.hard = mark == "hard";
     if (!c.file.empty()) cases.push_back(std::move(c));
   }
   return cases;
