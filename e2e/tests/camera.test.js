@@ -2,7 +2,8 @@
 // stream showing a generated label, the frames go through the host's own
 // reader, and a read becomes one cart line. A UPC-E label held sideways (the
 // small packages carry UPC-E), an EAN-13 label upside down, a shelf with no
-// label that reads nothing, and "Escanear otro código" taking the same code again.
+// label that reads nothing, "Escanear otro código" taking the same code again,
+// and the same dialog lent to the inventory search.
 import assert from "node:assert/strict";
 import { after, before, beforeEach, describe, it } from "node:test";
 import { openWindow } from "../lib/session.js";
@@ -11,7 +12,6 @@ import { App, bothThemes } from "../lib/pages/index.js";
 import { CameraDialog, barsOf, camerasOpened, installFakeCamera, showLabel } from "../lib/pages/camera.js";
 
 const sandbox = process.env.VESKAR_SANDBOX_URL;
-const CASHIER = ["cajero@demo.veskar.mx", "Cajero2026"];
 const OWNER = ["dueno@demo.veskar.mx", "Esperanza2026"];
 const GUM = { name: "Chicle de menta 10 piezas", upcE: "01234565" };
 
@@ -47,7 +47,8 @@ describe("reading labels with the camera", { skip: sandbox ? false : "VESKAR_SAN
     session = await openWindow();
     app = new App(session.driver);
     await app.startSignedOut();
-    await app.signInToShell(...CASHIER);
+    // The owner both sells and keeps the inventory.
+    await app.signInToShell(...OWNER);
     sale = await app.openSale();
     await sale.waitUntilReady();
     await installFakeCamera(session.driver);
@@ -97,5 +98,19 @@ describe("reading labels with the camera", { skip: sandbox ? false : "VESKAR_SAN
     assert.match((await sale.lines())[0].quantity, /^2(\.0+)?$/);
     // Each session turned its camera off: the one that read, and the one after "Escanear otro código".
     assert.deepEqual(await camerasOpened(driver), { opened: 3, allOff: true });
+  });
+
+  it("finds a product on the inventory screen by a label turned the other way round", async () => {
+    const { driver } = session;
+    await app.shell.openModule("Stock");
+    await app.screen.heading("Inventario", { level: 1 }).waitFor({ timeoutMs: 15000 });
+    await camera.open("Escanear con cámara");
+    await camera.waitForStatus("Apunta al código de barras de la etiqueta.");
+    await showLabel(driver, barsOf(milk, "EAN13"), 270);
+    await camera.waitForStatus("Producto encontrado ✓ · Elige Ajustar stock para registrar un movimiento.");
+    await bothThemes(driver, "camera-inventory-found");
+    await camera.close();
+    assert.deepEqual(await camerasOpened(driver), { opened: 4, allOff: true });
+    await app.openSale();
   });
 });

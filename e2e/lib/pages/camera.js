@@ -83,9 +83,9 @@ export class CameraDialog {
     this.statusLine = this.dialog.role("status");
   }
 
-  /** Opens the dialog with the screen's "Escanear código" button. */
-  async open() {
-    await screen(this.driver).button("Escanear código").click();
+  /** Opens the dialog with the screen's button ("Escanear código" on the sale screen). */
+  async open(button = "Escanear código") {
+    await screen(this.driver).button(button).click();
     await this.dialog.waitFor();
   }
   async status() {
