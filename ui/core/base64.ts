@@ -6,8 +6,8 @@ export const BASE64_DIGITS: ArrayLike<number> = ALPHABET;
 const PAD = 61; // "="
 
 // Written out with a table rather than through btoa on a binary string: a
-// camera frame (about a megabyte, five times a second) costs a few
-// milliseconds this way and hundreds through the string.
+// request body or a photo of a megabyte costs a few milliseconds this way and
+// hundreds through the string.
 export function bytesToBase64(bytes: Uint8Array): string {
   const out = new Uint8Array(Math.ceil(bytes.length / 3) * 4);
   const code = (sextet: number) => ALPHABET[sextet & 63] ?? PAD;
