@@ -1,7 +1,8 @@
-// Camera frames through the host's barcode reader: how many of the generated
-// frames read right, wrong or not at all, and the time per frame (median and
+// Camera frames through the host's barcode reader: how many of the committed
+// frames, sent as the camera dialog sends them, read right, wrong or not at
+// all (plain and hard frames apart), and the time per frame (median and
 // slowest), for the reader alone and for the whole command as the bridge runs
-// it (the message's JSON text parsed, base64 decoded, the frame read).
+// it (the message's JSON text parsed, the grey levels unpacked, the frame read).
 //   barcode_decode_bench [frames folder] [rounds]
 #include <algorithm>
 #include <chrono>
@@ -12,8 +13,7 @@
 
 #include "barcode/barcode_commands.h"
 #include "barcode/frame_decoder.h"
-#include "barcode_frames/pgm_frame.h"
-#include "http/base64.h"
+#include "pgm_frame.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   veskar::registerBarcodeCommands(table);
 
   std::map<std::string, Tally> byVariant;  // the part of the file name after the label
-  Tally all;
+  Tally all, plain, hard;
   Times reader, command, withCode, withoutCode;
   for (const auto& c : cases) {
     auto frame = veskar::testing::readPgm(folder + "/" + c.file);
@@ -58,21 +58,19 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "unreadable frame %s\n", c.file.c_str());
       return 1;
     }
-    std::vector<veskar::BarcodeRead> reads;
     for (int round = 0; round < rounds; ++round) {
       auto start = Clock::now();
-      reads = veskar::decodeFrame(frame->pixels, frame->width, frame->height);
+      veskar::decodeFrame(frame->pixels, frame->width, frame->height);
       double ms = msSince(start);
       reader.samples.push_back(ms);
       (c.format.empty() ? withoutCode : withCode).samples.push_back(ms);
     }
-    const std::string message =
-        veskar::Json{{"cmd", "barcode_decode_frame"},
-                     {"args",
-                      {{"width", frame->width},
-                       {"height", frame->height},
-                       {"pixels", veskar::base64Encode(std::string(frame->pixels.begin(), frame->pixels.end()))}}}}
-            .dump();
+    const std::string message = veskar::Json{{"cmd", "barcode_decode_frame"},
+                                             {"args",
+                                              {{"width", frame->width},
+                                               {"height", frame->height},
+                                               {"pixels", veskar::testing::greyLevelText(frame->pixels)}}}}
+                                    .dump();
     for (int round = 0; round < rounds; ++round) {
       auto start = Clock::now();
       auto parsed = veskar::Json::parse(message);
@@ -80,10 +78,16 @@ int main(int argc, char** argv) {
       command.samples.push_back(msSince(start));
       if (!answer.ok()) std::fprintf(stderr, "%s: %s\n", c.file.c_str(), answer.error().c_str());
     }
+    // What the camera dialog gets: the command's answer to the frame in 64 grey levels.
+    std::vector<veskar::BarcodeRead> reads;
+    auto answer = veskar::invokeNow(table, "barcode_decode_frame", veskar::Json::parse(message)["args"]);
+    if (answer.ok())
+      for (const auto& read : answer.value()) reads.push_back({read["text"], read["format"]});
 
-    auto dash = c.file.rfind('-');
-    Tally& variant = byVariant[c.file.substr(dash + 1, c.file.rfind('.') - dash - 1)];
-    for (Tally* t : {&variant, &all}) {
+    // The variant is the part of the name after the label's ("r90-blur" of "upce-r90-blur.pgm.gz").
+    auto dash = c.file.find('-');
+    Tally& variant = byVariant[c.file.substr(dash + 1, c.file.find('.', dash) - dash - 1)];
+    for (Tally* t : {&variant, c.hard ? &hard : &plain, &all}) {
       ++t->frames;
       const bool right = c.format.empty() ? reads.empty()
                                           : reads.size() == 1 && reads[0].text == c.text && reads[0].format == c.format;
@@ -102,7 +106,9 @@ int main(int argc, char** argv) {
   std::printf("%-14s %6s %6s %6s %6s\n", "variant", "frames", "right", "wrong", "missed");
   for (const auto& [name, t] : byVariant)
     std::printf("%-14s %6d %6d %6d %6d\n", name.c_str(), t.frames, t.right, t.wrong, t.missed);
-  std::printf("%-14s %6d %6d %6d %6d\n", "all", all.frames, all.right, all.wrong, all.missed);
+  for (const auto& [name, t] :
+       {std::pair<const char*, const Tally&>{"plain frames", plain}, {"hard frames", hard}, {"all", all}})
+    std::printf("%-14s %6d %6d %6d %6d\n", name, t.frames, t.right, t.wrong, t.missed);
   std::printf("\nper frame (ms), %d rounds of %zu frames of %s:\n", rounds, cases.size(), "1280x720");
   std::printf("  reader alone      median %6.2f   slowest %6.2f\n", reader.median(), reader.slowest());
   std::printf("    frames with a code    %6.2f   slowest %6.2f\n", withCode.median(), withCode.slowest());

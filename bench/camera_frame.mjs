@@ -1,5 +1,5 @@
 // Camera frame cost in the real window: for each 1280 × 720 frame, the
-// page's work (copy to a canvas, grey bytes, base64) and the round trip of
+// page's work (copy to a canvas, grey levels as text) and the round trip of
 // `barcode_decode_frame` through the bridge, timed in the page. Half the
 // frames hold an EAN-13 label (upright or turned 90°), half hold none.
 // The scene is 1280 × 720; the grabbed frame is scaled to the given width
@@ -7,32 +7,14 @@
 // Run under a display, e.g.:
 //   xvfb-run -a dbus-run-session -- node bench/camera_frame.mjs [frames] [width]
 // The host is $VESKAR_HOST_BIN, else veskar-pos in $VESKAR_BUILD_DIR (default build/).
-import { createRequire } from "node:module";
+import { barsOf } from "../e2e/lib/pages/camera.js";
 import { openWindow } from "../e2e/lib/session.js";
+import { stats } from "./stats.mjs";
 
 const frames = Number(process.argv[2] ?? 60);
 const width = Number(process.argv[3] ?? 1280);
 const height = Math.round((width * 9) / 16);
-if ((width * height) % 3 !== 0)
-  throw new Error("width × height must divide by 3 (base64 without padding)");
-const JsBarcode = createRequire(new URL("../ui/package.json", import.meta.url))(
-  "jsbarcode",
-);
-const target = {};
-JsBarcode(target, "7501234567893", { format: "EAN13", flat: true });
-const bars = target.encodings.map((encoding) => encoding.data).join("");
-
-function stats(samples) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  const at = (q) =>
-    sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return {
-    n: sorted.length,
-    median: at(0.5).toFixed(1),
-    p95: at(0.95).toFixed(1),
-    max: sorted.at(-1).toFixed(1),
-  };
-}
+const bars = barsOf("7501234567893", "EAN13");
 
 const session = await openWindow();
 try {
@@ -67,12 +49,9 @@ try {
          const { data } = context.getImageData(0, 0, W, H);
          const grey = new Uint8Array(W * H);
          for (let p = 0, o = 0; p < grey.length; p++, o += 4) grey[p] = (data[o] * 306 + data[o + 1] * 601 + data[o + 2] * 117) >> 10;
-         // base64 as ui/core/base64.ts writes it (W × H divides by 3: no padding).
-         const out = new Uint8Array((grey.length / 3) * 4);
-         for (let k = 0, o = 0; k < grey.length; k += 3) {
-           const n = (grey[k] << 16) | (grey[k + 1] << 8) | grey[k + 2];
-           out[o++] = table[n >> 18]; out[o++] = table[(n >> 12) & 63]; out[o++] = table[(n >> 6) & 63]; out[o++] = table[n & 63];
-         }
+         // One base64 digit per pixel, its grey level in 64 steps, as the camera dialog sends it.
+         const out = new Uint8Array(grey.length);
+         for (let k = 0; k < grey.length; k++) out[k] = table[grey[k] >> 2];
          const pixels = new TextDecoder().decode(out);
          const grabbed = performance.now();
          const answer = await window.webkit.messageHandlers.veskar.postMessage({ cmd: "barcode_decode_frame", args: { width: W, height: H, pixels } });
@@ -95,7 +74,7 @@ try {
     `frames of ${width} × ${height} read as drawn: ${JSON.stringify(result.reads)} of ${frames}`,
   );
   console.log(
-    `page work per frame (canvas copy, grey bytes, base64) ms: ${JSON.stringify(stats(result.page))}`,
+    `page work per frame (canvas copy, grey levels as text) ms: ${JSON.stringify(stats(result.page))}`,
   );
   console.log(
     `whole frame (page work + bridge + host decode) ms: ${JSON.stringify(stats(result.total))}`,

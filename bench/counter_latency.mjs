@@ -8,15 +8,10 @@ import { it } from "node:test";
 import { openWindow, waitFor } from "../e2e/lib/session.js";
 import { serviceSession } from "../e2e/lib/service.js";
 import { App } from "../e2e/lib/pages/index.js";
+import { stats } from "./stats.mjs";
 
 const SCANS = Number(process.env.VESKAR_BENCH_SCANS ?? 100);
 const PRODUCTS = ["Leche entera 1 L", "Arroz blanco 1 kg", "Atún en agua", "Sopa de pasta codo"];
-
-function stats(samples) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { n: sorted.length, median: at(0.5).toFixed(1), p95: at(0.95).toFixed(1), max: sorted.at(-1).toFixed(1) };
-}
 
 it("counter latency", { timeout: 15 * 60_000 }, async () => {
   const service = await serviceSession("dueno@demo.veskar.mx", "Esperanza2026");

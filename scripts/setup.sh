@@ -29,6 +29,7 @@ APT_PACKAGES=(
   libsqlite3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev
   libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev libvips-dev libicu-dev
   libcairo2-dev libpango1.0-dev libqrencode-dev
+  zlib1g-dev
   poppler-utils zbar-tools brotli x11-utils imagemagick
   clang-format clang-tidy mingw-w64
 )

@@ -11,8 +11,7 @@
 #include "barcode/barcode_commands.h"
 #include "barcode/code39_full_ascii.h"
 #include "barcode/frame_decoder.h"
-#include "barcode_frames/pgm_frame.h"
-#include "http/base64.h"
+#include "pgm_frame.h"
 
 namespace veskar {
 void PrintTo(const BarcodeRead& read, std::ostream* os) { *os << read.format << ":" << read.text; }
@@ -22,23 +21,49 @@ namespace {
 
 using veskar::BarcodeRead;
 using veskar::Json;
+using veskar::testing::greyLevelText;
 using veskar::testing::readManifest;
 using veskar::testing::readPgm;
 
 const std::string kFrames = VESKAR_BARCODE_FRAMES;
 
+Json frameArgs(Json width, Json height, Json pixels) {
+  return {{"width", std::move(width)}, {"height", std::move(height)}, {"pixels", std::move(pixels)}};
+}
+
 TEST(FrameDecoder, ReadsEveryGeneratedFrameAsLabelledAndNothingElse) {
   const auto cases = readManifest(kFrames);
-  // 7 formats × 9 variants, the Code 39 shift-pair frames and the empty scenes.
-  ASSERT_GE(cases.size(), 69u) << "frames missing in " << kFrames;
+  // 7 formats × 13 variants, the Code 39 shift-pair frames and the empty scenes.
+  ASSERT_GE(cases.size(), 98u) << "frames missing in " << kFrames;
+  veskar::CommandTable table;
+  veskar::registerBarcodeCommands(table);
+  int hardRead = 0, hard = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     auto frame = readPgm(kFrames + "/" + c.file);
     ASSERT_TRUE(frame);
     std::vector<BarcodeRead> expected;
     if (!c.format.empty()) expected.push_back({c.text, c.format});
-    EXPECT_EQ(veskar::decodeFrame(frame->pixels, frame->width, frame->height), expected);
+    // The frame as the camera dialog sends it, in 64 grey levels.
+    auto sent = veskar::invokeNow(table, "barcode_decode_frame",
+                                  frameArgs(frame->width, frame->height, greyLevelText(frame->pixels)));
+    ASSERT_TRUE(sent.ok()) << sent.error();
+    Json reads = Json::array();
+    for (const auto& read : expected) reads.push_back({{"text", read.text}, {"format", read.format}});
+    const auto direct = veskar::decodeFrame(frame->pixels, frame->width, frame->height);
+    if (c.hard) {
+      // A hard frame may go unread, but never read as another code.
+      ++hard;
+      hardRead += direct == expected;
+      EXPECT_TRUE(direct.empty() || direct == expected);
+      EXPECT_TRUE(sent.value().empty() || sent.value() == reads) << sent.value().dump();
+      continue;
+    }
+    EXPECT_EQ(direct, expected);
+    EXPECT_EQ(sent.value(), reads);
   }
+  // Most of the hard frames read all the same.
+  EXPECT_GE(hardRead * 4, hard * 3) << hardRead << " of " << hard << " hard frames read";
 }
 
 TEST(Code39FullAscii, ResolvesShiftPairsAndRefusesBrokenOnes) {
@@ -64,25 +89,24 @@ struct CommandCase {
   std::string rejection;  // empty: answers []
 };
 
-Json frameArgs(Json width, Json height, Json pixels) {
-  return {{"width", std::move(width)}, {"height", std::move(height)}, {"pixels", std::move(pixels)}};
-}
-
 TEST(BarcodeDecodeFrameCommand, RefusesBadFramesWithAClearText) {
   const std::string empty = "El cuadro de la cámara está vacío.";
   const std::string large = "El cuadro de la cámara es demasiado grande: hasta 1920 × 1080 píxeles.";
-  const std::string white8x2 = veskar::base64Encode(std::string(16, '\xff'));
+  const std::string white8x2(16, '/');
   const CommandCase cases[] = {
       {"no pixels", frameArgs(8, 2, ""), empty},
       {"no width", frameArgs(0, 2, white8x2), empty},
       {"no height", frameArgs(8, 0, white8x2), empty},
-      {"too wide", frameArgs(1921, 1, veskar::base64Encode(std::string(1921, '\0'))), large},
+      {"too wide", frameArgs(1921, 1, std::string(1921, 'A')), large},
       {"too many pixels", frameArgs(1920, 1081, "AAAA"), large},
-      {"fewer bytes than pixels", frameArgs(8, 3, white8x2),
-       "El cuadro de la cámara no coincide con su tamaño: 8 × 3 píxeles son 24 bytes."},
-      {"more bytes than pixels", frameArgs(4, 2, white8x2),
-       "El cuadro de la cámara no coincide con su tamaño: 4 × 2 píxeles son 8 bytes."},
-      {"not base64", frameArgs(3, 1, "@@@@"), "Los píxeles del cuadro de la cámara no están en base64."},
+      {"fewer pixels than the size", frameArgs(8, 3, white8x2),
+       "El cuadro de la cámara no coincide con su tamaño: 8 × 3 son 24 píxeles y llegaron 16."},
+      {"more pixels than the size", frameArgs(4, 2, white8x2),
+       "El cuadro de la cámara no coincide con su tamaño: 4 × 2 son 8 píxeles y llegaron 16."},
+      {"a character that is no grey level", frameArgs(3, 1, "AA="),
+       "Los píxeles del cuadro de la cámara no son niveles de gris válidos."},
+      {"a byte beyond ASCII", frameArgs(2, 1, "A\xc3"),
+       "Los píxeles del cuadro de la cámara no son niveles de gris válidos."},
       {"a white frame", frameArgs(8, 2, white8x2), ""},
   };
   veskar::CommandTable table;
@@ -116,14 +140,13 @@ TEST(BarcodeDecodeFrameCommand, TheBridgeRefusesMistypedArgumentsBeforeDecoding)
   EXPECT_EQ(table.prepare("barcode_decode_frame", frameArgs(8, 2, "AAAA")).runsOn, veskar::RunsOn::Worker);
 }
 
-TEST(BarcodeDecodeFrameCommand, AnswersTheCodeOfAFrameSentAsBase64) {
-  auto frame = readPgm(kFrames + "/upce-r270.pgm");
+TEST(BarcodeDecodeFrameCommand, AnswersTheCodeOfAFrameSentAsGreyLevels) {
+  auto frame = readPgm(kFrames + "/upce-r270.pgm.gz");
   ASSERT_TRUE(frame);
-  const std::string bytes(frame->pixels.begin(), frame->pixels.end());
   veskar::CommandTable table;
   veskar::registerBarcodeCommands(table);
   auto outcome = veskar::invokeNow(table, "barcode_decode_frame",
-                                   frameArgs(frame->width, frame->height, veskar::base64Encode(bytes)));
+                                   frameArgs(frame->width, frame->height, greyLevelText(frame->pixels)));
   ASSERT_TRUE(outcome.ok()) << outcome.error();
   EXPECT_EQ(outcome.value(), Json::parse(R"([{"text":"01234565","format":"upc_e"}])"));
 }

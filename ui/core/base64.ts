@@ -1,11 +1,13 @@
 // Byte ⇄ Base64 text for the host channel, which carries JSON only.
 
 const ALPHABET = Uint8Array.from("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/", (c) => c.charCodeAt(0));
+/** The character codes of the 64 digits, digit 0 first. */
+export const BASE64_DIGITS: ArrayLike<number> = ALPHABET;
 const PAD = 61; // "="
 
 // Written out with a table rather than through btoa on a binary string: a
-// camera frame (about a megabyte, five times a second) costs a few
-// milliseconds this way and hundreds through the string.
+// request body or a photo of a megabyte costs a few milliseconds this way and
+// hundreds through the string.
 export function bytesToBase64(bytes: Uint8Array): string {
   const out = new Uint8Array(Math.ceil(bytes.length / 3) * 4);
   const code = (sextet: number) => ALPHABET[sextet & 63] ?? PAD;

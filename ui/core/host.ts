@@ -358,7 +358,10 @@ export const hostCommands = {
   hardwareOpenDrawer: (deviceId: string, driver: string, reason: string) =>
     invoke<HardwareResult>("hardware_open_drawer", { deviceId, driver, reason }),
   hardwareReadWeight: (deviceId: string, driver: string) => invoke<string>("hardware_read_weight", { deviceId, driver }),
-  /** The codes in one grey-scale camera frame: `pixels` is base64 of width × height bytes. */
+  /**
+   * The codes in one grey-scale camera frame: `pixels` holds one base64 digit
+   * per pixel, row by row, the pixel's grey level in 64 steps.
+   */
   barcodeDecodeFrame: (width: number, height: number, pixels: string) =>
     invoke<HostBarcodeRead[]>("barcode_decode_frame", { width, height, pixels }),
   googleAuthDesktop: (clientId: string) => invoke<GoogleDesktopCredential>("google_auth_desktop", { clientId }),

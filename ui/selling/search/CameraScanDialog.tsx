@@ -91,6 +91,7 @@ export function CameraScanDialog({ open, onOpenChange, scan }: CameraScanDialogP
       open={open}
       onOpenChange={onOpenChange}
       title="Escanear código"
+      description="Lee una etiqueta para encontrar el producto."
       size="md"
       footer={
         <>

@@ -2,7 +2,6 @@ import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { createRef } from "react";
 import type { PosLookupQuery } from "../../core/api/counter";
-import { base64ToBytes } from "../../core/base64";
 import { setHostTransport } from "../../core/host";
 import type { PosLookupItem } from "../../core/records/counter";
 import type { ProductSearchHandle } from "../sale/saleContracts";
@@ -195,12 +194,12 @@ describe("the camera dialog", () => {
       getImageData: (_x: number, _y: number, w: number, h: number) => ({ data: new Uint8ClampedArray(w * h * 4) }),
     };
     vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(context as unknown as CanvasRenderingContext2D);
-    const frames: Array<{ width: unknown; height: unknown; bytes: number }> = [];
+    const frames: Array<{ width: unknown; height: unknown; pixels: number }> = [];
     // The host reads nothing in the first frame, then a misread, then the code twice.
     const answers = [[], [{ text: "7501234567898", format: "ean_13" }], [{ text: "7501234567893", format: "ean_13" }]];
     setHostTransport(async (cmd, args) => {
       if (cmd !== "barcode_decode_frame") throw new Error(`Command ${cmd} not found`);
-      frames.push({ width: args.width, height: args.height, bytes: base64ToBytes(String(args.pixels)).length });
+      frames.push({ width: args.width, height: args.height, pixels: String(args.pixels).length });
       return answers[Math.min(frames.length - 1, answers.length - 1)];
     });
     try {
@@ -209,7 +208,7 @@ describe("the camera dialog", () => {
       const dialog = await screen.findByRole("dialog", { name: "Escanear código" });
       expect(await within(dialog).findByText("Producto encontrado ✓ · Café molido · 500 g", {}, { timeout: 3000 })).toBeTruthy();
       expect(frames).toHaveLength(4);
-      expect(frames[0]).toEqual({ width: 640, height: 360, bytes: 640 * 360 });
+      expect(frames[0]).toEqual({ width: 640, height: 360, pixels: 640 * 360 });
       expect(onAdd).toHaveBeenCalledTimes(1);
       expect(queries.some((q) => q.query === "7501234567898")).toBe(false);
       expect(track.stop).toHaveBeenCalled();

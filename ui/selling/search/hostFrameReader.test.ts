@@ -1,6 +1,5 @@
-import { base64ToBytes } from "../../core/base64";
 import { frameSize, type GreyFrame } from "./frameGrab";
-import { hostFrameReader, type HostFrameDecoder } from "./hostFrameReader";
+import { greyLevelText, hostFrameReader, type HostFrameDecoder } from "./hostFrameReader";
 
 const video = {} as HTMLVideoElement;
 
@@ -15,7 +14,13 @@ describe("frames read by the host", () => {
     expect(frameSize(width, height, maxSide)).toEqual(expected);
   });
 
-  it("sends the frame's bytes as base64 with its size and answers the texts read", async () => {
+  it("writes each pixel as the base64 digit of its grey level in 64 steps", () => {
+    // Each step is four luminance values wide: 0–3 → A, 4–7 → B, …, 252–255 → /.
+    expect(greyLevelText(new Uint8ClampedArray([0, 3, 4, 127, 128, 251, 252, 255]))).toBe("AABfg+//");
+    expect(greyLevelText(new Uint8ClampedArray(0))).toBe("");
+  });
+
+  it("sends one grey level per pixel with the frame's size and answers the texts read", async () => {
     const luminance = new Uint8ClampedArray([0, 127, 255, 3, 4, 5]);
     const decode = vi.fn<HostFrameDecoder>(async () => [
       { text: "01234565", format: "upc_e" },
@@ -25,7 +30,7 @@ describe("frames read by the host", () => {
     expect(await read(video)).toEqual(["01234565", "VK-2024"]);
     const [width, height, pixels] = decode.mock.calls[0] ?? [];
     expect([width, height]).toEqual([3, 2]);
-    expect([...base64ToBytes(pixels ?? "")]).toEqual([0, 127, 255, 3, 4, 5]);
+    expect(pixels).toBe("Af/ABB");
   });
 
   it("asks nothing while the video has no picture, and passes the host's refusal on", async () => {
