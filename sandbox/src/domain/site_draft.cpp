@@ -5,7 +5,6 @@
 #include <set>
 
 #include "domain/web_address.h"
-#include "domain/web_address.h"
 #include "http/api.h"
 
 namespace veskar::domain::site {
