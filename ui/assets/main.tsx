@@ -24,6 +24,9 @@ import { devicesModule } from "../selling/devices/devicesModule";
 import { labelsModule } from "../selling/labels/labelsModule";
 import { layawaysModule } from "../selling/layaways/layawaysModule";
 import { integrationsModule } from "../online/integrations/integrationsModule";
+import { helpModule } from "../online/help/helpModule";
+import { assistantModule } from "../online/assistant/assistantModule";
+import { ImportView } from "../backoffice/catalog/ImportView";
 import { posModule } from "../selling/sale/posModule";
 import { CameraScanDialog } from "../selling/search/CameraScanDialog";
 import { homeModule } from "../shell/home/homeModule";
@@ -73,6 +76,19 @@ const registry = createModuleRegistry([
   reportsModule,
   devicesModule,
   integrationsModule,
+  helpModule,
+  assistantModule({
+    productImport: (context, { warehouses, onBack }) => (
+      <ImportView
+        api={context.apiClient}
+        organizationId={context.organization.id}
+        warehouses={warehouses}
+        canManage={context.permissions.includes("products.manage")}
+        onBack={onBack}
+        onImported={() => undefined}
+      />
+    ),
+  }),
   fiscalModule,
   settingsModule(desktopRelease),
 ]);

@@ -202,6 +202,7 @@ export function AppShell(props: AppShellProps) {
     createProduct: moduleId === "products" && navigation.createProduct,
     onCreateProductHandled: createHandled,
     settingsTabs: registry.settingsTabs,
+    openAssistant: registry.assistant ? () => setAssistantOpen(true) : undefined,
   });
 
   const backToFirst = () => onNavigate(modules.list[0]?.id ?? "settings");

@@ -157,6 +157,7 @@ void createSchema(Connection& c) {
   createPromotionsSchema(c);
   createProductPhotoSchema(c);
   createReportsSchema(c);
+  createHelpSchema(c);
 }
 
 void dropSchema(Connection& c) {

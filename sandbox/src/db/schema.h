@@ -22,4 +22,6 @@ void createPromotionsSchema(Connection& c);
 void createProductPhotoSchema(Connection& c);
 // Report figures kept beside the sales (filled by triggers).
 void createReportsSchema(Connection& c);
+// Assistant conversations, product drafts and support tickets.
+void createHelpSchema(Connection& c);
 }  // namespace veskar::db

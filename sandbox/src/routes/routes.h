@@ -32,4 +32,5 @@ void promotions(http::Router& r, App& app);
 void booking(http::Router& r, App& app);
 void appointments(http::Router& r, App& app);
 void labels(http::Router& r, App& app);
+void help(http::Router& r, App& app);
 }  // namespace veskar::routes

@@ -68,6 +68,8 @@ export interface ModuleScreenContext {
   onCreateProductHandled: () => void;
   /** Settings tabs filled by the modules (the settings screen shows them). */
   settingsTabs: Partial<Record<SettingsTabId, ModuleScreen>>;
+  /** Opens the assistant's drawer; absent where no assistant is registered. */
+  openAssistant?: () => void;
 }
 
 export type ModuleScreen = (context: ModuleScreenContext) => ReactNode;

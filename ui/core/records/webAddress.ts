@@ -18,8 +18,6 @@ export const normalizeWebAddress = (text: string): string =>
     .replace(/^-+|-+$/g, "");
 
 /** The address proposed from a name while the owner has not typed one: cut to the limit, no trailing "-". */
-export const webAddressFromName = (name: string): string =>
-  normalizeWebAddress(name).slice(0, WEB_ADDRESS_MAX_LENGTH).replace(/-+$/, "");
+export const webAddressFromName = (name: string): string => normalizeWebAddress(name).slice(0, WEB_ADDRESS_MAX_LENGTH).replace(/-+$/, "");
 
-export const isValidWebAddress = (address: string): boolean =>
-  address.length <= WEB_ADDRESS_MAX_LENGTH && VALID_ADDRESS.test(address);
+export const isValidWebAddress = (address: string): boolean => address.length <= WEB_ADDRESS_MAX_LENGTH && VALID_ADDRESS.test(address);
