@@ -260,6 +260,7 @@ void App::registerRoutes() {
   routes::appointments(router_, *this);
   routes::labels(router_, *this);
   routes::help(router_, *this);
+  routes::serviceImport(router_, *this);
   routes::reports(router_, *this);
   if (options_.faults) routes::faults(router_, *this);
 }

@@ -239,7 +239,7 @@ function GuideView({
   const allowed = mayDoGuide(guide, granted);
   const body = parseGuideBody(guide.body);
   return (
-    <article className="vk-help__guide" aria-labelledby={`vk-guide-${guide.id}`}>
+    <section className="vk-help__guide" aria-labelledby={`vk-guide-${guide.id}`}>
       <p className="vk-help__guide-section">{guide.section}</p>
       <h2 id={`vk-guide-${guide.id}`}>{guide.title}</h2>
       {allowed ? (
@@ -263,6 +263,6 @@ function GuideView({
       ) : (
         <p className="vk-help__muted">Necesitas que un administrador realice esta acción.</p>
       )}
-    </article>
+    </section>
   );
 }
