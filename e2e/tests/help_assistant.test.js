@@ -98,4 +98,14 @@ describe("help and the assistant", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     assert.equal(await results.button(containing("Termo Montaña")).count(), 2);
     await settledScreenshot(session.driver, "assistant-product-at-counter");
   });
+
+  it("opens the product import when asked to migrate from another system", async () => {
+    await assistant.open();
+    await assistant.startOver();
+    await assistant.ask("Quiero importar productos de otro sistema.");
+    await assistant.drawer.role("region", "Importar productos").waitFor({ timeoutMs: 15000 });
+    assert.ok(await assistant.drawer.shows("Exportar catálogo XLSX"));
+    await bothThemes(session.driver, "assistant-import");
+    await assistant.close();
+  });
 });

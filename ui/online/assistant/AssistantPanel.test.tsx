@@ -12,6 +12,8 @@ function fakeClient(ask: AssistantClient["askHelp"]) {
     listAiConversations: vi.fn(async () => ({ conversations: [], nextCursor: null })),
     getAiConversation: vi.fn(async () => ({})),
     confirmAiProductDraft: vi.fn(async () => ({ name: "Termo", variants: [{}, {}] }) as never),
+    analyzeServiceImport: vi.fn(async () => ({})),
+    confirmServiceImport: vi.fn(async () => ({})),
     listWarehouses: vi.fn(async () => [
       { id: "w-1", branchId: BRANCH, name: "Bodega", code: "B", status: "active" as const, isDefault: true },
     ]),
@@ -19,7 +21,7 @@ function fakeClient(ask: AssistantClient["askHelp"]) {
 }
 
 let keys = 0;
-function open(client: AssistantClient, onOpenGuide = vi.fn(), onClose = vi.fn()) {
+function open(client: AssistantClient, onOpenGuide = vi.fn(), onClose = vi.fn(), profileKey = "grocery") {
   let n = 0;
   render(
     <AssistantPanel
@@ -28,10 +30,12 @@ function open(client: AssistantClient, onOpenGuide = vi.fn(), onClose = vi.fn())
       branchId={BRANCH}
       memoryKey={`test-${++keys}`}
       timeZone="America/Mexico_City"
-      profileKey="grocery"
+      profileKey={profileKey}
       canImport
+      migrationIntent={0}
       onClose={onClose}
       onOpenGuide={onOpenGuide}
+      onViewServices={() => undefined}
       newId={() => `cmid-${++n}`}
     />,
   );
@@ -128,5 +132,54 @@ describe("the assistant's drawer", () => {
     ).toBeTruthy();
     await user.click(screen.getByRole("button", { name: "Nueva conversación" }));
     expect(screen.getByText("Hola, soy VESKAR AI.")).toBeTruthy();
+  });
+
+  it("proposes services from a price list and adds only reviewed rows", async () => {
+    const user = userEvent.setup();
+    const client = fakeClient(async () => answer);
+    client.analyzeServiceImport.mockResolvedValue({
+      sourceImportId: "svc_1",
+      rows: [
+        {
+          sourceRow: 2,
+          name: "Corte",
+          price: "150.0000",
+          durationMinutes: 4,
+          category: null,
+          description: null,
+          include: true,
+          confidence: "review",
+        },
+        {
+          sourceRow: 3,
+          name: "Barba",
+          price: null,
+          durationMinutes: 30,
+          category: null,
+          description: null,
+          include: true,
+          confidence: "review",
+        },
+      ],
+    });
+    client.confirmServiceImport.mockResolvedValue({ created: 2, replayed: 0, skipped: 0, errors: [], warnings: [] });
+    open(client, vi.fn(), vi.fn(), "barber");
+    const photo = new File(["png"], "lista.png", { type: "image/png" });
+    await user.upload(screen.getByLabelText("Adjuntar listado de servicios"), photo);
+    expect(await screen.findByText("Encontré 2 servicios. Revisa los datos y confirma antes de guardarlos.")).toBeTruthy();
+    expect(screen.getByText("Adjunto: lista.png")).toBeTruthy();
+    const confirm = screen.getByRole("button", { name: "Confirmar" });
+    expect(confirm.hasAttribute("disabled")).toBe(true);
+    const [firstDuration] = screen.getAllByLabelText("Duración en minutos (sin especificar si vacío)");
+    await user.clear(firstDuration!);
+    await user.type(firstDuration!, "45");
+    expect(confirm.hasAttribute("disabled")).toBe(false);
+    await user.click(confirm);
+    expect(await screen.findByText("Servicios agregados correctamente ✓")).toBeTruthy();
+    expect(client.confirmServiceImport).toHaveBeenCalledWith(ORG, photo, "svc_1", [
+      { sourceRow: 2, include: true, name: "Corte", price: "150.0000", durationMinutes: 45, category: null, description: null },
+      { sourceRow: 3, include: true, name: "Barba", price: null, durationMinutes: 30, category: null, description: null },
+    ]);
+    expect(screen.getByText("Servicios agregados: 2 creados, 0 ya existentes, 0 omitidos.")).toBeTruthy();
   });
 });

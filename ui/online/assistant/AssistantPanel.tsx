@@ -1,17 +1,19 @@
 // "VESKAR AI": the assistant's drawer. One action at a time; a reply that arrives after the
 // conversation was reset is dropped; a failed question is retried with its own request.
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
-import { History, RotateCcw, Send } from "lucide-react";
+import { History, Paperclip, RotateCcw, Send } from "lucide-react";
 import { useActionGuard } from "../../core/actions/useActionGuard";
+import { acceptAttribute, pickedFileProblem } from "../../core/files/fileTransfer";
 import { serviceErrorText } from "../../core/actions/errorText";
 import type { AssistantClient } from "./assistantClient";
-import { readAskReply, type ProductDraft } from "../../core/records/help";
+import { readAskReply, readConversation, type ProductDraft } from "../../core/records/help";
 import type { Warehouse } from "../../core/records/masterData";
 import { Button, ErrorLine } from "../../kit";
 import {
   assistantErrorText,
   composerHint,
   failureMarker,
+  fromStored,
   lastIsFailure,
   note,
   planQuestion,
@@ -21,10 +23,20 @@ import {
 } from "./conversation";
 import { createdText, needsWarehouse } from "./drafts";
 import { DraftCard } from "./DraftCard";
-import { examplesFor, greeting } from "./examples";
+import { examplesFor, greeting, SERVICE_TYPES } from "./examples";
 import { HistoryView } from "./HistoryView";
 import { MessageView } from "./MessageView";
 import { panelMemory, type PanelMemory } from "./panelMemory";
+import {
+  confirmRows,
+  readServiceAnalysis,
+  readServiceResult,
+  resultNote,
+  SERVICE_FILE_RULE,
+  type ServiceImportResult,
+  type ServiceRowDraft,
+} from "./serviceImport";
+import { ServiceImportSection } from "./ServiceImportSection";
 import "./assistant.css";
 
 export type { AssistantClient };
@@ -41,8 +53,12 @@ export interface AssistantPanelProps {
   timeZone: string | null;
   profileKey: string;
   canImport: boolean;
+  /** Raised each time the catalog asks for an import with the assistant. */
+  migrationIntent: number;
   onClose: () => void;
   onOpenGuide: (guideId: string) => void;
+  /** Opens the catalog in services mode. */
+  onViewServices: () => void;
   productImport?: ImportSection;
   newId?: () => string;
   now?: () => number;
@@ -50,6 +66,14 @@ export interface AssistantPanelProps {
 
 const MAX_QUESTION = 500;
 const DRAFT_FAILED = "No pude crear el producto. Intenta de nuevo.";
+const SERVICES_FAILED = "No pude leer los servicios del archivo. Intenta de nuevo.";
+
+interface ServiceImportState {
+  file: File;
+  sourceImportId: string;
+  rows: ServiceRowDraft[];
+  result: ServiceImportResult | null;
+}
 
 export function AssistantPanel(props: AssistantPanelProps) {
   const { apiClient, organizationId, branchId, canImport, onClose, onOpenGuide } = props;
@@ -60,20 +84,25 @@ export function AssistantPanel(props: AssistantPanelProps) {
   const [conversationId, setConversationId] = useState<string | null>(memory.conversationId);
   const [draft, setDraft] = useState<ProductDraft | null>(memory.draft);
   const [importShown, setImportShown] = useState(memory.importShown);
+  const [seenIntent, setSeenIntent] = useState(memory.seenIntent);
   const [composer, setComposer] = useState("");
   const [working, setWorking] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [showHistory, setShowHistory] = useState(false);
   const [warehouses, setWarehouses] = useState<Warehouse[]>([]);
+  const [services, setServices] = useState<ServiceImportState | null>(null);
+  // Cursor of the messages older than those shown (a conversation opened from the history).
+  const [olderCursor, setOlderCursor] = useState<string | null>(null);
+  const serviceInput = useRef<HTMLInputElement>(null);
   const guard = useActionGuard();
   // Raised by every reset; a reply for an older generation is dropped.
   const generation = useRef(0);
   const composing = useRef(false);
 
   useEffect(() => {
-    const kept: PanelMemory = { messages, conversationId, draft, importShown };
+    const kept: PanelMemory = { messages, conversationId, draft, importShown, seenIntent };
     Object.assign(memory, kept);
-  }, [memory, messages, conversationId, draft, importShown]);
+  }, [memory, messages, conversationId, draft, importShown, seenIntent]);
 
   useEffect(() => {
     let live = true;
@@ -150,18 +179,84 @@ export function AssistantPanel(props: AssistantPanelProps) {
       }
     });
 
+  const analyzeServices = (file: File) => {
+    const problem = pickedFileProblem(file, SERVICE_FILE_RULE);
+    if (problem) return setError(problem);
+    if (!canImport) return setError("Necesitas permiso para administrar servicios.");
+    void guard.run(async () => {
+      const asked = generation.current;
+      setWorking("Analizando tu archivo…");
+      setError(null);
+      try {
+        const analysis = readServiceAnalysis(await apiClient.analyzeServiceImport(organizationId, file));
+        if (asked !== generation.current) return;
+        setServices({ file, sourceImportId: analysis.sourceImportId, rows: analysis.rows, result: null });
+        setMessages((m) => [
+          ...m,
+          note(`Adjunto: ${file.name}`),
+          note(`Encontré ${analysis.rows.length} servicios. Revisa los datos y confirma antes de guardarlos.`),
+        ]);
+      } catch (reason) {
+        if (asked === generation.current) setError(serviceErrorText(reason, SERVICES_FAILED));
+      } finally {
+        setWorking(null);
+      }
+    });
+  };
+
+  const confirmServices = (state: ServiceImportState) =>
+    void guard.run(async () => {
+      const asked = generation.current;
+      setWorking("Agregando los servicios confirmados…");
+      setError(null);
+      try {
+        const result = readServiceResult(
+          await apiClient.confirmServiceImport(organizationId, state.file, state.sourceImportId, confirmRows(state.rows)),
+        );
+        if (asked !== generation.current) return;
+        setServices({ ...state, result });
+        setMessages((m) => [...m, note(resultNote(result))]);
+      } catch (reason) {
+        if (asked === generation.current) setError(serviceErrorText(reason, SERVICES_FAILED));
+      } finally {
+        setWorking(null);
+      }
+    });
+
+  const attach = () => serviceInput.current?.click();
+
+  const loadOlder = (id: string, cursor: string) =>
+    void guard.run(async () => {
+      const asked = generation.current;
+      try {
+        const page = readConversation(await apiClient.getAiConversation(organizationId, branchId, id, cursor));
+        if (asked !== generation.current) return;
+        stick.current = false;
+        setMessages((m) => [...fromStored(page.messages, id, newId), ...m]);
+        setOlderCursor(page.nextCursor);
+      } catch {
+        if (asked === generation.current) setError("No pude cargar los mensajes anteriores. Reconecta y reintenta.");
+      }
+    });
+
   const reset = useCallback(() => {
     generation.current += 1;
+    setOlderCursor(null);
+    setServices(null);
     setMessages([]);
     setConversationId(null);
     setDraft(null);
     setImportShown(false);
+    // "Nueva conversación" counts the catalog's import request as seen.
+    setSeenIntent(props.migrationIntent);
     setError(null);
     setShowHistory(false);
-  }, []);
+  }, [props.migrationIntent]);
 
-  const load = (id: string, loaded: ChatMessage[]) => {
+  const load = (id: string, loaded: ChatMessage[], older: string | null) => {
     generation.current += 1;
+    setOlderCursor(older);
+    setServices(null);
     setConversationId(id);
     setMessages(loaded);
     setDraft(null);
@@ -205,29 +300,33 @@ export function AssistantPanel(props: AssistantPanelProps) {
       ) : (
         <>
           <div className="vk-assistant__messages" ref={list} onScroll={onScroll} aria-live="polite">
+            {olderCursor && conversationId ? (
+              <Button size="sm" variant="ghost" disabled={guard.busy} onClick={() => loadOlder(conversationId, olderCursor)}>
+                Cargar mensajes anteriores
+              </Button>
+            ) : null}
             {messages.length === 0 ? (
               <div className="vk-assistant__welcome">
                 <p className="vk-assistant__hello">Hola, soy VESKAR AI.</p>
                 <p>{greeting(profileKey)}</p>
                 <p className="vk-assistant__caption">Preguntas de ejemplo</p>
                 <div className="vk-assistant__examples">
-                  {examplesFor(profileKey)
-                    .filter((example) => example.kind !== "attachServices")
-                    .map((example) => (
-                      <Button
-                        key={example.label}
-                        size="sm"
-                        disabled={guard.busy}
-                        onClick={() => {
-                          if (example.kind === "import") {
-                            setImportShown(true);
-                            setComposer(example.question);
-                          } else if (example.kind === "ask") ask(example.question);
-                        }}
-                      >
-                        {example.label}
-                      </Button>
-                    ))}
+                  {examplesFor(profileKey).map((example) => (
+                    <Button
+                      key={example.label}
+                      size="sm"
+                      disabled={guard.busy}
+                      onClick={() => {
+                        if (example.kind === "import") {
+                          setImportShown(true);
+                          setComposer(example.question);
+                        } else if (example.kind === "ask") ask(example.question);
+                        else attach();
+                      }}
+                    >
+                      {example.label}
+                    </Button>
+                  ))}
                 </div>
               </div>
             ) : (
@@ -258,7 +357,7 @@ export function AssistantPanel(props: AssistantPanelProps) {
                 onConfirm={(warehouseId) => confirmDraft(draft, warehouseId)}
               />
             ) : null}
-            {importShown ? (
+            {importShown || props.migrationIntent > seenIntent ? (
               <section className="vk-assistant__import" aria-label="Importar productos">
                 <h3>Importar productos</h3>
                 {!canImport ? (
@@ -270,6 +369,20 @@ export function AssistantPanel(props: AssistantPanelProps) {
                   })
                 ) : null}
               </section>
+            ) : null}
+            {services ? (
+              <ServiceImportSection
+                fileName={services.file.name}
+                rows={services.rows}
+                result={services.result}
+                busy={guard.busy}
+                onChange={(index, row) => setServices({ ...services, rows: services.rows.map((r, i) => (i === index ? row : r)) })}
+                onConfirm={() => confirmServices(services)}
+                onViewServices={() => {
+                  onClose();
+                  props.onViewServices();
+                }}
+              />
             ) : null}
             {working ? (
               <p className="vk-assistant__working" role="status">
@@ -299,6 +412,25 @@ export function AssistantPanel(props: AssistantPanelProps) {
             />
             <div className="vk-assistant__composer-row">
               <span className="vk-assistant__hint">{composerHint(messages)}</span>
+              {SERVICE_TYPES.has(profileKey) ? (
+                <>
+                  <input
+                    ref={serviceInput}
+                    type="file"
+                    hidden
+                    accept={acceptAttribute(SERVICE_FILE_RULE)}
+                    aria-label="Adjuntar listado de servicios"
+                    onChange={(e) => {
+                      const file = e.target.files?.[0];
+                      e.target.value = "";
+                      if (file) analyzeServices(file);
+                    }}
+                  />
+                  <Button size="sm" variant="ghost" icon={<Paperclip />} disabled={guard.busy} onClick={attach}>
+                    Adjuntar
+                  </Button>
+                </>
+              ) : null}
               <Button size="sm" variant="ghost" icon={<RotateCcw />} disabled={guard.busy} onClick={reset}>
                 Nueva conversación
               </Button>

@@ -25,7 +25,9 @@ export const assistantModule = (parts: AssistantParts = {}): ModuleDescriptor =>
         timeZone={context.organization.timezone}
         profileKey={context.profile.profileKey}
         canImport={context.permissions.includes("products.manage")}
+        migrationIntent={context.migrationIntent}
         onClose={context.onClose}
+        onViewServices={() => context.onNavigate("products")}
         onOpenGuide={(guideId) => {
           requestGuide(guideId);
           context.onNavigate("help");

@@ -8,6 +8,8 @@ export interface PanelMemory {
   conversationId: string | null;
   draft: ProductDraft | null;
   importShown: boolean;
+  /** The last migration intent this drawer has seen. */
+  seenIntent: number;
 }
 
 const kept = new Map<string, PanelMemory>();
@@ -15,7 +17,7 @@ const kept = new Map<string, PanelMemory>();
 export function panelMemory(key: string): PanelMemory {
   let memory = kept.get(key);
   if (!memory) {
-    memory = { messages: [], conversationId: null, draft: null, importShown: false };
+    memory = { messages: [], conversationId: null, draft: null, importShown: false, seenIntent: 0 };
     kept.set(key, memory);
   }
   return memory;
