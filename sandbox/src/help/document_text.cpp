@@ -83,8 +83,15 @@ std::optional<std::string> run(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // Tesseract's OpenMP threads crawl when the machine is busy; one thread per page is steady.
+  static std::string oneThread = "OMP_THREAD_LIMIT=1";
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).rfind("OMP_THREAD_LIMIT=", 0) != 0) env.push_back(*e);
+  env.push_back(oneThread.data());
+  env.push_back(nullptr);
   pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   writeEnd.reset();
   if (spawned != 0) return std::nullopt;

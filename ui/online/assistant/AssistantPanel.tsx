@@ -162,65 +162,58 @@ export function AssistantPanel(props: AssistantPanelProps) {
   const ask = (text: string) => send(planQuestion(messages, text, guard.busy, conversationId, newId));
   const retry = (index: number) => send(planRetry(messages, index, guard.busy));
 
-  const confirmDraft = (d: ProductDraft, warehouseId: string) =>
+  // One drawer action (confirming a draft, analysing or importing): its progress line, and its
+  // failure in the error line; `work` answers a function that applies the reply, dropped after a reset.
+  const act = (progress: string, fallback: string, work: () => Promise<() => void>) =>
     void guard.run(async () => {
       const asked = generation.current;
-      setWorking("Creando el producto confirmado…");
+      setWorking(progress);
       setError(null);
       try {
-        const product = await apiClient.confirmAiProductDraft(organizationId, d.confirmationToken, needsWarehouse(d) ? warehouseId : null);
-        if (asked !== generation.current) return;
-        setMessages((m) => [...m, note(createdText(product.name, product.variants.length))]);
-        setDraft(null);
+        const apply = await work();
+        if (asked === generation.current) apply();
       } catch (reason) {
-        if (asked === generation.current) setError(serviceErrorText(reason, DRAFT_FAILED));
+        if (asked === generation.current) setError(serviceErrorText(reason, fallback));
       } finally {
         setWorking(null);
       }
+    });
+
+  const confirmDraft = (d: ProductDraft, warehouseId: string) =>
+    act("Creando el producto confirmado…", DRAFT_FAILED, async () => {
+      const product = await apiClient.confirmAiProductDraft(organizationId, d.confirmationToken, needsWarehouse(d) ? warehouseId : null);
+      return () => {
+        setMessages((m) => [...m, note(createdText(product.name, product.variants.length))]);
+        setDraft(null);
+      };
     });
 
   const analyzeServices = (file: File) => {
     const problem = pickedFileProblem(file, SERVICE_FILE_RULE);
     if (problem) return setError(problem);
     if (!canImport) return setError("Necesitas permiso para administrar servicios.");
-    void guard.run(async () => {
-      const asked = generation.current;
-      setWorking("Analizando tu archivo…");
-      setError(null);
-      try {
-        const analysis = readServiceAnalysis(await apiClient.analyzeServiceImport(organizationId, file));
-        if (asked !== generation.current) return;
+    act("Analizando tu archivo…", SERVICES_FAILED, async () => {
+      const analysis = readServiceAnalysis(await apiClient.analyzeServiceImport(organizationId, file));
+      return () => {
         setServices({ file, sourceImportId: analysis.sourceImportId, rows: analysis.rows, result: null });
         setMessages((m) => [
           ...m,
           note(`Adjunto: ${file.name}`),
           note(`Encontré ${analysis.rows.length} servicios. Revisa los datos y confirma antes de guardarlos.`),
         ]);
-      } catch (reason) {
-        if (asked === generation.current) setError(serviceErrorText(reason, SERVICES_FAILED));
-      } finally {
-        setWorking(null);
-      }
+      };
     });
   };
 
   const confirmServices = (state: ServiceImportState) =>
-    void guard.run(async () => {
-      const asked = generation.current;
-      setWorking("Agregando los servicios confirmados…");
-      setError(null);
-      try {
-        const result = readServiceResult(
-          await apiClient.confirmServiceImport(organizationId, state.file, state.sourceImportId, confirmRows(state.rows)),
-        );
-        if (asked !== generation.current) return;
+    act("Agregando los servicios confirmados…", SERVICES_FAILED, async () => {
+      const result = readServiceResult(
+        await apiClient.confirmServiceImport(organizationId, state.file, state.sourceImportId, confirmRows(state.rows)),
+      );
+      return () => {
         setServices({ ...state, result });
         setMessages((m) => [...m, note(resultNote(result))]);
-      } catch (reason) {
-        if (asked === generation.current) setError(serviceErrorText(reason, SERVICES_FAILED));
-      } finally {
-        setWorking(null);
-      }
+      };
     });
 
   const attach = () => serviceInput.current?.click();
