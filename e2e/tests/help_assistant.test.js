@@ -46,6 +46,18 @@ describe("help and the assistant", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     await app.cash.waitUntilShown();
   });
 
+  it("sends a support ticket and lists it with its state", async () => {
+    await app.shell.openModule("Ayuda");
+    await help.waitUntilShown();
+    await help.sendTicket({
+      subject: "La impresora no corta",
+      category: "Problema técnico",
+      message: "El ticket sale sin cortar desde ayer.",
+    });
+    assert.ok(await help.ticketsShow("La impresora no corta · Abierto"));
+    await bothThemes(session.driver, "help-support");
+  });
+
   it("answers how to open the cash with its guide and opens it on the help screen", async () => {
     await assistant.open();
     await assistant.waitForText("Hola, soy VESKAR AI.");

@@ -26,6 +26,22 @@ export class HelpScreen {
   async openModuleOf(title, buttonLabel) {
     await this.guide(title).button(buttonLabel).click();
   }
+  /** "Contactar soporte": sends a ticket and waits for the confirmation line. */
+  async sendTicket({ subject, category, message }) {
+    await screen(this.driver).role("tab", "Contactar soporte").click();
+    await screen(this.driver)
+      .field(/^Asunto/)
+      .fill(subject);
+    await screen(this.driver).field("Categoría").choose(category);
+    await screen(this.driver)
+      .field(/^Descripción/)
+      .fill(message);
+    await screen(this.driver).button("Enviar ticket").click();
+    await screen(this.driver).waitForText("Ticket enviado. Puedes consultar su estado aquí.", { timeoutMs: 15000 });
+  }
+  ticketsShow(text) {
+    return screen(this.driver).role("region", "Mis tickets").shows(text);
+  }
 }
 
 export class AssistantDrawer {

@@ -66,7 +66,7 @@ describe("the help screen", () => {
     const user = userEvent.setup();
     const { client } = open([], ["help"]);
     await user.click(screen.getByRole("tab", { name: "Contactar soporte" }));
-    expect(await screen.findByText("Impresora · open · Revisada")).toBeTruthy();
+    expect(await screen.findByText("Impresora · Abierto · Revisada")).toBeTruthy();
     await user.type(screen.getByLabelText(/Asunto/), "ab");
     await user.type(screen.getByLabelText(/Descripción/), "La impresora no responde.");
     await user.click(screen.getByRole("button", { name: "Enviar ticket" }));

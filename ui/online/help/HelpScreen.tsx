@@ -193,7 +193,7 @@ export function HelpScreen({ apiClient, organizationId, permissions, availableMo
   );
 
   return (
-    <div className="vk-help">
+    <div className="vk-screen vk-screen--stack vk-help">
       <header className="vk-help__header">
         <div>
           <p className="vk-help__eyebrow">Guías de VESKAR</p>

@@ -34,5 +34,15 @@ export function supportProblems(form: SupportForm): SupportProblems {
   return problems;
 }
 
+// The service's ticket states in the user's words; another state shows as the service names it.
+const STATUS = new Map([
+  ["open", "Abierto"],
+  ["in_progress", "En proceso"],
+  ["waiting_customer", "Esperando tu respuesta"],
+  ["resolved", "Resuelto"],
+  ["closed", "Cerrado"],
+]);
+
 /** "<subject> · <status>", then " · <resolution>" when there is one. */
-export const ticketLine = (t: HelpTicket) => `${t.subject} · ${t.status}${t.resolution ? ` · ${t.resolution}` : ""}`;
+export const ticketLine = (t: HelpTicket) =>
+  `${t.subject} · ${STATUS.get(t.status) ?? t.status}${t.resolution ? ` · ${t.resolution}` : ""}`;
