@@ -3,6 +3,8 @@
 // a question whose reply is lost is retried and answered once; a product draft is confirmed
 // and the product is found at the counter.
 import assert from "node:assert/strict";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { after, before, describe, it } from "node:test";
 import { openWindow } from "../lib/session.js";
 import { armFault, serviceSession } from "../lib/service.js";
@@ -12,6 +14,8 @@ import { containing, screen } from "../lib/locate.js";
 
 const sandbox = process.env.VESKAR_SANDBOX_URL;
 const OWNER = ["dueno@demo.veskar.mx", "Esperanza2026"];
+const SALON = ["salon@demo.veskar.mx", "Salon2026"];
+const PRICE_LIST = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../sandbox/tests/fixtures/price_list.png");
 
 describe("help and the assistant", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" }, () => {
   let session;
@@ -118,6 +122,23 @@ describe("help and the assistant", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     await assistant.drawer.role("region", "Importar productos").waitFor({ timeoutMs: 15000 });
     assert.ok(await assistant.drawer.shows("Exportar catálogo XLSX"));
     await bothThemes(session.driver, "assistant-import");
+    await assistant.close();
+  });
+
+  it("reads a salon's printed price list and adds the services after review", async () => {
+    await app.shell.signOut();
+    await app.signInToShell(...SALON);
+    await assistant.open();
+    await assistant.waitForText("Puedo ayudarte a preparar servicios, citas y horarios, o consultar información de tu negocio.");
+    await assistant.attachServices(PRICE_LIST);
+    await assistant.services(3).waitFor({ timeoutMs: 60000 });
+    assert.ok(await assistant.drawer.shows("Adjunto: price_list.png"));
+    assert.ok(await assistant.services(3).shows("Fuente: price_list.png · Interpretación para revisar"));
+    await bothThemes(session.driver, "assistant-services");
+    await assistant.services(3).button("Confirmar").click();
+    await assistant.waitForText("Servicios agregados correctamente ✓", 20000);
+    assert.ok(await assistant.drawer.shows("Servicios agregados: 3 creados, 0 ya existentes, 0 omitidos."));
+    await settledScreenshot(session.driver, "assistant-services-added");
     await assistant.close();
   });
 });

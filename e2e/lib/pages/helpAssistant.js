@@ -1,5 +1,6 @@
 // "Ayuda y tutoriales" (the guides, news and support tickets) and the "VESKAR AI" drawer
 // (the conversation, its failure markers, the sources and product drafts).
+import { By } from "selenium-webdriver";
 import { screen } from "../locate.js";
 
 export class HelpScreen {
@@ -83,5 +84,13 @@ export class AssistantDrawer {
   }
   async createDraftProduct() {
     await this.draft.button("Crear producto").click();
+  }
+  /** Attaches a price list from disk through the drawer's "Adjuntar". */
+  async attachServices(filePath) {
+    const input = await this.driver.findElement(By.css('input[type="file"][aria-label="Adjuntar listado de servicios"]'));
+    await input.sendKeys(filePath);
+  }
+  services(count) {
+    return this.drawer.role("region", `Encontré ${count} servicios`);
   }
 }
