@@ -20,6 +20,10 @@ TEST(HelpRetrieval, PicksTheGuideThePhrasingIsAbout) {
       {"¿Cómo CREO un webhook?", "webhooks"},
       {"dónde pongo la clave SAT", "sat"},
       {"¿cómo cobro con tarjeta y efectivo?", "payment-methods"},
+      {"¿Cómo configuro horarios de atención?", "setup-appointments"},
+      {"¿Cómo registro mi primera cita?", "create-appointment"},
+      {"¿Cómo conecto mi página?", "website"},
+      {"como creo un proveedor", "suppliers"},
       {"xyzzy plugh", ""},
   };
   for (const auto& c : cases) {
@@ -125,6 +129,13 @@ TEST_F(HelpApi, AnswersFromTheBusinessRecords) {
   EXPECT_NE(unknown.body["data"]["answer"].get<std::string>().find("No encontré ese producto"), std::string::npos);
   auto cash = ask("¿Hay alguna caja abierta?", crypto::uuid4());
   EXPECT_NE(cash.body["data"]["answer"].get<std::string>().find("caja"), std::string::npos);
+  auto low = ask("¿Qué productos tienen poco stock?", crypto::uuid4());
+  EXPECT_EQ(low.body["data"]["route"], "BUSINESS_DATA");
+  runSql(sb(), "UPDATE stock SET quantity = 20000 WHERE variant_id = '" + variantOf("Queso panela") + "'");
+  std::string lowAnswer = ask("¿Qué productos tienen poco stock?", crypto::uuid4()).body["data"]["answer"];
+  EXPECT_NE(lowAnswer.find("- Queso panela: 2 en Bodega Centro"), std::string::npos) << lowAnswer;
+  auto sales = ask("¿Cómo consulto mis ventas?", crypto::uuid4());
+  EXPECT_NE(sales.body["data"]["answer"].get<std::string>().find("**Estadísticas**"), std::string::npos);
   auto import = ask("Quiero importar productos de otro sistema.", crypto::uuid4());
   EXPECT_EQ(import.body["data"]["action"], "import");
   EXPECT_EQ(import.body["data"]["route"], "MIGRATION");

@@ -48,6 +48,31 @@ std::string openCash(db::Connection& c, const Scope& s) {
   return out;
 }
 
+// Stocked variants of the branch at or below their reorder point (with a stock policy), or with
+// at most kLowStock on hand (without one), fewest first.
+constexpr std::int64_t kLowStock = 5 * dec::kOne;
+
+std::string lowStock(db::Connection& c, const Scope& s) {
+  auto st = c.prepare(
+      "SELECT p.name, CASE WHEN p.product_type = 'variant' THEN v.title ELSE '' END, w.name, st.quantity FROM stock st "
+      "JOIN warehouses w ON w.id = st.warehouse_id "
+      "JOIN variants v ON v.id = st.variant_id JOIN products p ON p.id = v.product_id LEFT JOIN stock_policies sp "
+      "ON sp.warehouse_id = st.warehouse_id AND sp.variant_id = st.variant_id WHERE w.org_id = ?1 AND "
+      "w.branch_id = ?2 AND w.status = 'active' AND p.status = 'active' AND v.status = 'active' AND "
+      "p.track_inventory = 1 AND st.quantity <= COALESCE(sp.reorder_point, ?3) ORDER BY st.quantity, p.name LIMIT 10");
+  st.bindAll(s.orgId, s.branchId, kLowStock);
+  std::string lines;
+  while (st.step()) {
+    std::string qty = dec::format(st.i64(3));
+    while (qty.back() == '0') qty.pop_back();
+    if (qty.back() == '.') qty.pop_back();
+    lines +=
+        "- " + st.text(0) + (st.text(1).empty() ? "" : " · " + st.text(1)) + ": " + qty + " en " + st.text(2) + "\n";
+  }
+  if (lines.empty()) return "Ningún producto de esta sucursal está por debajo de su punto de reorden.";
+  return "Productos con poco stock en esta sucursal:\n" + lines + "\nAjusta o recibe existencias desde **Stock**.";
+}
+
 struct Named {
   std::string id, name;
 };
@@ -113,7 +138,13 @@ std::string moneyText(dec::Fixed value) {
 std::optional<std::string> answerFromRecords(db::Connection& c, const Scope& scope, std::string_view question) {
   std::string f = foldKey(question);
   bool howTo = has(f, {"como ", "donde ", "pasos"});
+  if (has(f, {"poco stock", "bajo stock", "poca existencia", "por agotarse", "se estan acabando"}))
+    return lowStock(c, scope);
   if (!howTo && has(f, {"vend", "ventas"}) && has(f, {"hoy", "dia de hoy"})) return todaysSales(c, scope);
+  // "¿Cómo consulto mis ventas?": today's figure, and where the rest is.
+  if (has(f, {"ventas"}) && has(f, {"consult", "ver mis", "reporte", "revisar"}))
+    return todaysSales(c, scope) +
+           "\n\nPara otros periodos abre **Estadísticas**; para buscar una venta, **Consultas**.";
   if (!howTo && has(f, {"caja"}) && has(f, {"abierta", "abiertas", "esta abierta", "quien abrio"}))
     return openCash(c, scope);
   bool price = has(f, {"precio", "cuesta", "cuanto vale", "a cuanto"});
