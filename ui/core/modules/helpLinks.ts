@@ -11,11 +11,12 @@ export function requestGuide(guideId: string): void {
   for (const listener of listeners) listener(guideId);
 }
 
-/** The guide asked for and not yet shown; taking it clears it. */
-export function takeRequestedGuide(): string | null {
-  const id = pending;
+/** The guide asked for and not yet shown. */
+export const requestedGuide = (): string | null => pending;
+
+/** The help screen showed the requested guide. */
+export function clearRequestedGuide(): void {
   pending = null;
-  return id;
 }
 
 export function onGuideRequested(listener: Listener): () => void {

@@ -55,7 +55,10 @@ describe("the help screen", () => {
 
   it("opens the guide the assistant asks for, afresh", async () => {
     const user = userEvent.setup();
+    // Asked for before the screen opens: it opens on that guide.
+    requestGuide("sat");
     open(["products.manage"], ["products", "help"]);
+    expect(screen.getByRole("heading", { name: "Clave SAT del producto" })).toBeTruthy();
     await user.type(screen.getByLabelText("Buscar guía"), "webhook");
     act(() => requestGuide("colors-sizes"));
     expect(screen.getByRole("heading", { name: "Colores y tallas" })).toBeTruthy();

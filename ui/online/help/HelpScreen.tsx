@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useState } from "react";
 import { Sparkles } from "lucide-react";
 import type { ShellApiClient } from "../../core/modules/contract";
-import { onGuideRequested, takeRequestedGuide } from "../../core/modules/helpLinks";
+import { clearRequestedGuide, onGuideRequested, requestedGuide } from "../../core/modules/helpLinks";
 import { readHelpNews, readHelpTickets, type HelpNewsItem, type HelpTicket } from "../../core/records/help";
 import { useActionGuard } from "../../core/actions/useActionGuard";
 import { Button, EmptyState, Field, Select, Tabs } from "../../kit";
@@ -32,7 +32,8 @@ const publishedDate = (iso: string | null) => (iso ? new Date(iso).toLocaleDateS
 export function HelpScreen({ apiClient, organizationId, permissions, availableModules, onNavigate, onOpenAssistant }: HelpScreenProps) {
   const [tab, setTab] = useState<Tab>("guides");
   const [search, setSearch] = useState("");
-  const [chosen, setChosen] = useState<string | null>(() => takeRequestedGuide());
+  // Read without clearing, so the initializer stays pure; the effect below clears it once shown.
+  const [chosen, setChosen] = useState<string | null>(requestedGuide);
   const [news, setNews] = useState<HelpNewsItem[]>([]);
   const [tickets, setTickets] = useState<HelpTicket[]>([]);
   const [status, setStatus] = useState<string | null>(null);
@@ -41,16 +42,15 @@ export function HelpScreen({ apiClient, organizationId, permissions, availableMo
   const guard = useActionGuard();
 
   // A guide asked for by the assistant while this screen is on view shows afresh.
-  useEffect(
-    () =>
-      onGuideRequested((id) => {
-        takeRequestedGuide();
-        setTab("guides");
-        setSearch("");
-        setChosen(id);
-      }),
-    [],
-  );
+  useEffect(() => {
+    clearRequestedGuide();
+    return onGuideRequested((id) => {
+      clearRequestedGuide();
+      setTab("guides");
+      setSearch("");
+      setChosen(id);
+    });
+  }, []);
 
   useEffect(() => {
     let live = true;
