@@ -31,6 +31,7 @@ APT_PACKAGES=(
   libcairo2-dev libpango1.0-dev libqrencode-dev
   zlib1g-dev
   poppler-utils zbar-tools brotli x11-utils imagemagick
+  tesseract-ocr tesseract-ocr-spa
   clang-format clang-tidy mingw-w64
 )
 

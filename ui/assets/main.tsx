@@ -30,6 +30,9 @@ import { layawaysModule } from "../selling/layaways/layawaysModule";
 import { integrationsModule } from "../online/integrations/integrationsModule";
 import { shopModule } from "../online/shop/shopModule";
 import { siteModule } from "../online/site/siteModule";
+import { helpModule } from "../online/help/helpModule";
+import { assistantModule } from "../online/assistant/assistantModule";
+import { ImportView } from "../backoffice/catalog/ImportView";
 import { posModule } from "../selling/sale/posModule";
 import { CameraScanDialog } from "../selling/search/CameraScanDialog";
 import { homeModule } from "../shell/home/homeModule";
@@ -87,6 +90,19 @@ const registry = createModuleRegistry([
   integrationsModule,
   shopModule,
   siteModule,
+  helpModule,
+  assistantModule({
+    productImport: (context, { warehouses, onBack }) => (
+      <ImportView
+        api={context.apiClient}
+        organizationId={context.organization.id}
+        warehouses={warehouses}
+        canManage={context.permissions.includes("products.manage")}
+        onBack={onBack}
+        onImported={() => undefined}
+      />
+    ),
+  }),
   fiscalModule,
   settingsModule(desktopRelease),
 ]);

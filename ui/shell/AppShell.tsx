@@ -168,6 +168,7 @@ export function AppShell(props: AppShellProps) {
 
   const [googleOpen, setGoogleOpen] = useState(false);
   const [assistantOpen, setAssistantOpen] = useState(false);
+  const [migrationIntent, setMigrationIntent] = useState(0);
   const siteUrl = publicSiteBase(apiClient);
 
   const registry = props.registry;
@@ -202,6 +203,12 @@ export function AppShell(props: AppShellProps) {
     createProduct: moduleId === "products" && navigation.createProduct,
     onCreateProductHandled: createHandled,
     settingsTabs: registry.settingsTabs,
+    openAssistant: registry.assistant
+      ? (request?: "import") => {
+          if (request === "import") setMigrationIntent((n) => n + 1);
+          setAssistantOpen(true);
+        }
+      : undefined,
   });
 
   const backToFirst = () => onNavigate(modules.list[0]?.id ?? "settings");
@@ -315,7 +322,7 @@ export function AppShell(props: AppShellProps) {
 
       <Drawer side="right" size="md" title="VESKAR AI" open={assistantOpen} onOpenChange={setAssistantOpen}>
         {registry.assistant ? (
-          registry.assistant({ ...context("assistant"), onClose: () => setAssistantOpen(false) })
+          registry.assistant({ ...context("assistant"), onClose: () => setAssistantOpen(false), migrationIntent })
         ) : (
           <ComingSoon name="VESKAR AI" />
         )}

@@ -260,6 +260,8 @@ void App::registerRoutes() {
   routes::booking(router_, *this);
   routes::appointments(router_, *this);
   routes::labels(router_, *this);
+  routes::help(router_, *this);
+  routes::serviceImport(router_, *this);
   routes::reports(router_, *this);
   routes::purchases(router_, *this);
   if (options_.faults) routes::faults(router_, *this);

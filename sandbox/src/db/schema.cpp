@@ -160,6 +160,7 @@ void createSchema(Connection& c) {
   createPurchasesSchema(c);
   createShopSchema(c);
   createSiteSchema(c);
+  createHelpSchema(c);
 }
 
 void dropSchema(Connection& c) {

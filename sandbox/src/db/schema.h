@@ -28,4 +28,6 @@ void createPurchasesSchema(Connection& c);
 void createShopSchema(Connection& c);
 // The public web site: draft, published versions and banners.
 void createSiteSchema(Connection& c);
+// Assistant conversations, product drafts and support tickets.
+void createHelpSchema(Connection& c);
 }  // namespace veskar::db

@@ -37,4 +37,6 @@ void booking(http::Router& r, App& app);
 void appointments(http::Router& r, App& app);
 void labels(http::Router& r, App& app);
 void purchases(http::Router& r, App& app);
+void help(http::Router& r, App& app);
+void serviceImport(http::Router& r, App& app);
 }  // namespace veskar::routes

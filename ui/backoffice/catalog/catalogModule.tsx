@@ -22,8 +22,7 @@ export const catalogModule = (slots: CatalogSlots = {}): ModuleDescriptor => ({
       createProduct={context.createProduct}
       onCreateProductHandled={context.onCreateProductHandled}
       onNavigate={context.onNavigate}
-      // The screen contract offers no way to open the assistant with a request yet: the button stays hidden.
-      onAssistant={null}
+      onAssistant={context.openAssistant ? () => context.openAssistant?.("import") : null}
       editor={slots.editor?.(context)}
     />
   ),

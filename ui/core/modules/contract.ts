@@ -68,11 +68,14 @@ export interface ModuleScreenContext {
   onCreateProductHandled: () => void;
   /** Settings tabs filled by the modules (the settings screen shows them). */
   settingsTabs: Partial<Record<SettingsTabId, ModuleScreen>>;
+  /** Opens the assistant's drawer (`import`: asking it for a product import); absent where no assistant is registered. */
+  openAssistant?: (request?: "import") => void;
 }
 
 export type ModuleScreen = (context: ModuleScreenContext) => ReactNode;
 
-export type AssistantPanel = (context: ModuleScreenContext & { onClose: () => void }) => ReactNode;
+/** `migrationIntent` grows each time a screen asks the assistant for a product import. */
+export type AssistantPanel = (context: ModuleScreenContext & { onClose: () => void; migrationIntent: number }) => ReactNode;
 
 /**
  * One module as the composition root registers it. A module may open as one
