@@ -24,8 +24,12 @@ describe("devices and a cash shift", { skip: sandbox ? false : "VESKAR_SANDBOX_U
     await app.signInToShell(...OWNER);
   });
   after(async () => {
-    // The suites that follow start from the sign-in screen with an empty vault.
-    if (app) await app.shell.signOut().catch(() => undefined);
+    // The suites that follow start from the sign-in screen with an empty vault; the
+    // session detail the last story leaves open would hide the user menu.
+    if (app) {
+      await app.cash.closeDetail().catch(() => undefined);
+      await app.shell.signOut().catch(() => undefined);
+    }
     await session?.close();
   });
 

@@ -122,16 +122,18 @@ void seedSales(const std::string& dbPath, int count) {
 
   // The plans of the heaviest reads, for the record.
   for (const char* sql :
-       {"EXPLAIN QUERY PLAN SELECT substr(s.completed_at, 1, 13), COUNT(*), SUM(s.total) FROM report_sales s WHERE "
-        "s.org_id = 'o' AND s.completed_at >= 'a' AND s.completed_at < 'b' AND s.branch_id IN ('x') GROUP BY 1",
-        "EXPLAIN QUERY PLAN SELECT substr(s.completed_at, 1, 13), SUM(l.quantity) FROM report_sales s JOIN "
-        "report_sale_lines l ON l.sale_id = s.sale_id WHERE s.org_id = 'o' AND s.completed_at >= 'a' AND "
-        "s.completed_at < 'b' GROUP BY 1",
+       {"EXPLAIN QUERY PLAN SELECT substr(s.completed_at, 1, 13), COUNT(*), SUM(s.total), SUM(s.discount), "
+        "SUM(s.units) FROM report_sales s WHERE s.org_id = 'o' AND s.completed_at >= 'a' AND s.completed_at < 'b' AND "
+        "s.branch_id IN ('x') GROUP BY 1",
+        "EXPLAIN QUERY PLAN SELECT s.cashier_name, COUNT(*), SUM(s.total), SUM(s.discount), SUM(s.units) FROM "
+        "report_sales s LEFT JOIN branches b ON b.id = s.branch_id WHERE s.org_id = 'o' AND s.completed_at >= 'a' AND "
+        "s.completed_at < 'b' AND s.branch_id IN ('x') GROUP BY 1",
         "EXPLAIN QUERY PLAN SELECT p.method, COUNT(DISTINCT p.sale_id), SUM(p.amount) FROM sale_payments p JOIN "
-        "report_sales s ON s.sale_id = p.sale_id WHERE s.org_id = 'o' AND s.completed_at >= 'a' GROUP BY p.method",
-        "EXPLAIN QUERY PLAN SELECT v.id, SUM(l.quantity), SUM(l.total) FROM report_sales s JOIN report_sale_lines l ON "
-        "l.sale_id = s.sale_id JOIN variants v ON v.id = l.variant_id JOIN products p ON p.id = v.product_id WHERE "
-        "s.org_id = 'o' AND s.completed_at >= 'a' GROUP BY v.id"}) {
+        "report_sales s ON s.sale_id = p.sale_id WHERE s.org_id = 'o' AND s.completed_at >= 'a' AND s.completed_at < "
+        "'b' AND s.branch_id IN ('x') GROUP BY p.method",
+        "EXPLAIN QUERY PLAN SELECT v.id, SUM(l.quantity), SUM(l.total), SUM(l.discount), COUNT(DISTINCT l.sale_id) "
+        "FROM report_sale_lines l JOIN variants v ON v.id = l.variant_id JOIN products p ON p.id = v.product_id WHERE "
+        "l.org_id = 'o' AND l.completed_at >= 'a' AND l.completed_at < 'b' AND l.branch_id IN ('x') GROUP BY v.id"}) {
     std::printf("%s\n", sql + 19);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db.get(), sql, -1, &st, nullptr);

@@ -8,8 +8,9 @@
 namespace veskar::testing {
 namespace {
 
-const std::string kLeche = variantOf("Leche entera 1 L · Única");
-const std::string kAgua = variantOf("Agua natural 1 L · Única");
+// Demo variants are named by their product ("Única" is the combination's title, not part of the name).
+const std::string kLeche = variantOf("Leche entera 1 L");
+const std::string kAgua = variantOf("Agua natural 1 L");
 
 struct Line {
   std::string variant, product, quantity, total;
@@ -155,9 +156,7 @@ TEST_F(Reports, SalesGroupedByDayHourAndPaymentMethod) {
   EXPECT_EQ(kpi(cashOnly, "net")["value"], "150.0000");  // the sales that used a card
 }
 
-// Off until its data set is found again: the products report answered these rows in one run
-// and none in the next, with the same binary and the same period.
-TEST_F(Reports, DISABLED_ProductsSearchSortAndPaging) {
+TEST_F(Reports, ProductsSearchSortAndPaging) {
   json all = report("products", "&groupBy=variant&sortBy=units&sortDirection=desc");
   ASSERT_EQ(all["rows"].size(), 2u) << all.dump();
   EXPECT_EQ(all["rows"][0]["label"], "Leche entera 1 L · Única");

@@ -60,4 +60,10 @@ export class CashScreen {
   async printCut() {
     await this.detail.button("Imprimir corte").click();
   }
+  /** Closes the session detail when it is open. */
+  async closeDetail() {
+    if (!(await this.detail.exists())) return;
+    await this.detail.button("Cerrar").click();
+    await this.detail.waitGone();
+  }
 }

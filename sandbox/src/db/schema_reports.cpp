@@ -12,7 +12,8 @@ std::string fixed(const std::string& text) { return "CAST(REPLACE(COALESCE(" + t
 constexpr const char* kTables = R"SQL(
 CREATE TABLE IF NOT EXISTS report_sales(sale_id TEXT PRIMARY KEY, org_id TEXT NOT NULL, branch_id TEXT NOT NULL,
   register_id TEXT, user_id TEXT, cashier_name TEXT NOT NULL, customer_id TEXT, folio TEXT, completed_at TEXT NOT NULL,
-  total INTEGER NOT NULL, subtotal INTEGER NOT NULL, discount INTEGER NOT NULL, tax INTEGER NOT NULL);
+  total INTEGER NOT NULL, subtotal INTEGER NOT NULL, discount INTEGER NOT NULL, tax INTEGER NOT NULL,
+  units INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS report_sales_time ON report_sales(org_id, completed_at);
 CREATE TABLE IF NOT EXISTS report_sale_lines(sale_id TEXT NOT NULL, position INTEGER NOT NULL, org_id TEXT NOT NULL,
   branch_id TEXT NOT NULL, completed_at TEXT NOT NULL, variant_id TEXT NOT NULL, product_name TEXT NOT NULL,
@@ -20,6 +21,18 @@ CREATE TABLE IF NOT EXISTS report_sale_lines(sale_id TEXT NOT NULL, position INT
   net INTEGER NOT NULL, total INTEGER NOT NULL, PRIMARY KEY(sale_id, position));
 CREATE INDEX IF NOT EXISTS report_sale_lines_time ON report_sale_lines(org_id, completed_at);
 CREATE INDEX IF NOT EXISTS sale_payments_sale ON sale_payments(sale_id);
+)SQL";
+
+// Everything the period figures read, so a year of sales is read from these indexes alone
+// rather than row by row from tables kept in the order sales were written.
+constexpr const char* kCoveringIndexes = R"SQL(
+CREATE INDEX IF NOT EXISTS report_sales_cover ON report_sales(org_id, completed_at, branch_id, sale_id, total,
+  discount, units, cashier_name, customer_id, register_id, user_id);
+-- Lines by variant: the products report reads each variant's lines of the period from it,
+-- and the slow-moving report a variant's sales in a window and its last sale.
+CREATE INDEX IF NOT EXISTS report_sale_lines_variant ON report_sale_lines(variant_id, completed_at, org_id, branch_id,
+  sale_id, quantity, total, discount);
+CREATE INDEX IF NOT EXISTS sale_payments_cover ON sale_payments(sale_id, method, amount);
 )SQL";
 
 // Copies the completed sales `src` into both tables: NEW in a trigger (`from` empty), or
@@ -37,28 +50,49 @@ std::string copySale(const std::string& src, const std::string& from, const std:
          ", " + fixed("json_extract(l.value, '$.discountAmount')") + " + " +
          fixed("json_extract(l.value, '$.promotionDiscountAmount')") + ", " +
          fixed("json_extract(l.value, '$.netAmount')") + ", " + fixed("json_extract(l.value, '$.totalAmount')") +
-         " FROM " + sourceLines + " WHERE " + where + ";\n" + "INSERT OR REPLACE INTO report_sales SELECT " + src +
-         ".id, " + src + ".org_id, " + src + ".branch_id, " + "json_extract(" + doc +
+         " FROM " + sourceLines + " WHERE " + where + ";\n" +
+         "INSERT OR REPLACE INTO report_sales(sale_id, org_id, branch_id, register_id, user_id, cashier_name, "
+         "customer_id, folio, completed_at, total, subtotal, discount, tax, units) SELECT " +
+         src + ".id, " + src + ".org_id, " + src + ".branch_id, " + "json_extract(" + doc +
          ", '$.registerId'), COALESCE(json_extract(" + doc + ", '$.completedByUserId'), json_extract(" + doc +
          ", '$.createdByUserId')), " + src + ".cashier_name, " + src + ".customer_id, " + src + ".folio, " + src +
          ".completed_at, " + src + ".total, " + fixed("json_extract(" + doc + ", '$.subtotal')") + ", " +
          fixed("json_extract(" + doc + ", '$.discountTotal')") + ", " +
-         fixed("json_extract(" + doc + ", '$.taxTotal')") + sourceSale + " WHERE " + where + ";\n";
+         fixed("json_extract(" + doc + ", '$.taxTotal')") +
+         ", (SELECT COALESCE(SUM(u.quantity), 0) FROM report_sale_lines u WHERE u.sale_id = " + src + ".id)" +
+         sourceSale + " WHERE " + where + ";\n";
+}
+bool hasColumn(Connection& c, const char* table, const char* column) {
+  auto st = c.prepare(std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?");
+  st.bindAll(std::string(column));
+  return st.step();
 }
 }  // namespace
 
 void createReportsSchema(Connection& c) {
   c.exec(kTables);
+  // A database kept from before sales carried their units: add them, from the copied lines.
+  if (!hasColumn(c, "report_sales", "units"))
+    c.exec(
+        "ALTER TABLE report_sales ADD COLUMN units INTEGER NOT NULL DEFAULT 0;"
+        "UPDATE report_sales SET units = (SELECT COALESCE(SUM(l.quantity), 0) FROM report_sale_lines l WHERE "
+        "l.sale_id = report_sales.sale_id);");
+  c.exec(kCoveringIndexes);
   const std::string forget =
       "DELETE FROM report_sales WHERE sale_id = OLD.id; DELETE FROM report_sale_lines WHERE sale_id = OLD.id;\n";
   // A sale counts once it is completed with a time; a later change (cancellation, edits in
-  // tests) replaces what was copied.
+  // tests) replaces what was copied. Made anew at every start, so a kept database copies
+  // what this version copies.
   const std::string whenDone = "NEW.status = 'completed' AND NEW.completed_at IS NOT NULL";
-  c.exec("CREATE TRIGGER IF NOT EXISTS report_sales_insert AFTER INSERT ON sales BEGIN\n" +
-         copySale("NEW", "", whenDone) + "END;");
-  c.exec("CREATE TRIGGER IF NOT EXISTS report_sales_update AFTER UPDATE ON sales BEGIN\n" + forget +
-         copySale("NEW", "", whenDone) + "END;");
-  c.exec("CREATE TRIGGER IF NOT EXISTS report_sales_delete AFTER DELETE ON sales BEGIN\n" + forget + "END;");
+  c.exec(
+      "DROP TRIGGER IF EXISTS report_sales_insert; CREATE TRIGGER report_sales_insert AFTER INSERT ON sales BEGIN\n" +
+      copySale("NEW", "", whenDone) + "END;");
+  c.exec(
+      "DROP TRIGGER IF EXISTS report_sales_update; CREATE TRIGGER report_sales_update AFTER UPDATE ON sales BEGIN\n" +
+      forget + copySale("NEW", "", whenDone) + "END;");
+  c.exec(
+      "DROP TRIGGER IF EXISTS report_sales_delete; CREATE TRIGGER report_sales_delete AFTER DELETE ON sales BEGIN\n" +
+      forget + "END;");
   // Sales written before these tables existed (a database kept across versions).
   c.exec(copySale("s", "sales s",
                   "s.status = 'completed' AND s.completed_at IS NOT NULL AND NOT EXISTS (SELECT 1 FROM report_sales r "

@@ -4,6 +4,7 @@ import { describe, expect, it } from "vitest";
 import { memoryTokenStore } from "../../test/apiFakes";
 import { createApiClient } from "./client";
 import { ApiClientError } from "./errors";
+import type { RequestFunction } from "./transport";
 
 const sandboxUrl = process.env.VESKAR_SANDBOX_URL ?? "";
 const email = process.env.VESKAR_SANDBOX_EMAIL ?? "dueno@demo.veskar.mx";
@@ -28,6 +29,33 @@ describe.skipIf(sandboxUrl === "")("against the sandbox service (skipped: VESKAR
     const session = await client.me();
     expect(session.user.email).toBe(email);
     expect(session.memberships.length).toBeGreaterThan(0);
+  });
+
+  it("keeps the new session when a read of the ended one is refused after signing in again", async () => {
+    // Holds back one request, as a busy machine holds the home panel's reads of a session being left.
+    let release: () => void = () => undefined;
+    const gate = new Promise<void>((resolve) => (release = resolve));
+    let holdNext = false;
+    const slowNet: RequestFunction = async (input, init) => {
+      if (holdNext) {
+        holdNext = false;
+        await gate;
+      }
+      return fetch(input, init);
+    };
+    const tokens = memoryTokenStore();
+    const client = createApiClient({ baseUrl: sandboxUrl, mode: "desktop", tokenStore: tokens, fetch: slowNet });
+    const first = await client.login({ email, password });
+    const organizationId = first.memberships[0]!.organization.id;
+    holdNext = true;
+    const stale = client.listProducts(organizationId, { limit: 1 });
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    await client.logout();
+    const second = await client.login({ email, password });
+    release();
+    await expect(stale).rejects.toMatchObject({ status: 401 });
+    expect(tokens.token).toBe(second.sessionToken);
+    await expect(client.listProducts(organizationId, { limit: 1 })).resolves.toMatchObject({ data: [expect.anything()] });
   });
 
   it("answers me without a session with 401", async () => {

@@ -360,7 +360,7 @@ export function IntegrationsScreen({ apiClient, organizationId, timeZone }: Inte
         {tokens.length === 0 ? <p>Todavía no hay aplicaciones conectadas.</p> : null}
         <ul className="vk-integrations__list" aria-label="Tokens de integración">
           {tokens.map((token) => (
-            <li key={token.id} className="vk-integrations__item">
+            <li key={token.id} className="vk-integrations__item" aria-label={token.label}>
               <div className="vk-integrations__item-head">
                 <strong>{token.label}</strong>
                 <Badge tone={token.revokedAt ? "neutral" : "success"}>{token.revokedAt ? "Revocada" : "Activa"}</Badge>
@@ -418,7 +418,7 @@ export function IntegrationsScreen({ apiClient, organizationId, timeZone }: Inte
         {endpoints.length === 0 ? <p>Todavía no hay webhooks.</p> : null}
         <ul className="vk-integrations__list" aria-label="Webhooks">
           {endpoints.map((endpoint) => (
-            <li key={endpoint.id} className="vk-integrations__item">
+            <li key={endpoint.id} className="vk-integrations__item" aria-label={endpointName(endpoint)}>
               <div className="vk-integrations__item-head">
                 <strong>{endpointName(endpoint)}</strong>
                 <Badge tone={endpoint.enabled ? "success" : "neutral"}>{endpoint.enabled ? "Activo" : "Desactivado"}</Badge>

@@ -35,23 +35,31 @@ Table productsReport(Scope& s) {
     key = "p.brand_id", label = "COALESCE(b.name, '')", join = " LEFT JOIN brands b ON b.id = p.brand_id";
   else
     key = "v.id", label = kVariantLabel;
+  // Lines carry their sale's organization, branch and time; the sale is joined only for a
+  // filter on the sale itself.
   Where w;
-  w.sql = "s.org_id = ?";
+  w.sql = "l.org_id = ?";
   w.binds = {s.orgId};
-  w.add("s.completed_at >= ? AND s.completed_at < ?", {s.period.fromIso, s.period.toIso}).branches("s.branch_id", s);
-  if (auto v = s.q.id("cashRegisterId")) w.add("s.register_id = ?", {*v});
-  if (auto v = s.q.id("userId")) w.add("s.user_id = ?", {*v});
-  if (auto v = s.q.id("customerId")) w.add("s.customer_id = ?", {*v});
+  w.add("l.completed_at >= ? AND l.completed_at < ?", {s.period.fromIso, s.period.toIso}).branches("l.branch_id", s);
+  bool bySale = false;
+  auto onSale = [&](const std::string& condition, const std::string& value) {
+    w.add(condition, {value});
+    bySale = true;
+  };
+  if (auto v = s.q.id("cashRegisterId")) onSale("s.register_id = ?", *v);
+  if (auto v = s.q.id("userId")) onSale("s.user_id = ?", *v);
+  if (auto v = s.q.id("customerId")) onSale("s.customer_id = ?", *v);
   if (s.q.paymentMethod)
-    w.add("EXISTS (SELECT 1 FROM sale_payments pm WHERE pm.sale_id = s.sale_id AND pm.method = ?)",
-          {*s.q.paymentMethod});
+    onSale("EXISTS (SELECT 1 FROM sale_payments pm WHERE pm.sale_id = l.sale_id AND pm.method = ?)",
+           *s.q.paymentMethod);
   w = catalogWhere(s, w);
   auto st = prepare(s.db,
                     "SELECT " + label +
-                        ", SUM(l.quantity), SUM(l.total), SUM(l.discount), COUNT(DISTINCT l.sale_id) FROM report_sales "
-                        "s JOIN report_sale_lines l ON l.sale_id = s.sale_id JOIN variants v ON v.id = l.variant_id "
-                        "JOIN products p ON p.id = v.product_id" +
-                        join + " WHERE " + w.sql + " GROUP BY " + key + " ORDER BY 3 DESC",
+                        ", SUM(l.quantity), SUM(l.total), SUM(l.discount), COUNT(DISTINCT l.sale_id) FROM "
+                        "report_sale_lines l " +
+                        (bySale ? "JOIN report_sales s ON s.sale_id = l.sale_id " : "") +
+                        "JOIN variants v ON v.id = l.variant_id JOIN products p ON p.id = v.product_id" + join +
+                        " WHERE " + w.sql + " GROUP BY " + key + " ORDER BY 3 DESC",
                     w.binds);
   std::int64_t units = 0, revenue = 0;
   while (st.step()) {

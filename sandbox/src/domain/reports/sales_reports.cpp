@@ -56,20 +56,11 @@ std::vector<HourRow> byUtcHour(const Scope& s, const std::string& fromIso, const
   std::map<std::int64_t, Totals> hours;
   Where w = saleWhere(s, fromIso, toIso);
   auto st = prepare(s.db,
-                    "SELECT substr(s.completed_at, 1, 13), COUNT(*), SUM(s.total), SUM(s.discount) FROM report_sales s "
-                    "WHERE " +
+                    "SELECT substr(s.completed_at, 1, 13), COUNT(*), SUM(s.total), SUM(s.discount), SUM(s.units) FROM "
+                    "report_sales s WHERE " +
                         w.sql + " GROUP BY 1",
                     w.binds);
-  while (st.step()) {
-    Totals& t = hours[hourOf(st.text(0))];
-    t.tickets = st.i64(1), t.net = st.i64(2), t.discounts = st.i64(3);
-  }
-  auto units = prepare(s.db,
-                       "SELECT substr(s.completed_at, 1, 13), SUM(l.quantity) FROM report_sales s JOIN "
-                       "report_sale_lines l ON l.sale_id = s.sale_id WHERE " +
-                           w.sql + " GROUP BY 1",
-                       w.binds);
-  while (units.step()) hours[hourOf(units.text(0))].units = units.i64(1);
+  while (st.step()) hours[hourOf(st.text(0))] = Totals{st.i64(1), st.i64(2), st.i64(3), st.i64(4)};
   std::vector<HourRow> out;
   for (const auto& [h, t] : hours) out.push_back({h, t});
   return out;
@@ -193,25 +184,11 @@ Table salesReport(Scope& s) {
   const std::string key = group == "branch" ? "COALESCE(b.name, s.branch_id)" : "s.cashier_name";
   auto st = prepare(s.db,
                     "SELECT " + key +
-                        ", COUNT(*), SUM(s.total), SUM(s.discount) FROM report_sales s "
+                        ", COUNT(*), SUM(s.total), SUM(s.discount), SUM(s.units) FROM report_sales s "
                         "LEFT JOIN branches b ON b.id = s.branch_id WHERE " +
                         w.sql + " GROUP BY 1 ORDER BY 3 DESC",
                     w.binds);
-  std::map<std::string, Totals> groups;
-  std::vector<std::string> order;
-  while (st.step()) {
-    Totals x{st.i64(1), st.i64(2), st.i64(3), 0};
-    order.push_back(st.text(0));
-    groups[st.text(0)] = x;
-  }
-  auto units = prepare(s.db,
-                       "SELECT " + key +
-                           ", SUM(l.quantity) FROM report_sales s JOIN report_sale_lines l ON l.sale_id = s.sale_id "
-                           "LEFT JOIN branches b ON b.id = s.branch_id WHERE " +
-                           w.sql + " GROUP BY 1",
-                       w.binds);
-  while (units.step()) groups[units.text(0)].units = units.i64(1);
-  for (const auto& label : order) t.rows.push_back(row(label, groups[label]));
+  while (st.step()) t.rows.push_back(row(st.text(0), Totals{st.i64(1), st.i64(2), st.i64(3), st.i64(4)}));
   return t;
 }
 

@@ -31,8 +31,17 @@ export class InventoryScreen {
         "return [...found[0].querySelectorAll('tbody tr')].map((tr) => [...tr.querySelectorAll('td')].map((td) => td.innerText.trim()));",
       );
   }
+  /** Waits until the rows pass `check`; answers them. */
   async waitForRows(check, what) {
-    return until(this.driver, async () => check(await this.rows().catch(() => [])), what, { timeoutMs: 15000 });
+    return until(
+      this.driver,
+      async () => {
+        const rows = await this.rows().catch(() => []);
+        return check(rows) ? rows : null;
+      },
+      what,
+      { timeoutMs: 15000 },
+    );
   }
   /** Available stock of the product's row in the warehouse, as shown ("12"). */
   async available(product, warehouse) {
@@ -75,10 +84,22 @@ export class InventoryScreen {
       .role("list", "Líneas del conteo")
       .evaluate("return [...found[0].querySelectorAll('li')].map((li) => li.innerText.replace(/\\s+/g, ' ').trim());");
   }
+  /** Brings the open count's lines into view (for a screenshot). */
+  async showCountLines() {
+    await screen(this.driver).role("list", "Líneas del conteo").evaluate("found[0].scrollIntoView({ block: 'center' });");
+  }
   async fillCounted(index, value) {
     await screen(this.driver).role("list", "Líneas del conteo").field("Contado").nth(index).fill(value);
   }
+  async waitForText(text) {
+    await screen(this.driver).waitForText(text, { timeoutMs: 15000 });
+  }
+  /** Presses a button of the count and waits for its action to end (the count runs one action at a time). */
   async press(name) {
     await screen(this.driver).button(name).click();
+    const idle = "return found.length > 0 && !found[0].querySelector('[aria-busy=true]');";
+    await until(this.driver, () => screen(this.driver).role("region", "Conteo").evaluate(idle), `"${name}" done`, {
+      timeoutMs: 15000,
+    });
   }
 }

@@ -82,11 +82,12 @@ describe("reports", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" },
     assert.equal(now.tickets, before0.tickets + 1);
     assert.equal(Math.round(now.net * 10000), Math.round((before0.net + Number(sale.total)) * 10000));
 
-    await app.shell.openModule("Reportes");
+    await app.shell.openModule("Estadísticas");
     await reports.waitUntilShown();
     await reports.choosePeriod("Hoy");
     await reports.waitForKpi("Tickets", (text) => text.startsWith(`Tickets ${now.tickets} `), `Tickets ${now.tickets}`);
     await reports.waitForKpi("Ventas netas", (text) => text.startsWith(`Ventas netas ${money(now.net)}`), `Ventas netas ${money(now.net)}`);
+    await app.shell.dismissNotices();
     await settledScreenshot(session.driver, "reports-dashboard");
   });
 

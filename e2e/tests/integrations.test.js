@@ -46,9 +46,11 @@ async function startReceiver(port, secret) {
     child.stderr.once("data", resolve);
     child.once("exit", (code) => reject(new Error(`the receiver ended (${code})`)));
   });
+  // Stopping twice must not wait for an exit that has already happened (a killed child has a signal, not a code).
+  const ended = () => child.exitCode !== null || child.signalCode !== null;
   return {
     events,
-    stop: () => new Promise((resolve) => (child.exitCode !== null ? resolve() : (child.once("exit", resolve), child.kill()))),
+    stop: () => new Promise((resolve) => (ended() ? resolve() : (child.once("exit", resolve), child.kill()))),
   };
 }
 
