@@ -117,6 +117,9 @@ describe("web-shop orders charged at a register", { skip: sandbox ? false : "VES
     await catalog.waitUntilShown();
     await catalog.filter(PRODUCT);
     await catalog.open(PRODUCT);
+    const lookup = new URLSearchParams({ search: PRODUCT });
+    const { data: products } = await service.call("GET", `/products?${lookup}`);
+    const { data: before } = await service.call("GET", `/shop/products/${products[0].id}`);
     const tab = new ProductShopTab(driver, catalog.detail(PRODUCT));
     await tab.open();
     await tab.createCollection("Cocina");
@@ -124,9 +127,8 @@ describe("web-shop orders charged at a register", { skip: sandbox ? false : "VES
     const { data: collections } = await service.call("GET", "/shop/collections");
     const cocina = collections.find((c) => c.name === "Cocina");
     assert.ok(cocina, "no collection Cocina in the service");
-    const lookup = new URLSearchParams({ search: PRODUCT });
-    const { data: products } = await service.call("GET", `/products?${lookup}`);
     const { data: storefront } = await service.call("GET", `/shop/products/${products[0].id}`);
-    assert.deepEqual(storefront.collectionIds, [cocina.id]);
+    // The product joins the new collection and keeps the ones it was in.
+    assert.deepEqual(storefront.collectionIds, [...before.collectionIds, cocina.id]);
   });
 });
