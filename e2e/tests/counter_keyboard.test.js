@@ -62,6 +62,19 @@ describe("the counter at the cashier's pace", { skip: sandbox ? false : "VESKAR_
     assert.equal(fits.inside, 10, `every line is visible at once (a line is ${fits.height} px high)`);
   });
 
+  it("opens a line's other controls in place from its names", async () => {
+    const { driver } = session;
+    await sale.scan(codes[0]);
+    await sale.waitForLines(1);
+    const line = sale.lineItems.nth(0);
+    const names = line.button(/\S/, { expanded: false });
+    await names.click();
+    await line.field("Nota del artículo").waitFor();
+    await bothThemes(driver, "counter-line-open");
+    await line.button(/\S/, { expanded: true }).click();
+    await line.field("Nota del artículo").waitGone();
+  });
+
   it("sells for cash without the mouse: F4, the received amount, Enter, Enter prints, Escape", async () => {
     const { driver } = session;
     const before = (await service.sales("completed")).length;
