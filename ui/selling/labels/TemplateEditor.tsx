@@ -1,7 +1,8 @@
 // "Editar plantilla": sizes, symbology, the price size, alignment and which
 // fields show. A declarative layout only: no markup is ever stored.
 import type { LabelConfig, LabelTemplate, Symbology } from "../../core/records/labels";
-import { Field, FormDialog, Select } from "../../kit";
+import { Field, FormDialog } from "../../kit";
+import { ChoiceField, RangeField } from "./templateFields";
 
 export interface TemplateEditorProps {
   form: LabelTemplate;
@@ -22,20 +23,31 @@ const FIELDS: ReadonlyArray<[keyof LabelConfig, string]> = [
   ["showLogo", "Logo disponible"],
 ];
 
+const ORIENTATIONS = [
+  { value: "landscape", label: "Horizontal" },
+  { value: "portrait", label: "Vertical" },
+] as const;
+const SYMBOLOGIES: readonly { value: Symbology; label: string }[] = [
+  { value: "auto", label: "Automática segura" },
+  { value: "code128", label: "Código de barras estándar" },
+  { value: "ean13", label: "EAN-13" },
+  { value: "upca", label: "UPC-A" },
+];
+const ALIGNMENTS: readonly { value: LabelConfig["alignment"]; label: string }[] = [
+  { value: "left", label: "Izquierda" },
+  { value: "center", label: "Centro" },
+  { value: "right", label: "Derecha" },
+];
+const NAME_LINES = ["1", "2", "3"].map((n) => ({ value: n, label: n }));
+/** The price's size in points, whole and within what a label can hold; no number reads as the smallest. */
+const priceSize = (value: number) => Math.min(36, Math.max(8, Math.round(value || 8)));
+
 export function TemplateEditor({ form, onChange, busy, error, onSave, onCancel }: TemplateEditorProps) {
   const config = form.config;
   const setConfig = (change: Partial<LabelConfig>) => onChange({ ...form, config: { ...config, ...change } });
-  const number = (text: string) => (text.trim() === "" ? Number.NaN : Number(text));
   // The sizes in millimetres: a blank field reads as no number, which the save refuses.
   const millimetres = (label: string, key: "widthMm" | "heightMm" | "barcodeHeightMm", min: number, max: number) => (
-    <Field
-      label={label}
-      type="number"
-      min={String(min)}
-      max={String(max)}
-      value={String(form[key])}
-      onChange={(e) => onChange({ ...form, [key]: number(e.target.value) })}
-    />
+    <RangeField label={label} min={min} max={max} value={form[key]} onValue={(value) => onChange({ ...form, [key]: value })} />
   );
   return (
     <FormDialog
@@ -49,27 +61,19 @@ export function TemplateEditor({ form, onChange, busy, error, onSave, onCancel }
       formClassName="vk-labels-editor"
     >
       <Field label="Nombre" maxLength={120} value={form.name} onChange={(event) => onChange({ ...form, name: event.target.value })} />
-      <Select
+      <ChoiceField
         label="Orientación"
         value={form.orientation}
-        onChange={(event) => onChange({ ...form, orientation: event.target.value === "portrait" ? "portrait" : "landscape" })}
-        options={[
-          { value: "landscape", label: "Horizontal" },
-          { value: "portrait", label: "Vertical" },
-        ]}
+        options={ORIENTATIONS}
+        onPick={(value) => onChange({ ...form, orientation: value === "portrait" ? "portrait" : "landscape" })}
       />
       {millimetres("Ancho (mm)", "widthMm", 20, 200)}
       {millimetres("Alto (mm)", "heightMm", 15, 200)}
-      <Select
+      <ChoiceField
         label="Simbología predeterminada"
         value={form.defaultSymbology}
-        onChange={(event) => onChange({ ...form, defaultSymbology: event.target.value as Symbology })}
-        options={[
-          { value: "auto", label: "Automática segura" },
-          { value: "code128", label: "Código de barras estándar" },
-          { value: "ean13", label: "EAN-13" },
-          { value: "upca", label: "UPC-A" },
-        ]}
+        options={SYMBOLOGIES}
+        onPick={(value) => onChange({ ...form, defaultSymbology: value as Symbology })}
       />
       {millimetres("Alto del barcode (mm)", "barcodeHeightMm", 5, 80)}
       <Field
@@ -78,29 +82,24 @@ export function TemplateEditor({ form, onChange, busy, error, onSave, onCancel }
         value={config.customText ?? ""}
         onChange={(e) => setConfig({ customText: e.target.value })}
       />
-      <Field
+      <RangeField
         label="Tamaño del precio (pt)"
-        type="number"
-        min="8"
-        max="36"
-        value={String(config.priceFontSizePt)}
-        onChange={(e) => setConfig({ priceFontSizePt: Math.min(36, Math.max(8, Math.round(number(e.target.value) || 8))) })}
+        min={8}
+        max={36}
+        value={config.priceFontSizePt}
+        onValue={(value) => setConfig({ priceFontSizePt: priceSize(value) })}
       />
-      <Select
+      <ChoiceField
         label="Alineación"
         value={config.alignment}
-        onChange={(event) => setConfig({ alignment: event.target.value as LabelConfig["alignment"] })}
-        options={[
-          { value: "left", label: "Izquierda" },
-          { value: "center", label: "Centro" },
-          { value: "right", label: "Derecha" },
-        ]}
+        options={ALIGNMENTS}
+        onPick={(value) => setConfig({ alignment: value as LabelConfig["alignment"] })}
       />
-      <Select
+      <ChoiceField
         label="Líneas máximas del nombre"
         value={String(config.productNameMaxLines)}
-        onChange={(event) => setConfig({ productNameMaxLines: Number(event.target.value) as 1 | 2 | 3 })}
-        options={["1", "2", "3"].map((n) => ({ value: n, label: n }))}
+        options={NAME_LINES}
+        onPick={(value) => setConfig({ productNameMaxLines: Number(value) as 1 | 2 | 3 })}
       />
       <fieldset className="vk-labels-editor__fields">
         <legend>Campos visibles</legend>
