@@ -55,7 +55,7 @@ const saved: Product = {
   updatedAt: "2026-01-01T00:00:00Z",
 };
 
-function setup() {
+function setup(options: { productId?: string; webShop?: boolean; api?: Record<string, unknown> } = {}) {
   let openings = 0;
   const api = {
     createProduct: vi.fn(async () => saved),
@@ -66,13 +66,14 @@ function setup() {
       return {};
     }),
     getProduct: vi.fn(async () => saved),
+    ...options.api,
   };
   const onSaved = vi.fn();
   const props: ProductEditorProps = {
     apiClient: api as unknown as ShellApiClient,
     organizationId: ORG,
     mode: "products",
-    productId: null,
+    productId: options.productId ?? null,
     can: {
       manage: true,
       adjustInventory: true,
@@ -81,7 +82,7 @@ function setup() {
       prices: true,
       priceRules: false,
       fiscalData: false,
-      webShop: false,
+      webShop: options.webShop ?? false,
     },
     profileKey: "general_retail",
     currency: "MXN",
@@ -144,5 +145,27 @@ describe("the product editor screen", () => {
     await user.click(screen.getByRole("button", { name: "Guardar producto" }));
     expect(await screen.findByText("Hay códigos repetidos dentro del producto. Corrígelos antes de guardar.")).toBeTruthy();
     expect(api.createProduct).not.toHaveBeenCalled();
+  });
+
+  it("keeps the shop's stored choice when it arrives before the product, so an unchanged save leaves it alone", async () => {
+    const user = userEvent.setup();
+    let answerProduct: (product: Product) => void = () => undefined;
+    const collection = "77777777-7777-4777-8777-777777777777";
+    const shopApi = {
+      getProduct: vi.fn(() => new Promise<Product>((resolve) => (answerProduct = resolve))),
+      listStorefrontCollections: vi.fn(async () => [{ id: collection, name: "Cocina", active: true }]),
+      getProductStorefront: vi.fn(async () => ({ published: true, collectionIds: [collection] })),
+      setProductCollections: vi.fn(async () => ({})),
+      setProductPublished: vi.fn(async () => ({})),
+    };
+    const { api } = setup({ productId: PRODUCT, webShop: true, api: shopApi });
+    await waitFor(() => expect(shopApi.getProductStorefront).toHaveBeenCalled());
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    answerProduct(saved);
+    expect(await screen.findByLabelText("Mostrar en la tienda")).toHaveProperty("checked", true);
+    await user.click(screen.getByRole("button", { name: "Guardar producto" }));
+    await waitFor(() => expect(api.updateProduct).toHaveBeenCalled());
+    expect(shopApi.setProductPublished).not.toHaveBeenCalled();
+    expect(shopApi.setProductCollections).not.toHaveBeenCalled();
   });
 });

@@ -35,7 +35,7 @@ import { CREATED_PREFIX, NO_PROGRESS, PhotoSaveError, runSave, stageOf, type Sav
 import { ShopSection } from "./ShopSection";
 import { useEditorPanels } from "./useEditorPanels";
 import { useKitOptions } from "./useKitOptions";
-import { useShopChoices } from "./useShopChoices";
+import { useShopChoices, withShopChoice, type StoredShopChoice } from "./useShopChoices";
 import "./productEditor.css";
 
 const REPEATED = "Este código se repite en el producto.";
@@ -74,6 +74,7 @@ export function ProductEditor(props: ProductEditorProps) {
   const update = (change: Partial<EditorForm>) => setForm((current) => ({ ...current, ...change }));
   const quickCreate = useQuickCreate(api, organizationId, update, props.onReferenceChange);
 
+  const storedShopChoice = useRef<StoredShopChoice | null>(null);
   useEffect(() => {
     if (productId === null) return;
     let live = true;
@@ -82,7 +83,9 @@ export function ProductEditor(props: ProductEditorProps) {
         if (!live) return;
         const product = parseProduct(found);
         setStored(product);
-        setForm(formOfProduct(product, start));
+        // The shop's choice may have come first: the loaded form keeps it, or an unchanged
+        // save would unpublish the product and clear its collections.
+        setForm(withShopChoice(formOfProduct(product, start), storedShopChoice.current));
       },
       (reason) => live && setLoadError(serviceErrorText(reason, "No fue posible cargar el producto.")),
     );
@@ -91,7 +94,7 @@ export function ProductEditor(props: ProductEditorProps) {
     };
   }, [api, organizationId, productId, start]);
   // Read after the product is asked for, as the shop's choice is laid over the loaded form.
-  const { shop, addCollection } = useShopChoices(api, organizationId, productId, can.webShop, setForm);
+  const { shop, addCollection } = useShopChoices(api, organizationId, productId, can.webShop, setForm, storedShopChoice);
   const kitOptions = useKitOptions(api, organizationId, productId, form.catalogKind === "bundle");
 
   const locked = stageOf(progress) === "created";
