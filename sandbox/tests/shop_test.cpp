@@ -201,6 +201,17 @@ TEST_F(Shop, SettingsAreCheckedAndReported) {
   ASSERT_EQ(config.status, 200);
   EXPECT_EQ(config.body["data"]["hasShop"], true);
   EXPECT_EQ(config.body["data"]["currency"], "MXN");
+  // The public site is active only while a published version is shown.
+  EXPECT_EQ(config.body["data"]["publicSiteActive"], false);
+  runSql(sb(),
+         "INSERT INTO public_sites(org_id, slug, enabled, preview_token, draft_media_keys, published_version, "
+         "published_config, updated_at) SELECT org_id, 'sitio-prueba', 1, 'x', '[]', 1, '{}', '' FROM shop_settings "
+         "WHERE slug = '" +
+             kShopSlug + "'");
+  EXPECT_EQ(get("/shop/configuration").body["data"]["publicSiteActive"], true);
+  runSql(sb(), "UPDATE public_sites SET enabled = 0 WHERE slug = 'sitio-prueba'");
+  EXPECT_EQ(get("/shop/configuration").body["data"]["publicSiteActive"], false);
+  runSql(sb(), "DELETE FROM public_sites WHERE slug = 'sitio-prueba'");
   json settings = config.body["data"]["settings"];
   EXPECT_EQ(settings["slug"], kShopSlug);
 

@@ -8,9 +8,14 @@ using nlohmann::json;
 
 namespace {
 
-// The list that prices the shop: the organization's default active list.
-// Reads the shop's own list once the shop settings land.
+// The list that prices the shop: the shop's own list while it is active, else the
+// organization's default active list.
 std::string shopPriceList(db::Connection& c, const std::string& orgId) {
+  auto own = c.prepare(
+      "SELECT pl.id FROM shop_settings s JOIN price_lists pl ON pl.id = json_extract(s.doc, '$.priceListId') "
+      "AND pl.org_id = s.org_id AND pl.status = 'active' WHERE s.org_id = ?");
+  own.bindAll(orgId);
+  if (own.step()) return own.text(0);
   auto st = c.prepare(
       "SELECT id FROM price_lists WHERE org_id = ? AND status = 'active' ORDER BY is_default DESC, position LIMIT 1");
   st.bindAll(orgId);

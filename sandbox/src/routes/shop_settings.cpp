@@ -149,13 +149,17 @@ void shopSettings(http::Router& r, App&) {
     auto org = c.db.prepare("SELECT currency FROM organizations WHERE id = ?");
     org.bindAll(c.orgId());
     org.step();
+    // The public site counts as active while a published version is shown and not paused.
+    auto site =
+        c.db.prepare("SELECT 1 FROM public_sites WHERE org_id = ? AND enabled = 1 AND published_config IS NOT NULL");
+    site.bindAll(c.orgId());
+    const bool siteActive = site.step();
     return api::ok({{"data",
                      {{"settings", saved ? *saved : json(nullptr)},
                       {"branches", choices(c, "branches")},
                       {"priceLists", choices(c, "price_lists")},
                       {"currency", org.text(0)},
-                      // The public site is another product's page; this stand-in serves none.
-                      {"publicSiteActive", false},
+                      {"publicSiteActive", siteActive},
                       {"hasShop", state.hasShop},
                       {"issues", state.issues}}}});
   });
