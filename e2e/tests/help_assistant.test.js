@@ -125,15 +125,22 @@ describe("help and the assistant", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     await assistant.productImport.waitFor({ timeoutMs: 15000 });
     await bothThemes(session.driver, "assistant-import");
 
-    // A price header no rule knows: its rows wait for review until the column is chosen.
+    // A title above the headers, and a price header no rule knows: the file is read from its
+    // second row, and its rows wait for review until the price column is chosen.
     const name = `Gorra Lona ${Date.now() % 100000}`;
     const file = path.join(os.tmpdir(), `proveedor-${process.pid}.csv`);
-    fs.writeFileSync(file, `Producto,Precio al público,Existencia\n${name},185.50,0\nCinturón Trenzado ${name.slice(-5)},240,0\n`);
+    fs.writeFileSync(
+      file,
+      `Lista de precios del proveedor\nProducto,Precio al público,Existencia\n${name},185.50,0\nCinturón Trenzado ${name.slice(-5)},240,0\n`,
+    );
     await assistant.attachProducts(file);
+    await assistant.waitForText("No encontramos la columna del nombre del producto.", 20000);
+    await assistant.chooseHeaderRow(2);
     await assistant.productImport.text("2 filas · 0 listas · 2 para revisar · 2 conflictos.").waitFor({ timeoutMs: 20000 });
     assert.ok(await assistant.productImport.shows("Requiere que elijas qué significa."));
     await assistant.chooseColumn("Precio de venta", "Precio al público");
     await assistant.productImport.text("2 filas · 2 listas · 0 para revisar · 0 conflictos.").waitFor({ timeoutMs: 20000 });
+    await assistant.showColumnChoices();
     await bothThemes(session.driver, "assistant-import-review");
     await assistant.confirmImport();
     await assistant.waitForText("Importación completada ✓. Productos creados: 2. Variantes: 2. Filas: 2.", 20000);

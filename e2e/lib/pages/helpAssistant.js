@@ -105,6 +105,13 @@ export class AssistantDrawer {
   async chooseColumn(fieldLabel, column) {
     await this.productImport.field(fieldLabel).choose(column);
   }
+  /** Reads the file again with its headers on another row. */
+  async chooseHeaderRow(row) {
+    await this.productImport.field("Fila de encabezados").choose(String(row));
+  }
+  async showColumnChoices() {
+    await this.productImport.field("Fila de encabezados").evaluate("found[0].closest('fieldset').scrollIntoView({ block: 'start' });");
+  }
   async confirmImport() {
     await this.productImport.field("Revisé el mapeo y las decisiones; confirmo importar las filas aceptadas.").click();
     await this.productImport.button("Confirmar e importar").click();

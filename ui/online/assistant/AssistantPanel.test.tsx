@@ -274,6 +274,31 @@ describe("the assistant's drawer", () => {
     expect(screen.getByRole("button", { name: "Ver productos" })).toBeTruthy();
   });
 
+  it("lets a file whose headers were not found be read again from another header row", async () => {
+    const user = userEvent.setup();
+    const { ApiClientError } = await import("../../core/api/errors");
+    const client = fakeClient(async () => answer);
+    client.analyzeProductImport.mockRejectedValueOnce(
+      new ApiClientError(422, "missing_name_column", "No encontramos la columna del nombre del producto."),
+    );
+    client.analyzeProductImport.mockResolvedValueOnce({
+      sourceSystem: "CSV",
+      sourceImportId: "imp-2",
+      summary: { read: 1, proposedProducts: 1, proposedVariants: 1, ready: 1, review: 0, conflicts: 0, missing: 0 },
+      departmentSuggestions: [],
+      rows: [{ sourceRow: 4, decision: "import", originalName: "Gorra", productName: "Gorra", price: "150", stock: "0" }],
+      columns: ["Producto", "Precio"],
+    });
+    open(client, vi.fn(), vi.fn(), "fashion", 1);
+    await user.upload(screen.getByLabelText("Archivo de productos"), new File(["x"], "reporte.csv"));
+    expect(await screen.findByText("No encontramos la columna del nombre del producto.")).toBeTruthy();
+    await user.selectOptions(screen.getByLabelText("Fila de encabezados"), "3");
+    expect(await screen.findByText("1 filas · 1 listas · 0 para revisar · 0 conflictos.")).toBeTruthy();
+    expect(client.analyzeProductImport.mock.calls.map((call) => call[2] as unknown)).toEqual([undefined, { headerRow: 3 }]);
+    // The selectors now list the columns under the new header row.
+    expect(within(screen.getByLabelText("Precio de venta")).getByRole("option", { name: "Precio" })).toBeTruthy();
+  });
+
   it("refuses a product file that is not a spreadsheet of up to 8 MB", async () => {
     // The file chooser's filter can be bypassed (every file type shown), so the drawer checks again.
     const user = userEvent.setup({ applyAccept: false });

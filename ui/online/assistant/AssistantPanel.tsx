@@ -232,9 +232,15 @@ export function AssistantPanel(props: AssistantPanelProps) {
   const analyzeProducts = (file: File, mapping: ImportMapping) => {
     const problem = fileProblem(file);
     if (problem) return setError(problem);
+    const asked = generation.current;
     act("Analizando tu archivo…", PRODUCTS_FAILED, async () => {
-      const analysis = readAssistantAnalysis(await apiClient.analyzeProductImport(organizationId, file, mappingBody(mapping)));
-      return () => dispatchProducts({ type: "analysed", file, mapping, analysis });
+      try {
+        const analysis = readAssistantAnalysis(await apiClient.analyzeProductImport(organizationId, file, mappingBody(mapping)));
+        return () => dispatchProducts({ type: "analysed", file, mapping, analysis });
+      } catch (reason) {
+        if (asked === generation.current) dispatchProducts({ type: "failed", file, mapping });
+        throw reason;
+      }
     });
   };
 

@@ -164,27 +164,33 @@ export function ProductImportSection(props: ProductImportSectionProps) {
                 ) : null}
               </div>
             ))}
-          <fieldset className="vk-assistant__mapping">
-            <legend>Revisar columnas y encabezados</legend>
+        </>
+      ) : null}
+      {state.file ? (
+        <fieldset className="vk-assistant__mapping">
+          <legend>Revisar columnas y encabezados</legend>
+          <Select
+            label="Fila de encabezados"
+            options={HEADER_ROWS}
+            value={String(mapping.headerRow ?? 1)}
+            disabled={busy}
+            onChange={(e) => props.onMapping(withHeaderRow(Number(e.target.value)))}
+          />
+          {MAPPING_FIELDS.map(([field, label]) => (
             <Select
-              label="Fila de encabezados"
-              options={HEADER_ROWS}
-              value={String(mapping.headerRow ?? 1)}
+              key={field}
+              label={label}
+              placeholder="Sin asignar"
+              options={columnOptions}
+              value={mapping.columns[field] ?? ""}
               disabled={busy}
-              onChange={(e) => props.onMapping(withHeaderRow(Number(e.target.value)))}
+              onChange={(e) => props.onMapping(withColumn(mapping, field, e.target.value))}
             />
-            {MAPPING_FIELDS.map(([field, label]) => (
-              <Select
-                key={field}
-                label={label}
-                placeholder="Sin asignar"
-                options={columnOptions}
-                value={mapping.columns[field] ?? ""}
-                disabled={busy}
-                onChange={(e) => props.onMapping(withColumn(mapping, field, e.target.value))}
-              />
-            ))}
-          </fieldset>
+          ))}
+        </fieldset>
+      ) : null}
+      {analysis ? (
+        <>
           <h4>Revisión de filas</h4>
           {shown.map((row) => {
             const o = state.overrides[row.sourceRow];

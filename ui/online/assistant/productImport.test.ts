@@ -11,6 +11,7 @@ import {
   readAssistantAnalysis,
   resultNote,
   reviewRows,
+  rowObservations,
   suggestionText,
   withColumn,
   withHeaderRow,
@@ -99,6 +100,24 @@ describe("the import steps", () => {
     expect(s.acknowledged).toBe(false);
   });
 
+  it("a refused analysis keeps the review it had, or only the new file and the header row tried", () => {
+    const other = new File(["y"], "otra.csv");
+    const reviewed = importReducer(analysed([row(2)]), { type: "edited", sourceRow: 2, change: { decision: "simple" } });
+    const cases: [string, ImportState, File, ImportState["mapping"], Partial<ImportState>][] = [
+      [
+        "a first file",
+        initialImport("w-1"),
+        file,
+        withHeaderRow(3),
+        { file, analysis: null, mapping: withHeaderRow(3), warehouseId: "w-1" },
+      ],
+      ["a chosen column of the same file", reviewed, file, withColumn(EMPTY_MAPPING, "price", "X"), reviewed],
+      ["another file", reviewed, other, EMPTY_MAPPING, { file: other, analysis: null, overrides: {} }],
+    ];
+    for (const [name, before, picked, mapping, expected] of cases)
+      expect(importReducer(before, { type: "failed", file: picked, mapping }), name).toMatchObject(expected);
+  });
+
   it("pages by 20 rows within the rows there are", () => {
     let s = analysed(Array.from({ length: 45 }, (_, i) => row(i + 2)));
     expect(pageLabel(s.page, 45)).toBe("1–20 de 45");
@@ -142,6 +161,10 @@ describe("what the import sends and says", () => {
   });
 
   it("words the column reviews and the conversation's summary line", () => {
+    expect(rowObservations(row(2, { confidence: "medium", reasons: ["Precios diferentes"], issues: ["Falta el precio."] }))).toBe(
+      "Confianza: media · Precios diferentes · Falta el precio.",
+    );
+    expect(rowObservations(row(3, { confidence: "high" }))).toBe("Confianza: alta · Sin observaciones");
     const a = analysisOf([]);
     expect(a.columnReviews.map(suggestionText)).toEqual([
       "VESKAR AI sugiere: Nombre · Confianza media.",

@@ -180,7 +180,9 @@ export function canConfirm(s: ImportState, canImport: boolean): boolean {
 
 export function rowObservations(row: ImportRow): string {
   const notes = [...(row.reasons ?? []), ...(row.issues ?? [])];
-  return `Confianza: ${row.confidence ?? ""} · ${notes.length > 0 ? notes.join(" · ") : "Sin observaciones"}`;
+  // The service's levels read in Spanish; any other word is shown as it came.
+  const confidence = CONFIDENCE_LABEL[row.confidence ?? ""] ?? row.confidence ?? "";
+  return `Confianza: ${confidence} · ${notes.length > 0 ? notes.join(" · ") : "Sin observaciones"}`;
 }
 
 export function suggestionText(review: ColumnReview): string {
@@ -241,6 +243,7 @@ export const initialImport = (warehouseId = ""): ImportState => ({
 
 export type ImportAction =
   | { type: "analysed"; file: File; mapping: ImportMapping; analysis: AssistantAnalysis }
+  | { type: "failed"; file: File; mapping: ImportMapping }
   | { type: "edited"; sourceRow: number; change: RowOverride }
   | { type: "page"; page: number }
   | { type: "warehouse"; warehouseId: string }
@@ -266,6 +269,10 @@ export function importReducer(s: ImportState, a: ImportAction): ImportState {
         result: null,
       };
     }
+    case "failed":
+      // A refused re-analysis keeps the review it had; a refused new file keeps only the file and
+      // the header row tried, so another header row can be chosen (titles above the headers).
+      return s.file === a.file && s.analysis ? s : { ...initialImport(s.warehouseId), file: a.file, mapping: a.mapping };
     case "edited": {
       const before = s.overrides[a.sourceRow] ?? {};
       const next: RowOverride = {
