@@ -1,4 +1,4 @@
-import { render, screen, within } from "@testing-library/react";
+import { cleanup, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import { AssistantPanel, type AssistantClient } from "./AssistantPanel";
@@ -23,14 +23,21 @@ function fakeClient(ask: AssistantClient["askHelp"]) {
 }
 
 let keys = 0;
-function open(client: AssistantClient, onOpenGuide = vi.fn(), onClose = vi.fn(), profileKey = "grocery", migrationIntent = 0) {
+function open(
+  client: AssistantClient,
+  onOpenGuide = vi.fn(),
+  onClose = vi.fn(),
+  profileKey = "grocery",
+  migrationIntent = 0,
+  memoryKey = `test-${++keys}`,
+) {
   let n = 0;
   render(
     <AssistantPanel
       apiClient={client}
       organizationId={ORG}
       branchId={BRANCH}
-      memoryKey={`test-${++keys}`}
+      memoryKey={memoryKey}
       timeZone="America/Mexico_City"
       profileKey={profileKey}
       canImport
@@ -274,7 +281,7 @@ describe("the assistant's drawer", () => {
     expect(screen.getByRole("button", { name: "Ver productos" })).toBeTruthy();
   });
 
-  it("lets a file whose headers were not found be read again from another header row", async () => {
+  it("lets a file whose headers were not found be read again from another header row, and keeps it while the drawer is closed", async () => {
     const user = userEvent.setup();
     const { ApiClientError } = await import("../../core/api/errors");
     const client = fakeClient(async () => answer);
@@ -297,6 +304,12 @@ describe("the assistant's drawer", () => {
     expect(client.analyzeProductImport.mock.calls.map((call) => call[2] as unknown)).toEqual([undefined, { headerRow: 3 }]);
     // The selectors now list the columns under the new header row.
     expect(within(screen.getByLabelText("Precio de venta")).getByRole("option", { name: "Precio" })).toBeTruthy();
+
+    // Closing the drawer and opening it again keeps the review where it was.
+    cleanup();
+    open(client, vi.fn(), vi.fn(), "fashion", 1, `test-${keys}`);
+    expect(screen.getByText("1 filas · 1 listas · 0 para revisar · 0 conflictos.")).toBeTruthy();
+    expect((screen.getByLabelText("Fila de encabezados") as HTMLSelectElement).value).toBe("3");
   });
 
   it("refuses a product file that is not a spreadsheet of up to 8 MB", async () => {

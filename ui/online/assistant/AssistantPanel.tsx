@@ -42,7 +42,6 @@ import {
   EMPTY_MAPPING,
   fileProblem,
   importReducer,
-  initialImport,
   mappingBody,
   readAssistantAnalysis,
   resultNote as importNote,
@@ -105,7 +104,7 @@ export function AssistantPanel(props: AssistantPanelProps) {
   const [services, setServices] = useState<ServiceImportState | null>(null);
   // Cursor of the messages older than those shown (a conversation opened from the history).
   const [olderCursor, setOlderCursor] = useState<string | null>(null);
-  const [products, dispatchProducts] = useReducer(importReducer, undefined, () => initialImport());
+  const [products, dispatchProducts] = useReducer(importReducer, memory.products);
   const serviceInput = useRef<HTMLInputElement>(null);
   const guard = useActionGuard();
   // Raised by every reset; a reply for an older generation is dropped.
@@ -113,9 +112,9 @@ export function AssistantPanel(props: AssistantPanelProps) {
   const composing = useRef(false);
 
   useEffect(() => {
-    const kept: PanelMemory = { messages, conversationId, draft, importShown, seenIntent };
+    const kept: PanelMemory = { messages, conversationId, draft, importShown, seenIntent, products };
     Object.assign(memory, kept);
-  }, [memory, messages, conversationId, draft, importShown, seenIntent]);
+  }, [memory, messages, conversationId, draft, importShown, seenIntent, products]);
 
   useEffect(() => {
     let live = true;
