@@ -312,6 +312,32 @@ describe("the assistant's drawer", () => {
     expect((screen.getByLabelText("Fila de encabezados") as HTMLSelectElement).value).toBe("3");
   });
 
+  it("maps a column the person explains, and hides one they ignore", async () => {
+    const user = userEvent.setup();
+    const client = fakeClient(async () => answer);
+    client.analyzeProductImport.mockResolvedValue({
+      sourceSystem: "CSV",
+      sourceImportId: "imp-3",
+      summary: { read: 0, proposedProducts: 0, proposedVariants: 0, ready: 0, review: 0, conflicts: 0, missing: 0 },
+      departmentSuggestions: [],
+      rows: [],
+      columns: ["Producto", "Tono", "Notas"],
+      columnReviews: [{ sourceColumn: "Tono" }, { sourceColumn: "Notas" }],
+    });
+    open(client, vi.fn(), vi.fn(), "fashion", 1);
+    await user.upload(screen.getByLabelText("Archivo de productos"), new File(["x"], "lista.csv"));
+    const tono = await screen.findByRole("group", { name: "Columna Tono" });
+    expect(within(tono).getByText("Requiere que elijas qué significa.")).toBeTruthy();
+    expect(within(tono).queryByRole("button", { name: "Usar sugerencia" })).toBeNull();
+    await user.click(within(tono).getByRole("button", { name: "Elegir otro campo" }));
+    await user.selectOptions(within(tono).getByLabelText("Campo para Tono"), "Color");
+    await vi.waitFor(() => expect(client.analyzeProductImport).toHaveBeenCalledTimes(2));
+    expect(client.analyzeProductImport.mock.calls[1]?.[2]).toEqual({ color: "Tono" });
+    await user.click(within(screen.getByRole("group", { name: "Columna Notas" })).getByRole("button", { name: "Ignorar" }));
+    expect(screen.queryByRole("group", { name: "Columna Notas" })).toBeNull();
+    expect(screen.getByText("Sin filas")).toBeTruthy();
+  });
+
   it("refuses a product file that is not a spreadsheet of up to 8 MB", async () => {
     // The file chooser's filter can be bypassed (every file type shown), so the drawer checks again.
     const user = userEvent.setup({ applyAccept: false });
