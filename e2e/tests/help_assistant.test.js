@@ -125,8 +125,8 @@ describe("help and the assistant", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     await assistant.productImport.waitFor({ timeoutMs: 15000 });
     await bothThemes(session.driver, "assistant-import");
 
-    // A title above the headers, and a price header no rule knows: the file is read from its
-    // second row, and its rows wait for review until the price column is chosen.
+    // A title above the headers, and a price header no rule matches whole: the file is read from
+    // its second row, and its rows wait for review until the price column is chosen by hand.
     const name = `Gorra Lona ${Date.now() % 100000}`;
     const file = path.join(os.tmpdir(), `proveedor-${process.pid}.csv`);
     fs.writeFileSync(
@@ -137,7 +137,7 @@ describe("help and the assistant", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     await assistant.waitForText("No encontramos la columna del nombre del producto.", 20000);
     await assistant.chooseHeaderRow(2);
     await assistant.productImport.text("2 filas · 0 listas · 2 para revisar · 2 conflictos.").waitFor({ timeoutMs: 20000 });
-    assert.ok(await assistant.productImport.shows("Requiere que elijas qué significa."));
+    assert.ok(await assistant.productImport.shows("VESKAR AI sugiere: Precio de venta · Confianza media."));
     await assistant.chooseColumn("Precio de venta", "Precio al público");
     await assistant.productImport.text("2 filas · 2 listas · 0 para revisar · 0 conflictos.").waitFor({ timeoutMs: 20000 });
     await assistant.showColumnChoices();

@@ -306,6 +306,15 @@ TEST_F(CatalogImport, AChosenHeaderRowAndColumnAreHonoured) {
   EXPECT_EQ(a["columnSummary"]["rulesResolved"], 3);
   EXPECT_EQ(a["columnReviews"].size(), 0u);
 
+  // A header holding a field's word is suggested for that field, to be confirmed by the person.
+  auto suggested = analyze("proveedor.csv", "Producto,Precio al público\nGorra,10\n");
+  ASSERT_EQ(suggested.status, 200);
+  const json& review = suggested.body["data"]["columnReviews"].at(0);
+  EXPECT_EQ(review["sourceColumn"], "Precio al público");
+  EXPECT_EQ(review["suggestion"]["suggestedField"], "price");
+  EXPECT_EQ(suggested.body["data"]["columnSummary"]["geminiSuggested"], 1);
+  EXPECT_EQ(suggested.body["data"]["rows"].at(0)["price"], nullptr);  // nothing is read from it until chosen
+
   // Without the chosen name column it is the one left for review.
   auto unnamed = analyze("proveedor.csv", "Artículo prov,Producto,Precio\nX1,Gorra,10\n");
   ASSERT_EQ(unnamed.status, 200);

@@ -96,6 +96,27 @@ std::vector<int> mapColumns(const std::vector<std::string>& header, const json& 
   return col;
 }
 
+// The fields the guided import offers, in its order, with the mapping name of each.
+const std::vector<std::pair<Field, const char*>>& offeredFields() {
+  static const std::vector<std::pair<Field, const char*>> list = {
+      {kName, "originalName"}, {kCode, "sourceCode"}, {kPrice, "price"},
+      {kStock, "stock"},       {kDept, "department"}, {kColor, "color"},
+      {kSize, "size"},         {kCost, "cost"},       {kWPrice, "wholesalePrice"}};
+  return list;
+}
+
+// A header no rule matched whole that holds a field's word ("Precio al público"): the first
+// field still without a column whose word it holds, and the word.
+std::optional<std::pair<const char*, std::string>> likelyField(const std::string& header, const std::vector<int>& col) {
+  std::string padded = " " + foldKey(header) + " ";
+  for (const auto& [f, name] : offeredFields()) {
+    if (col[f] >= 0) continue;
+    for (const auto& w : synonyms()[static_cast<std::size_t>(f)])
+      if (padded.find(" " + w + " ") != std::string::npos) return std::make_pair(name, w);
+  }
+  return std::nullopt;
+}
+
 bool looksLikeCollection(const std::string& folded) {
   for (const char* w : {"temporada", "oferta", "navidad", "promo", "coleccion", "nuevo", "novedad", "liquidacion"})
     if (folded.find(w) != std::string::npos) return true;
@@ -166,6 +187,9 @@ Analysis analyze(db::Connection& c, const std::string& orgId, const files::Sheet
     else
       a.unresolvedColumns.push_back(name);
   }
+  for (const auto& name : a.unresolvedColumns)
+    if (auto likely = likelyField(name, col))
+      a.suggestions[name] = {likely->first, "El encabezado «" + name + "» incluye «" + likely->second + "»."};
   bool veskar = col[kCode] >= 0 && header[static_cast<std::size_t>(col[kCode])] == sheet::kCode && col[kName] >= 0 &&
                 header[static_cast<std::size_t>(col[kName])] == sheet::kProduct;
   a.sourceSystem = veskar ? "VESKAR" : fileKind;
@@ -325,9 +349,16 @@ json analysisJson(const Analysis& a) {
                     {"reasons", r.reasons},
                     {"issues", r.issues}});
   }
-  // Columns no rule recognised: the person says what they mean (the stand-in suggests none).
+  // Columns no rule recognised whole: a suggestion where the header holds a field's word,
+  // else the person says what they mean.
   json reviews = json::array();
-  for (const auto& name : a.unresolvedColumns) reviews.push_back({{"sourceColumn", name}});
+  for (const auto& name : a.unresolvedColumns) {
+    json review = {{"sourceColumn", name}};
+    if (auto it = a.suggestions.find(name); it != a.suggestions.end())
+      review["suggestion"] = {
+          {"suggestedField", it->second.first}, {"confidence", "medium"}, {"explanation", it->second.second}};
+    reviews.push_back(review);
+  }
   return {{"sourceSystem", a.sourceSystem},
           {"sourceImportId", a.sourceImportId},
           {"summary",
@@ -341,7 +372,9 @@ json analysisJson(const Analysis& a) {
           {"departmentSuggestions", a.departmentSuggestions},
           {"columns", a.columns},
           {"columnSummary",
-           {{"rulesResolved", a.rulesResolved}, {"requireReview", a.unresolvedColumns.size()}, {"geminiSuggested", 0}}},
+           {{"rulesResolved", a.rulesResolved},
+            {"requireReview", a.unresolvedColumns.size()},
+            {"geminiSuggested", a.suggestions.size()}}},
           {"columnReviews", reviews},
           {"rows", rows}};
 }

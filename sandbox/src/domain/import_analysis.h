@@ -34,6 +34,8 @@ struct Analysis {
   nlohmann::json departmentSuggestions = nlohmann::json::array();
   std::vector<std::string> columns;            // the header row's cells, as the file writes them
   std::vector<std::string> unresolvedColumns;  // header cells no field was matched to
+  // For an unresolved column, the field its header seems to name (empty when none) and why.
+  std::map<std::string, std::pair<std::string, std::string>> suggestions;
   std::int64_t rulesResolved = 0;
 };
 
