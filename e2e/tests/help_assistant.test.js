@@ -1,8 +1,11 @@
 // Help and the assistant on the real window against the stand-in service: the owner finds a
 // guide and opens its module; asks VESKAR AI how to open the cash and opens the quoted guide;
 // a question whose reply is lost is retried and answered once; a product draft is confirmed
-// and the product is found at the counter.
+// and the product is found at the counter; another system's list is imported with a column
+// chosen by hand and sold at the counter.
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, it } from "node:test";
@@ -115,14 +118,42 @@ describe("help and the assistant", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     await settledScreenshot(session.driver, "assistant-product-at-counter");
   });
 
-  it("opens the product import when asked to migrate from another system", async () => {
+  it("imports another system's list with a price column chosen by hand and sells it at the counter", async () => {
     await assistant.open();
     await assistant.startOver();
     await assistant.ask("Quiero importar productos de otro sistema.");
-    await assistant.drawer.role("region", "Importar productos").waitFor({ timeoutMs: 15000 });
-    assert.ok(await assistant.drawer.shows("Exportar catálogo XLSX"));
+    await assistant.productImport.waitFor({ timeoutMs: 15000 });
     await bothThemes(session.driver, "assistant-import");
+
+    // A title above the headers, and a price header no rule matches whole: the file is read from
+    // its second row, and its rows wait for review until the price column is chosen by hand.
+    const name = `Gorra Lona ${Date.now() % 100000}`;
+    const file = path.join(os.tmpdir(), `proveedor-${process.pid}.csv`);
+    fs.writeFileSync(
+      file,
+      `Lista de precios del proveedor\nProducto,Precio al público,Existencia\n${name},185.50,0\nCinturón Trenzado ${name.slice(-5)},240,0\n`,
+    );
+    await assistant.attachProducts(file);
+    await assistant.waitForText("No encontramos la columna del nombre del producto.", 20000);
+    await assistant.chooseHeaderRow(2);
+    await assistant.productImport.text("2 filas · 0 listas · 2 para revisar · 2 conflictos.").waitFor({ timeoutMs: 20000 });
+    assert.ok(await assistant.productImport.shows("VESKAR AI sugiere: Precio de venta · Confianza media."));
+    await assistant.chooseColumn("Precio de venta", "Precio al público");
+    await assistant.productImport.text("2 filas · 2 listas · 0 para revisar · 0 conflictos.").waitFor({ timeoutMs: 20000 });
+    await assistant.showColumnChoices();
+    await bothThemes(session.driver, "assistant-import-review");
+    await assistant.confirmImport();
+    await assistant.waitForText("Importación completada ✓. Productos creados: 2. Variantes: 2. Filas: 2.", 20000);
+    await settledScreenshot(session.driver, "assistant-import-done");
+    fs.rmSync(file, { force: true });
     await assistant.close();
+
+    const sale = await app.openSale();
+    await sale.waitUntilReady();
+    await sale.search.fill(name);
+    const results = screen(session.driver).role("region", "Productos");
+    await results.button(containing(name)).waitFor({ timeoutMs: 15000 });
+    await settledScreenshot(session.driver, "assistant-import-at-counter");
   });
 
   it("reads a salon's printed price list and adds the services after review", async () => {

@@ -280,5 +280,53 @@ TEST_F(CatalogImport, BadUploadsLeaveTheCatalogAsItWas) {
   EXPECT_EQ(sb().request("GET", "/health").status, 200);
 }
 
+// Another system's export: a title above the headers and a name column no rule knows. The
+// person names the header row and the column; re-analysing reads only what lies below it.
+TEST_F(CatalogImport, AChosenHeaderRowAndColumnAreHonoured) {
+  const std::string csv =
+      "Reporte de existencias,,\n"
+      "Sucursal Centro,,\n"
+      "Descripción corta,Precio,Stock\n"
+      "Gorra lona,150,4\n"
+      "Cinturón piel,320,0\n";
+  auto plain = analyze("proveedor.csv", csv);
+  EXPECT_EQ(plain.status, 422);  // the title row read as headers has no name column
+
+  auto byRow = analyze("proveedor.csv", csv, json{{"headerRow", 3}});
+  ASSERT_EQ(byRow.status, 422) << byRow.body.dump();  // the headers are found, the name column is not
+
+  auto mapped = analyze("proveedor.csv", csv, json{{"headerRow", 3}, {"originalName", "Descripción corta"}});
+  ASSERT_EQ(mapped.status, 200) << mapped.body.dump();
+  const json& a = mapped.body["data"];
+  EXPECT_EQ(a["columns"], json({"Descripción corta", "Precio", "Stock"}));
+  EXPECT_EQ(a["summary"]["read"], 2);
+  ASSERT_NE(rowOf(a, 4), nullptr);
+  EXPECT_EQ((*rowOf(a, 4))["originalName"], "Gorra lona");
+  EXPECT_EQ((*rowOf(a, 4))["stock"], "4.0000");
+  EXPECT_EQ(a["columnSummary"]["rulesResolved"], 3);
+  EXPECT_EQ(a["columnReviews"].size(), 0u);
+
+  // A header holding a field's word is suggested for that field, to be confirmed by the person.
+  auto suggested = analyze("proveedor.csv", "Producto,Precio al público\nGorra,10\n");
+  ASSERT_EQ(suggested.status, 200);
+  const json& review = suggested.body["data"]["columnReviews"].at(0);
+  EXPECT_EQ(review["sourceColumn"], "Precio al público");
+  EXPECT_EQ(review["suggestion"]["suggestedField"], "price");
+  EXPECT_EQ(suggested.body["data"]["columnSummary"]["geminiSuggested"], 1);
+  EXPECT_EQ(suggested.body["data"]["rows"].at(0)["price"], nullptr);  // nothing is read from it until chosen
+
+  // Without the chosen name column it is the one left for review.
+  auto unnamed = analyze("proveedor.csv", "Artículo prov,Producto,Precio\nX1,Gorra,10\n");
+  ASSERT_EQ(unnamed.status, 200);
+  EXPECT_EQ(unnamed.body["data"]["columnReviews"], json::array({{{"sourceColumn", "Artículo prov"}}}));
+
+  for (const json& bad :
+       {json{{"headerRow", 0}}, json{{"headerRow", 51}}, json{{"headerRow", "3"}}, json{{"headerRow", 9}}}) {
+    auto r = analyze("proveedor.csv", csv, bad);
+    EXPECT_EQ(r.status, 422) << bad.dump();
+    EXPECT_FALSE(r.body.value("message", "").empty()) << bad.dump();
+  }
+}
+
 }  // namespace
 }  // namespace veskar::testing

@@ -32,7 +32,6 @@ import { shopModule } from "../online/shop/shopModule";
 import { siteModule } from "../online/site/siteModule";
 import { helpModule } from "../online/help/helpModule";
 import { assistantModule } from "../online/assistant/assistantModule";
-import { ImportView } from "../backoffice/catalog/ImportView";
 import { posModule } from "../selling/sale/posModule";
 import { CameraScanDialog } from "../selling/search/CameraScanDialog";
 import { homeModule } from "../shell/home/homeModule";
@@ -91,18 +90,7 @@ const registry = createModuleRegistry([
   shopModule,
   siteModule,
   helpModule,
-  assistantModule({
-    productImport: (context, { warehouses, onBack }) => (
-      <ImportView
-        api={context.apiClient}
-        organizationId={context.organization.id}
-        warehouses={warehouses}
-        canManage={context.permissions.includes("products.manage")}
-        onBack={onBack}
-        onImported={() => undefined}
-      />
-    ),
-  }),
+  assistantModule,
   fiscalModule,
   settingsModule(desktopRelease),
 ]);

@@ -93,4 +93,27 @@ export class AssistantDrawer {
   services(count) {
     return this.drawer.role("region", `Encontré ${count} servicios`);
   }
+  get productImport() {
+    return this.drawer.role("region", "Importar productos");
+  }
+  /** Picks a product spreadsheet from disk through the import's "Seleccionar archivo". */
+  async attachProducts(filePath) {
+    const input = await this.driver.findElement(By.css('input[type="file"][aria-label="Archivo de productos"]'));
+    await input.sendKeys(filePath);
+  }
+  /** Points a product field ("Precio de venta") at one of the file's columns, which analyses again. */
+  async chooseColumn(fieldLabel, column) {
+    await this.productImport.field(fieldLabel).choose(column);
+  }
+  /** Reads the file again with its headers on another row. */
+  async chooseHeaderRow(row) {
+    await this.productImport.field("Fila de encabezados").choose(String(row));
+  }
+  async showColumnChoices() {
+    await this.productImport.field("Fila de encabezados").evaluate("found[0].closest('fieldset').scrollIntoView({ block: 'start' });");
+  }
+  async confirmImport() {
+    await this.productImport.field("Revisé el mapeo y las decisiones; confirmo importar las filas aceptadas.").click();
+    await this.productImport.button("Confirmar e importar").click();
+  }
 }

@@ -56,9 +56,11 @@ const std::vector<std::vector<std::string>>& synonyms() {
 // Names a mapping may use for the fields it points at columns.
 const std::map<std::string, Field>& mappingFields() {
   static const std::map<std::string, Field> m = {
-      {"productName", kName}, {"sourceCode", kCode}, {"department", kDept},     {"color", kColor},
-      {"size", kSize},        {"price", kPrice},     {"wholesaleFrom", kWFrom}, {"wholesalePrice", kWPrice},
-      {"cost", kCost},        {"stock", kStock},     {"brand", kBrand},         {"unit", kUnit}};
+      {"productName", kName}, {"originalName", kName},   {"sourceCode", kCode},
+      {"department", kDept},  {"color", kColor},         {"size", kSize},
+      {"price", kPrice},      {"wholesaleFrom", kWFrom}, {"wholesalePrice", kWPrice},
+      {"cost", kCost},        {"stock", kStock},         {"brand", kBrand},
+      {"unit", kUnit}};
   return m;
 }
 
@@ -76,6 +78,7 @@ std::vector<int> mapColumns(const std::vector<std::string>& header, const json& 
   if (!mapping.is_null()) {
     if (!mapping.is_object()) api::fail(422, "invalid_mapping", "La asignación de columnas no es válida.");
     for (auto it = mapping.begin(); it != mapping.end(); ++it) {
+      if (it.key() == kHeaderRowKey) continue;
       auto f = mappingFields().find(it.key());
       if (f == mappingFields().end())
         api::fail(422, "invalid_mapping", "La asignación de columnas no reconoce el campo «" + it.key() + "».");
@@ -91,6 +94,27 @@ std::vector<int> mapColumns(const std::vector<std::string>& header, const json& 
     }
   }
   return col;
+}
+
+// The fields the guided import offers, in its order, with the mapping name of each.
+const std::vector<std::pair<Field, const char*>>& offeredFields() {
+  static const std::vector<std::pair<Field, const char*>> list = {
+      {kName, "originalName"}, {kCode, "sourceCode"}, {kPrice, "price"},
+      {kStock, "stock"},       {kDept, "department"}, {kColor, "color"},
+      {kSize, "size"},         {kCost, "cost"},       {kWPrice, "wholesalePrice"}};
+  return list;
+}
+
+// A header no rule matched whole that holds a field's word ("Precio al público"): the first
+// field still without a column whose word it holds, and the word.
+std::optional<std::pair<const char*, std::string>> likelyField(const std::string& header, const std::vector<int>& col) {
+  std::string padded = " " + foldKey(header) + " ";
+  for (const auto& [f, name] : offeredFields()) {
+    if (col[f] >= 0) continue;
+    for (const auto& w : synonyms()[static_cast<std::size_t>(f)])
+      if (padded.find(" " + w + " ") != std::string::npos) return std::make_pair(name, w);
+  }
+  return std::nullopt;
 }
 
 bool looksLikeCollection(const std::string& folded) {
@@ -129,6 +153,20 @@ std::string baseName(std::string name, const std::string& color, const std::stri
   return name;
 }
 
+// The file's row (1 to 50) that holds the headers, when the mapping names one; rows above it
+// (titles, notes) are not read.
+std::size_t headerIndex(const files::Sheet& sheet, const json& mapping) {
+  if (!mapping.is_object() || !mapping.contains(kHeaderRowKey)) return 0;
+  const json& v = mapping[kHeaderRowKey];
+  if (!v.is_number_integer() || v.get<std::int64_t>() < 1 || v.get<std::int64_t>() > kMaxHeaderRow)
+    api::fail(422, "invalid_mapping", "La fila de encabezados debe ser un número del 1 al 50.");
+  auto line = static_cast<std::size_t>(v.get<std::int64_t>());
+  for (std::size_t i = 0; i < sheet.lineNumbers.size(); ++i)
+    if (sheet.lineNumbers[i] >= line) return i;
+  api::fail(422, "no_rows",
+            "El archivo no tiene filas a partir de la fila de encabezados " + std::to_string(line) + ".");
+}
+
 std::string fmtOpt(const std::optional<dec::Fixed>& v) { return v ? dec::format(*v) : ""; }
 
 }  // namespace
@@ -137,15 +175,28 @@ Analysis analyze(db::Connection& c, const std::string& orgId, const files::Sheet
                  const json& mapping, const std::string& sourceImportId) {
   Analysis a;
   a.sourceImportId = sourceImportId;
-  const auto& header = sheet.rows.at(0);
+  const std::size_t first = headerIndex(sheet, mapping);
+  const auto& header = sheet.rows.at(first);
   std::vector<int> col = mapColumns(header, mapping);
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    std::string name = collapse(header[i]);
+    if (name.empty()) continue;
+    a.columns.push_back(name);
+    if (std::find(col.begin(), col.end(), static_cast<int>(i)) != col.end())
+      ++a.rulesResolved;
+    else
+      a.unresolvedColumns.push_back(name);
+  }
+  for (const auto& name : a.unresolvedColumns)
+    if (auto likely = likelyField(name, col))
+      a.suggestions[name] = {likely->first, "El encabezado «" + name + "» incluye «" + likely->second + "»."};
   bool veskar = col[kCode] >= 0 && header[static_cast<std::size_t>(col[kCode])] == sheet::kCode && col[kName] >= 0 &&
                 header[static_cast<std::size_t>(col[kName])] == sheet::kProduct;
   a.sourceSystem = veskar ? "VESKAR" : fileKind;
   if (col[kName] < 0)
     api::fail(422, "missing_name_column",
               "No encontramos la columna del nombre del producto. Usa un encabezado como «Producto» o «Nombre».");
-  if (sheet.rows.size() < 2)
+  if (sheet.rows.size() < first + 2)
     api::fail(422, "no_rows", "El archivo sólo tiene encabezados; no hay productos que importar.");
 
   auto cell = [&](const std::vector<std::string>& r, Field f) -> std::string {
@@ -160,7 +211,7 @@ Analysis analyze(db::Connection& c, const std::string& orgId, const files::Sheet
     return v;
   };
 
-  for (std::size_t i = 1; i < sheet.rows.size(); ++i) {
+  for (std::size_t i = first + 1; i < sheet.rows.size(); ++i) {
     const auto& r = sheet.rows[i];
     Row row;
     row.sourceRow = static_cast<std::int64_t>(sheet.lineNumbers[i]);
@@ -298,6 +349,16 @@ json analysisJson(const Analysis& a) {
                     {"reasons", r.reasons},
                     {"issues", r.issues}});
   }
+  // Columns no rule recognised whole: a suggestion where the header holds a field's word,
+  // else the person says what they mean.
+  json reviews = json::array();
+  for (const auto& name : a.unresolvedColumns) {
+    json review = {{"sourceColumn", name}};
+    if (auto it = a.suggestions.find(name); it != a.suggestions.end())
+      review["suggestion"] = {
+          {"suggestedField", it->second.first}, {"confidence", "medium"}, {"explanation", it->second.second}};
+    reviews.push_back(review);
+  }
   return {{"sourceSystem", a.sourceSystem},
           {"sourceImportId", a.sourceImportId},
           {"summary",
@@ -309,6 +370,12 @@ json analysisJson(const Analysis& a) {
             {"conflicts", conflicts},
             {"missing", missing}}},
           {"departmentSuggestions", a.departmentSuggestions},
+          {"columns", a.columns},
+          {"columnSummary",
+           {{"rulesResolved", a.rulesResolved},
+            {"requireReview", a.unresolvedColumns.size()},
+            {"geminiSuggested", a.suggestions.size()}}},
+          {"columnReviews", reviews},
           {"rows", rows}};
 }
 

@@ -32,7 +32,17 @@ struct Analysis {
   std::string sourceSystem, sourceImportId;
   std::vector<Row> rows;
   nlohmann::json departmentSuggestions = nlohmann::json::array();
+  std::vector<std::string> columns;            // the header row's cells, as the file writes them
+  std::vector<std::string> unresolvedColumns;  // header cells no field was matched to
+  // For an unresolved column, the field its header seems to name (empty when none) and why.
+  std::map<std::string, std::pair<std::string, std::string>> suggestions;
+  std::int64_t rulesResolved = 0;
 };
+
+// The mapping's member naming the file's row (1 to 50) that holds the headers; the others
+// point fields at columns by header text.
+inline constexpr const char* kHeaderRowKey = "headerRow";
+inline constexpr std::int64_t kMaxHeaderRow = 50;
 
 // Refusals of the input as a whole (no name column, a mapping naming an absent column) are
 // thrown as API errors; problems of single rows stay on the rows.

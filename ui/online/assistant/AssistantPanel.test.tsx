@@ -1,4 +1,4 @@
-import { render, screen } from "@testing-library/react";
+import { cleanup, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import { AssistantPanel, type AssistantClient } from "./AssistantPanel";
@@ -12,6 +12,8 @@ function fakeClient(ask: AssistantClient["askHelp"]) {
     listAiConversations: vi.fn(async () => ({ conversations: [], nextCursor: null })),
     getAiConversation: vi.fn(async () => ({})),
     confirmAiProductDraft: vi.fn(async () => ({ name: "Termo", variants: [{}, {}] }) as never),
+    analyzeProductImport: vi.fn<AssistantClient["analyzeProductImport"]>(async () => ({})),
+    confirmProductImport: vi.fn(async () => ({})),
     analyzeServiceImport: vi.fn(async () => ({})),
     confirmServiceImport: vi.fn(async () => ({})),
     listWarehouses: vi.fn(async () => [
@@ -21,21 +23,29 @@ function fakeClient(ask: AssistantClient["askHelp"]) {
 }
 
 let keys = 0;
-function open(client: AssistantClient, onOpenGuide = vi.fn(), onClose = vi.fn(), profileKey = "grocery") {
+function open(
+  client: AssistantClient,
+  onOpenGuide = vi.fn(),
+  onClose = vi.fn(),
+  profileKey = "grocery",
+  migrationIntent = 0,
+  memoryKey = `test-${++keys}`,
+) {
   let n = 0;
   render(
     <AssistantPanel
       apiClient={client}
       organizationId={ORG}
       branchId={BRANCH}
-      memoryKey={`test-${++keys}`}
+      memoryKey={memoryKey}
       timeZone="America/Mexico_City"
       profileKey={profileKey}
       canImport
-      migrationIntent={0}
+      migrationIntent={migrationIntent}
       onClose={onClose}
       onOpenGuide={onOpenGuide}
       onViewServices={() => undefined}
+      onViewProducts={() => undefined}
       newId={() => `cmid-${++n}`}
     />,
   );
@@ -181,5 +191,160 @@ describe("the assistant's drawer", () => {
       { sourceRow: 3, include: true, name: "Barba", price: null, durationMinutes: 30, category: null, description: null },
     ]);
     expect(screen.getByText("Servicios agregados: 2 creados, 0 ya existentes, 0 omitidos.")).toBeTruthy();
+  });
+
+  it("re-analyses a product file with the chosen header row and columns, and imports only once acknowledged", async () => {
+    const user = userEvent.setup();
+    const client = fakeClient(async () => answer);
+    client.analyzeProductImport.mockResolvedValue({
+      sourceSystem: "CSV",
+      sourceImportId: "imp-1",
+      summary: { read: 2, proposedProducts: 2, proposedVariants: 2, ready: 2, review: 0, conflicts: 0, missing: 0 },
+      departmentSuggestions: [],
+      rows: [
+        { sourceRow: 4, decision: "import", originalName: "Gorra lona", productName: "Gorra lona", price: "150", stock: "0" },
+        { sourceRow: 5, decision: "import", originalName: "Cinturón", productName: "Cinturón", price: "320", stock: "" },
+      ],
+      columns: ["Descripción", "Precio", "Stock"],
+      columnSummary: { rulesResolved: 2, requireReview: 1, geminiSuggested: 1 },
+      columnReviews: [
+        {
+          sourceColumn: "Descripción",
+          suggestion: { suggestedField: "originalName", confidence: "high", explanation: "Textos de producto" },
+        },
+      ],
+    });
+    client.confirmProductImport.mockResolvedValue({
+      importedProducts: 2,
+      importedVariants: 2,
+      read: 2,
+      replayed: 0,
+      pending: 0,
+      excluded: 0,
+      conflicts: [],
+      warnings: [],
+    });
+    open(client, vi.fn(), vi.fn(), "fashion", 1);
+    const sheet = new File(["Descripción,Precio,Stock"], "proveedor.csv", { type: "text/csv" });
+    await user.upload(screen.getByLabelText("Archivo de productos"), sheet);
+    expect(await screen.findByText("2 filas · 2 listas · 0 para revisar · 0 conflictos.")).toBeTruthy();
+    expect(screen.getByText("VESKAR AI sugiere: Nombre · Confianza alta.", { exact: false })).toBeTruthy();
+
+    const mappings = () => client.analyzeProductImport.mock.calls.map((call) => call[2] as unknown);
+    await user.selectOptions(screen.getByLabelText("Fila de encabezados"), "3");
+    await vi.waitFor(() => expect(mappings()).toHaveLength(2));
+    await user.selectOptions(screen.getByLabelText("Precio de venta"), "Precio");
+    await vi.waitFor(() => expect(mappings()).toHaveLength(3));
+    await user.click(screen.getByRole("button", { name: "Usar sugerencia" }));
+    await vi.waitFor(() => expect(mappings()).toHaveLength(4));
+    await user.selectOptions(screen.getByLabelText("Fila de encabezados"), "2");
+    await vi.waitFor(() => expect(mappings()).toHaveLength(5));
+    expect(mappings()).toEqual([
+      undefined,
+      { headerRow: 3 },
+      { headerRow: 3, price: "Precio" },
+      { headerRow: 3, originalName: "Descripción", price: "Precio" },
+      { headerRow: 2 },
+    ]);
+    expect(client.analyzeProductImport.mock.calls.every((call) => call[0] === ORG && call[1] === sheet)).toBe(true);
+
+    const confirm = screen.getByRole("button", { name: "Confirmar e importar" });
+    const ack = screen.getByLabelText("Revisé el mapeo y las decisiones; confirmo importar las filas aceptadas.");
+    expect(confirm.hasAttribute("disabled")).toBe(true);
+    await user.click(ack);
+    expect(confirm.hasAttribute("disabled")).toBe(false);
+    // An edit asks for the review to be acknowledged again.
+    const row = screen.getByRole("group", { name: "Fila 5 · Cinturón" });
+    const [productName] = within(row).getAllByLabelText("Producto");
+    await user.type(productName!, " piel");
+    expect(confirm.hasAttribute("disabled")).toBe(true);
+    await user.click(ack);
+    await user.click(confirm);
+
+    expect(
+      await screen.findByText(
+        "Importación completada ✓. Productos creados: 2. Variantes: 2. Filas: 2. Ya importadas: 0. Pendientes: 0. Conflictos: 0.",
+      ),
+    ).toBeTruthy();
+    expect(client.confirmProductImport).toHaveBeenCalledTimes(1);
+    expect(client.confirmProductImport).toHaveBeenCalledWith(
+      ORG,
+      sheet,
+      "imp-1",
+      null,
+      [
+        { sourceRow: 4, decision: "import", departmentTarget: "none" },
+        { sourceRow: 5, decision: "import", productName: "Cinturón piel", departmentTarget: "none" },
+      ],
+      { headerRow: 2 },
+    );
+    expect(screen.getByRole("button", { name: "Ver productos" })).toBeTruthy();
+  });
+
+  it("lets a file whose headers were not found be read again from another header row, and keeps it while the drawer is closed", async () => {
+    const user = userEvent.setup();
+    const { ApiClientError } = await import("../../core/api/errors");
+    const client = fakeClient(async () => answer);
+    client.analyzeProductImport.mockRejectedValueOnce(
+      new ApiClientError(422, "missing_name_column", "No encontramos la columna del nombre del producto."),
+    );
+    client.analyzeProductImport.mockResolvedValueOnce({
+      sourceSystem: "CSV",
+      sourceImportId: "imp-2",
+      summary: { read: 1, proposedProducts: 1, proposedVariants: 1, ready: 1, review: 0, conflicts: 0, missing: 0 },
+      departmentSuggestions: [],
+      rows: [{ sourceRow: 4, decision: "import", originalName: "Gorra", productName: "Gorra", price: "150", stock: "0" }],
+      columns: ["Producto", "Precio"],
+    });
+    open(client, vi.fn(), vi.fn(), "fashion", 1);
+    await user.upload(screen.getByLabelText("Archivo de productos"), new File(["x"], "reporte.csv"));
+    expect(await screen.findByText("No encontramos la columna del nombre del producto.")).toBeTruthy();
+    await user.selectOptions(screen.getByLabelText("Fila de encabezados"), "3");
+    expect(await screen.findByText("1 filas · 1 listas · 0 para revisar · 0 conflictos.")).toBeTruthy();
+    expect(client.analyzeProductImport.mock.calls.map((call) => call[2] as unknown)).toEqual([undefined, { headerRow: 3 }]);
+    // The selectors now list the columns under the new header row.
+    expect(within(screen.getByLabelText("Precio de venta")).getByRole("option", { name: "Precio" })).toBeTruthy();
+
+    // Closing the drawer and opening it again keeps the review where it was.
+    cleanup();
+    open(client, vi.fn(), vi.fn(), "fashion", 1, `test-${keys}`);
+    expect(screen.getByText("1 filas · 1 listas · 0 para revisar · 0 conflictos.")).toBeTruthy();
+    expect((screen.getByLabelText("Fila de encabezados") as HTMLSelectElement).value).toBe("3");
+  });
+
+  it("maps a column the person explains, and hides one they ignore", async () => {
+    const user = userEvent.setup();
+    const client = fakeClient(async () => answer);
+    client.analyzeProductImport.mockResolvedValue({
+      sourceSystem: "CSV",
+      sourceImportId: "imp-3",
+      summary: { read: 0, proposedProducts: 0, proposedVariants: 0, ready: 0, review: 0, conflicts: 0, missing: 0 },
+      departmentSuggestions: [],
+      rows: [],
+      columns: ["Producto", "Tono", "Notas"],
+      columnReviews: [{ sourceColumn: "Tono" }, { sourceColumn: "Notas" }],
+    });
+    open(client, vi.fn(), vi.fn(), "fashion", 1);
+    await user.upload(screen.getByLabelText("Archivo de productos"), new File(["x"], "lista.csv"));
+    const tono = await screen.findByRole("group", { name: "Columna Tono" });
+    expect(within(tono).getByText("Requiere que elijas qué significa.")).toBeTruthy();
+    expect(within(tono).queryByRole("button", { name: "Usar sugerencia" })).toBeNull();
+    await user.click(within(tono).getByRole("button", { name: "Elegir otro campo" }));
+    await user.selectOptions(within(tono).getByLabelText("Campo para Tono"), "Color");
+    await vi.waitFor(() => expect(client.analyzeProductImport).toHaveBeenCalledTimes(2));
+    expect(client.analyzeProductImport.mock.calls[1]?.[2]).toEqual({ color: "Tono" });
+    await user.click(within(screen.getByRole("group", { name: "Columna Notas" })).getByRole("button", { name: "Ignorar" }));
+    expect(screen.queryByRole("group", { name: "Columna Notas" })).toBeNull();
+    expect(screen.getByText("Sin filas")).toBeTruthy();
+  });
+
+  it("refuses a product file that is not a spreadsheet of up to 8 MB", async () => {
+    // The file chooser's filter can be bypassed (every file type shown), so the drawer checks again.
+    const user = userEvent.setup({ applyAccept: false });
+    const client = fakeClient(async () => answer);
+    open(client, vi.fn(), vi.fn(), "fashion", 1);
+    await user.upload(screen.getByLabelText("Archivo de productos"), new File(["x"], "lista.numbers"));
+    expect(await screen.findByText("Adjunta un XLSX, XLS, CSV o TSV de hasta 8 MB.")).toBeTruthy();
+    expect(client.analyzeProductImport).not.toHaveBeenCalled();
   });
 });

@@ -1,12 +1,13 @@
 // "VESKAR AI": the assistant's drawer. One action at a time; a reply that arrives after the
 // conversation was reset is dropped; a failed question is retried with its own request.
-import { useCallback, useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
+import { useCallback, useEffect, useReducer, useRef, useState, type KeyboardEvent } from "react";
 import { History, Paperclip, RotateCcw, Send } from "lucide-react";
 import { useActionGuard } from "../../core/actions/useActionGuard";
 import { acceptAttribute, pickedFileProblem } from "../../core/files/fileTransfer";
 import { serviceErrorText } from "../../core/actions/errorText";
 import type { AssistantClient } from "./assistantClient";
 import { readAskReply, readConversation, type ProductDraft } from "../../core/records/help";
+import { parseImportResult } from "../../core/records/productImport";
 import type { Warehouse } from "../../core/records/masterData";
 import { Button, ErrorLine } from "../../kit";
 import {
@@ -37,12 +38,20 @@ import {
   type ServiceRowDraft,
 } from "./serviceImport";
 import { ServiceImportSection } from "./ServiceImportSection";
+import {
+  EMPTY_MAPPING,
+  fileProblem,
+  importReducer,
+  mappingBody,
+  readAssistantAnalysis,
+  resultNote as importNote,
+  reviewRows,
+  type ImportMapping,
+} from "./productImport";
+import { ProductImportSection } from "./ProductImportSection";
 import "./assistant.css";
 
 export type { AssistantClient };
-
-/** The catalog's product import (its analysis and review), lent by the composition root. */
-export type ImportSection = (props: { warehouses: readonly Warehouse[]; onDone: () => void }) => ReactNode;
 
 export interface AssistantPanelProps {
   apiClient: AssistantClient;
@@ -59,7 +68,8 @@ export interface AssistantPanelProps {
   onOpenGuide: (guideId: string) => void;
   /** Opens the catalog in services mode. */
   onViewServices: () => void;
-  productImport?: ImportSection;
+  /** Opens the catalog's products, which shows what an import created. */
+  onViewProducts: () => void;
   newId?: () => string;
   now?: () => number;
 }
@@ -67,6 +77,7 @@ export interface AssistantPanelProps {
 const MAX_QUESTION = 500;
 const DRAFT_FAILED = "No pude crear el producto. Intenta de nuevo.";
 const SERVICES_FAILED = "No pude leer los servicios del archivo. Intenta de nuevo.";
+const PRODUCTS_FAILED = "No pude completar la importación. Intenta de nuevo.";
 
 interface ServiceImportState {
   file: File;
@@ -93,6 +104,7 @@ export function AssistantPanel(props: AssistantPanelProps) {
   const [services, setServices] = useState<ServiceImportState | null>(null);
   // Cursor of the messages older than those shown (a conversation opened from the history).
   const [olderCursor, setOlderCursor] = useState<string | null>(null);
+  const [products, dispatchProducts] = useReducer(importReducer, memory.products);
   const serviceInput = useRef<HTMLInputElement>(null);
   const guard = useActionGuard();
   // Raised by every reset; a reply for an older generation is dropped.
@@ -100,9 +112,9 @@ export function AssistantPanel(props: AssistantPanelProps) {
   const composing = useRef(false);
 
   useEffect(() => {
-    const kept: PanelMemory = { messages, conversationId, draft, importShown, seenIntent };
+    const kept: PanelMemory = { messages, conversationId, draft, importShown, seenIntent, products };
     Object.assign(memory, kept);
-  }, [memory, messages, conversationId, draft, importShown, seenIntent]);
+  }, [memory, messages, conversationId, draft, importShown, seenIntent, products]);
 
   useEffect(() => {
     let live = true;
@@ -216,6 +228,42 @@ export function AssistantPanel(props: AssistantPanelProps) {
       };
     });
 
+  const analyzeProducts = (file: File, mapping: ImportMapping) => {
+    const problem = fileProblem(file);
+    if (problem) return setError(problem);
+    const asked = generation.current;
+    act("Analizando tu archivo…", PRODUCTS_FAILED, async () => {
+      try {
+        const analysis = readAssistantAnalysis(await apiClient.analyzeProductImport(organizationId, file, mappingBody(mapping)));
+        return () => dispatchProducts({ type: "analysed", file, mapping, analysis });
+      } catch (reason) {
+        if (asked === generation.current) dispatchProducts({ type: "failed", file, mapping });
+        throw reason;
+      }
+    });
+  };
+
+  const confirmProducts = () => {
+    const { file, analysis, mapping, overrides, warehouseId } = products;
+    if (!file || !analysis) return;
+    act("Importando los productos confirmados…", PRODUCTS_FAILED, async () => {
+      const result = parseImportResult(
+        await apiClient.confirmProductImport(
+          organizationId,
+          file,
+          analysis.sourceImportId,
+          warehouseId || null,
+          reviewRows(analysis, overrides),
+          mappingBody(mapping),
+        ),
+      );
+      return () => {
+        dispatchProducts({ type: "imported", result });
+        setMessages((m) => [...m, note(importNote(result))]);
+      };
+    });
+  };
+
   const attach = () => serviceInput.current?.click();
 
   const loadOlder = (id: string, cursor: string) =>
@@ -236,6 +284,7 @@ export function AssistantPanel(props: AssistantPanelProps) {
     generation.current += 1;
     setOlderCursor(null);
     setServices(null);
+    dispatchProducts({ type: "restart" });
     setMessages([]);
     setConversationId(null);
     setDraft(null);
@@ -250,6 +299,7 @@ export function AssistantPanel(props: AssistantPanelProps) {
     generation.current += 1;
     setOlderCursor(older);
     setServices(null);
+    dispatchProducts({ type: "restart" });
     setConversationId(id);
     setMessages(loaded);
     setDraft(null);
@@ -351,17 +401,21 @@ export function AssistantPanel(props: AssistantPanelProps) {
               />
             ) : null}
             {importShown || props.migrationIntent > seenIntent ? (
-              <section className="vk-assistant__import" aria-label="Importar productos">
-                <h3>Importar productos</h3>
-                {!canImport ? (
-                  <p className="vk-assistant__muted">Necesitas permiso para administrar productos.</p>
-                ) : props.productImport ? (
-                  props.productImport({
-                    warehouses: warehouses.filter((w) => w.branchId === branchId && w.status === "active"),
-                    onDone: onClose,
-                  })
-                ) : null}
-              </section>
+              <ProductImportSection
+                state={products}
+                dispatch={dispatchProducts}
+                busy={guard.busy}
+                importing={working === "Importando los productos confirmados…"}
+                canImport={canImport}
+                warehouses={warehouses.filter((w) => w.branchId === branchId && w.status === "active")}
+                onPick={(file) => analyzeProducts(file, EMPTY_MAPPING)}
+                onMapping={(mapping) => products.file && analyzeProducts(products.file, mapping)}
+                onConfirm={confirmProducts}
+                onViewProducts={() => {
+                  onClose();
+                  props.onViewProducts();
+                }}
+              />
             ) : null}
             {services ? (
               <ServiceImportSection

@@ -8,6 +8,8 @@ export type AssistantClient = Pick<
   | "getAiConversation"
   | "confirmAiProductDraft"
   | "listWarehouses"
+  | "analyzeProductImport"
+  | "confirmProductImport"
   | "analyzeServiceImport"
   | "confirmServiceImport"
 >;

@@ -1,16 +1,9 @@
 // The assistant ("VESKAR AI"), shown in the shell's side drawer.
-import type { ReactNode } from "react";
-import type { ModuleDescriptor, ModuleScreenContext } from "../../core/modules/contract";
+import type { ModuleDescriptor } from "../../core/modules/contract";
 import { requestGuide } from "../../core/modules/helpLinks";
-import type { Warehouse } from "../../core/records/masterData";
 import { AssistantPanel } from "./AssistantPanel";
 
-export interface AssistantParts {
-  /** The catalog's product import (analysis and review), for the guided import; `onBack` leaves it for the catalog. */
-  productImport?: (context: ModuleScreenContext, props: { warehouses: readonly Warehouse[]; onBack: () => void }) => ReactNode;
-}
-
-export const assistantModule = (parts: AssistantParts = {}): ModuleDescriptor => ({
+export const assistantModule: ModuleDescriptor = {
   id: "assistant",
   assistant: (context) => {
     // A new organization, branch or user gets an empty drawer of its own.
@@ -32,19 +25,8 @@ export const assistantModule = (parts: AssistantParts = {}): ModuleDescriptor =>
           requestGuide(guideId);
           context.onNavigate("help");
         }}
-        productImport={
-          parts.productImport
-            ? ({ warehouses, onDone }) =>
-                parts.productImport?.(context, {
-                  warehouses,
-                  onBack: () => {
-                    onDone();
-                    context.onNavigate("products");
-                  },
-                })
-            : undefined
-        }
+        onViewProducts={() => context.onNavigate("products")}
       />
     );
   },
-});
+};

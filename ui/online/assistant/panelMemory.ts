@@ -2,6 +2,7 @@
 // organization, branch and user until the page goes, so reopening the drawer resumes it.
 import type { ProductDraft } from "../../core/records/help";
 import type { ChatMessage } from "./conversation";
+import { initialImport, type ImportState } from "./productImport";
 
 export interface PanelMemory {
   messages: ChatMessage[];
@@ -10,6 +11,8 @@ export interface PanelMemory {
   importShown: boolean;
   /** The last migration intent this drawer has seen. */
   seenIntent: number;
+  /** The product import under review, with its file, so closing the drawer loses none of it. */
+  products: ImportState;
 }
 
 const kept = new Map<string, PanelMemory>();
@@ -17,7 +20,7 @@ const kept = new Map<string, PanelMemory>();
 export function panelMemory(key: string): PanelMemory {
   let memory = kept.get(key);
   if (!memory) {
-    memory = { messages: [], conversationId: null, draft: null, importShown: false, seenIntent: 0 };
+    memory = { messages: [], conversationId: null, draft: null, importShown: false, seenIntent: 0, products: initialImport() };
     kept.set(key, memory);
   }
   return memory;
