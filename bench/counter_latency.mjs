@@ -2,12 +2,15 @@
 // scan-to-line (a keyboard-wedge scan's Enter to the cart showing the line) and
 // price-to-charge (the cart change to "Cobrar · <total>"). Times are taken in
 // the page (performance.now), so the driver's own round trips do not count.
+// At the end it reads the memory of the window's processes at the sale screen
+// (proportional set size of each; the host's private memory).
 // Run with the e2e harness, which starts the display, keyring and service:
 //   bash e2e/run.sh bench/counter_latency.mjs
 import { it } from "node:test";
 import { openWindow, waitFor } from "../e2e/lib/session.js";
 import { serviceSession } from "../e2e/lib/service.js";
 import { App } from "../e2e/lib/pages/index.js";
+import { loadAverage, windowMemory, windowProcesses } from "./processes.mjs";
 import { stats } from "./stats.mjs";
 
 const SCANS = Number(process.env.VESKAR_BENCH_SCANS ?? 100);
@@ -58,6 +61,10 @@ it("counter latency", { timeout: 15 * 60_000 }, async () => {
     const { scan, price } = await driver.executeScript("return { scan: window.__bench.scan, price: window.__bench.price }");
     console.log(`scan-to-line ms: ${JSON.stringify(stats(scan))}`);
     console.log(`cart change to "Cobrar · <total>" ms: ${JSON.stringify(stats(price))}`);
+    // A moment for the last replies to be let go, as a counter between customers.
+    await new Promise((r) => setTimeout(r, 2000));
+    const memory = windowMemory(windowProcesses(session.driverPid, "veskar-pos"));
+    console.log(`memory at the sale screen after ${SCANS} scans (MiB): ${JSON.stringify(memory)}; load average ${loadAverage()}`);
   } finally {
     await session.close();
   }

@@ -1,96 +1,169 @@
-// Host cold start: time from process start to the page's first script, and
-// resident memory of the host (and its web processes) after the page loaded.
-// Run under a display, e.g.:
-//   xvfb-run -a dbus-run-session -- node bench/host_start.mjs [runs]
-// The host is $VESKAR_HOST_BIN, else veskar-pos in $VESKAR_BUILD_DIR (default build/).
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, readdirSync } from "node:fs";
+// Start-up of the host against a bare WebKitGTK window (bench/bare_window.c),
+// started alternately in the same run so both meet the same machine load:
+//   1. cold start (fresh home folders) → the sign-in screen painted;
+//   2. start with a stored session → the sale screen ready (search focused,
+//      favorites painted), opened from the first screen as a cashier would.
+// Both programs set the performance mark "veskar:painted:<screen>" after the
+// frame that shows the screen; the time is that mark against the process's
+// start in /proc. Each figure is the median of the runs, and the ratio is
+// host ÷ bare window. Run with the e2e harness (display, keyring, stand-in):
+//   cmake -B build -DVESKAR_BUILD_BENCH=ON && cmake --build build --target bare_window
+//   bash e2e/run-isolated.sh ../bench/host_start.mjs
+// VESKAR_BENCH_RUNS sets the runs of each program (default 5).
+import { accessSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { hostBinary, openWindow } from "../e2e/lib/session.js";
+import { it } from "node:test";
+import { buildDir, openWindow, screenshotDir } from "../e2e/lib/session.js";
+import { App } from "../e2e/lib/pages/index.js";
+import { serviceSession } from "../e2e/lib/service.js";
+import { loadAverage, processStartEpochMs, windowMemory, windowProcesses } from "./processes.mjs";
 
-const runs = Number(process.argv[2] ?? 5);
-const ticks = Number(execFileSync("getconf", ["CLK_TCK"]).toString().trim());
-const bootMs = Number(/btime (\d+)/.exec(readFileSync("/proc/stat", "utf8"))[1]) * 1000;
+const RUNS = Number(process.env.VESKAR_BENCH_RUNS ?? 5);
+const bareBinary = path.join(buildDir, "bench", "bare_window");
+const programs = {
+  bare: { binary: bareBinary, browserName: "veskar-bare", program: "bare_window" },
+  host: { program: "veskar-pos" },
+};
 
-/** Fields of /proc/<pid>/stat after the command name, or null for a process gone meanwhile. */
-function statFields(pid) {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-    return stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-  } catch {
-    return null;
+/** A home of its own for one start (no page storage, no web cache), or the same one again. */
+function useHome(home) {
+  Object.assign(process.env, {
+    HOME: home,
+    XDG_DATA_HOME: `${home}/data`,
+    XDG_CACHE_HOME: `${home}/cache`,
+    XDG_CONFIG_HOME: `${home}/config`,
+  });
+}
+const freshHome = () => mkdtempSync(path.join(tmpdir(), "veskar-bench-"));
+
+// The page's own clock, in epoch milliseconds: the painted mark and the steps before it.
+const PAGE_TIMES = `
+  const origin = performance.timeOrigin;
+  const at = (name) => { const e = performance.getEntriesByName(name)[0]; return e ? origin + e.startTime : null; };
+  const painted = at(arguments[0]);
+  if (painted === null) return null;
+  const nav = performance.getEntriesByType('navigation')[0];
+  const script = performance.getEntriesByType('resource').find((r) => /\\/assets\\/index-[^/]*\\.js$/.test(r.name));
+  return {
+    painted,
+    navigationStart: origin,
+    pageServed: nav ? origin + nav.responseEnd : null,
+    scriptLoaded: script ? origin + script.responseEnd : null,
+    scriptRun: at('veskar:script-run'),
+    domContentLoaded: nav && nav.domContentLoadedEventEnd ? origin + nav.domContentLoadedEventEnd : null,
+    opened: at('bench:sale-opened'),
+  };`;
+
+async function pageTimes(driver, mark, { timeoutMs = 30000, poll = async () => undefined } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const times = await driver.executeScript(PAGE_TIMES, mark).catch(() => null);
+    if (times) return times;
+    if (Date.now() > deadline) throw new Error(`no "${mark}" within ${timeoutMs / 1000} s`);
+    await poll();
+    await new Promise((r) => setTimeout(r, 20));
   }
 }
-const processStartMs = (pid) => bootMs + (Number(statFields(pid)[19]) / ticks) * 1000;
 
-/** Resident memory in KiB; null for a process without any (a zombie, one that just ended). */
-function rssKb(pid) {
+// Opens the sale screen from the navigation as soon as it is there (one script,
+// no driver round trips between finding and clicking).
+const OPEN_SALE = `
+  if (performance.getEntriesByName('bench:sale-opened').length > 0) return true;
+  const nav = document.querySelector('nav[aria-label="Módulos"]');
+  const entry = nav && [...nav.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Venta');
+  if (!entry) return false;
+  performance.mark('bench:sale-opened');
+  entry.click();
+  return true;`;
+
+/** One start of `which`: milliseconds from the process's start to `mark`, and the page's steps. */
+async function timeStart(which, mark, { openSale = false } = {}) {
+  const { program, ...binary } = programs[which];
+  const { driver, close, driverPid } = await openWindow(binary);
   try {
-    const match = /VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, "utf8"));
-    return match ? Number(match[1]) : null;
-  } catch {
-    return null;
-  }
-}
-
-function commandName(pid) {
-  try {
-    return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
-  } catch {
-    return "";
-  }
-}
-
-/** Every process below `root`, so a window left open elsewhere on the machine is not counted. */
-function descendants(root) {
-  const children = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    const fields = statFields(entry);
-    if (!fields) continue;
-    const parent = Number(fields[1]);
-    if (!children.has(parent)) children.set(parent, []);
-    children.get(parent).push(Number(entry));
-  }
-  const found = [];
-  const queue = [...(children.get(root) ?? [])];
-  while (queue.length > 0) {
-    const pid = queue.shift();
-    found.push(pid);
-    queue.push(...(children.get(pid) ?? []));
-  }
-  return found;
-}
-
-const totalMiB = (pids) => +(pids.map(rssKb).filter((kb) => kb !== null).reduce((sum, kb) => sum + kb, 0) / 1024).toFixed(1);
-
-console.log(`host: ${hostBinary}`);
-const results = [];
-for (let i = 0; i < runs; i++) {
-  const home = mkdtempSync(path.join(tmpdir(), "veskar-bench-"));
-  Object.assign(process.env, { HOME: home, XDG_DATA_HOME: `${home}/d`, XDG_CACHE_HOME: `${home}/c`, NO_AT_BRIDGE: "1" });
-  const { driver, close, driverPid } = await openWindow();
-  try {
-    const firstScriptEpochMs = await driver.executeScript(`
-      const e = performance.getEntriesByType('resource').find((r) => r.name.endsWith('/theme-init.js'));
-      return performance.timeOrigin + (e ? e.responseEnd : performance.getEntriesByType('navigation')[0].domInteractive);`);
-    await new Promise((r) => setTimeout(r, 500));
-    const host = descendants(driverPid).find((pid) => commandName(pid).startsWith("veskar-pos") && rssKb(pid) !== null);
-    if (host === undefined) throw new Error("the host process was not found under WebKitWebDriver");
-    const web = descendants(host).filter((pid) => commandName(pid).startsWith("WebKitWebProces"));
-    results.push({
-      startToFirstScriptMs: Math.round(firstScriptEpochMs - processStartMs(host)),
-      hostRssMiB: totalMiB([host]),
-      webProcessRssMiB: totalMiB(web),
-    });
+    const { host } = windowProcesses(driverPid, program);
+    const startedAt = processStartEpochMs(host);
+    const poll = openSale ? () => driver.executeScript(OPEN_SALE).catch(() => false) : undefined;
+    const times = await pageTimes(driver, which === "bare" ? "veskar:painted:sign-in" : mark, { poll });
+    const since = (t) => (t === null ? null : Math.round(t - startedAt));
+    return {
+      program: which,
+      totalMs: since(times.painted),
+      navigationMs: since(times.navigationStart),
+      pageServedMs: since(times.pageServed),
+      scriptLoadedMs: since(times.scriptLoaded),
+      scriptRunMs: since(times.scriptRun),
+      domContentLoadedMs: since(times.domContentLoaded),
+      saleOpenedMs: since(times.opened),
+    };
   } finally {
     await close();
   }
-  await new Promise((r) => setTimeout(r, 300));
 }
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-console.table(results);
-console.log(
-  `median: start→first script ${median(results.map((r) => r.startToFirstScriptMs))} ms, host RSS ${median(results.map((r) => r.hostRssMiB))} MiB, web process RSS ${median(results.map((r) => r.webProcessRssMiB))} MiB`,
-);
+
+const median = (xs) => {
+  const sorted = [...xs].sort((a, b) => a - b);
+  const mid = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
+/** Runs both programs in turn (bare, host, host, bare, …) and summarises the totals. */
+async function compare(label, run) {
+  const rows = [];
+  for (let i = 0; i < RUNS; i++) {
+    const order = i % 2 === 0 ? ["bare", "host"] : ["host", "bare"];
+    for (const which of order) rows.push(await run(which));
+    await new Promise((r) => setTimeout(r, 300));
+  }
+  console.table(rows);
+  const bare = median(rows.filter((r) => r.program === "bare").map((r) => r.totalMs));
+  const host = median(rows.filter((r) => r.program === "host").map((r) => r.totalMs));
+  const summary = { label, bareMedianMs: bare, hostMedianMs: host, ratio: +(host / bare).toFixed(2), loadAverage: loadAverage() };
+  console.log(
+    `${label}: bare window ${bare} ms, host ${host} ms (median of ${RUNS}), ratio ${summary.ratio}; load average ${summary.loadAverage}`,
+  );
+  return { summary, rows };
+}
+
+it("host start-up against a bare WebKitGTK window", { timeout: 20 * 60_000 }, async () => {
+  accessSync(bareBinary);
+  const results = {};
+
+  results.coldSignIn = await compare("cold start → sign-in painted", (which) => {
+    useHome(freshHome());
+    return timeStart(which, "veskar:painted:sign-in");
+  });
+
+  // One sign-in leaves the session in the vault and the workspace in the page's storage.
+  await (await serviceSession("dueno@demo.veskar.mx", "Esperanza2026")).ensureOpenShift();
+  const home = freshHome();
+  useHome(home);
+  const first = await openWindow();
+  const app = new App(first.driver);
+  try {
+    await app.startSignedOut();
+    await app.signInToShell("cajero@demo.veskar.mx", "Cajero2026");
+    const sale = await app.openSale();
+    await sale.waitUntilReady();
+  } finally {
+    await first.close();
+  }
+  try {
+    results.storedSession = await compare("stored session → sale screen ready", (which) => {
+      useHome(home);
+      return timeStart(which, "veskar:painted:sale-ready", { openSale: which === "host" });
+    });
+  } finally {
+    // The next suite starts from the sign-in screen with an empty vault.
+    useHome(home);
+    const last = await openWindow();
+    const end = new App(last.driver);
+    if ((await end.whereStarted()) === "shell") await end.shell.signOut();
+    results.memoryAfterStart = windowMemory(windowProcesses(last.driverPid, "veskar-pos"));
+    await last.close();
+  }
+  console.log(`memory after a start (MiB): ${JSON.stringify(results.memoryAfterStart)}`);
+  mkdirSync(screenshotDir, { recursive: true });
+  writeFileSync(path.join(screenshotDir, "host_start.json"), JSON.stringify(results, null, 2));
+});

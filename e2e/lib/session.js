@@ -73,7 +73,7 @@ function childStates(pid) {
  * Rejects once the host the driver started has exited: WebKitWebDriver keeps
  * waiting for a window that will never come. `stop` ends the watch.
  */
-function watchHostExit(driverPid) {
+function watchHostExit(driverPid, binary) {
   let timer;
   const exited = new Promise((_, reject) => {
     let seen = false;
@@ -82,21 +82,24 @@ function watchHostExit(driverPid) {
       const states = childStates(driverPid);
       const alive = states.some((state) => state !== "Z");
       if (alive) seen = true;
-      else if (seen || states.length > 0) reject(new Error(`the host ${hostBinary} exited before its window opened`));
+      else if (seen || states.length > 0) reject(new Error(`the host ${binary} exited before its window opened`));
       // The driver starts the host at once; one never seen ended before the first look.
-      else if (Date.now() - started > 5000) reject(new Error(`the host ${hostBinary} did not stay running`));
+      else if (Date.now() - started > 5000) reject(new Error(`the host ${binary} did not stay running`));
     }, 100);
   });
   exited.catch(() => undefined);
   return { exited, stop: () => clearInterval(timer) };
 }
 
-/** Starts WebKitWebDriver and a session on the real window; fails at once when either cannot start. */
-export async function openWindow() {
+/**
+ * Starts WebKitWebDriver and a session on the real window; fails at once when either cannot start.
+ * The benches give another WebKitGTK program (`binary`, its application name `browserName`) to compare with.
+ */
+export async function openWindow({ binary = hostBinary, browserName = "veskar-pos" } = {}) {
   try {
-    accessSync(hostBinary, constants.X_OK);
+    accessSync(binary, constants.X_OK);
   } catch {
-    throw new Error(`no host executable at ${hostBinary} (build it, or set VESKAR_BUILD_DIR / VESKAR_HOST_BIN)`);
+    throw new Error(`no host executable at ${binary} (build it, or set VESKAR_BUILD_DIR / VESKAR_HOST_BIN)`);
   }
   const port = await freePort();
   const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], { stdio: ["ignore", "ignore", "inherit"] });
@@ -107,17 +110,17 @@ export async function openWindow() {
   let driver;
   try {
     await Promise.race([waitForPort(port, driverProcess, 10000), spawnFailed]);
-    const host = watchHostExit(driverProcess.pid);
+    const host = watchHostExit(driverProcess.pid, binary);
     const session = within(
       new Builder()
         .usingServer(`http://127.0.0.1:${port}`)
         .withCapabilities({
-          browserName: "veskar-pos",
-          "webkitgtk:browserOptions": { binary: hostBinary, args: ["--automation"] },
+          browserName,
+          "webkitgtk:browserOptions": { binary, args: ["--automation"] },
         })
         .build(),
       30000,
-      `a WebDriver session on ${hostBinary}`,
+      `a WebDriver session on ${binary}`,
     );
     // Whichever loses the race must not reject unheard.
     session.catch(() => undefined);

@@ -162,6 +162,10 @@ WebKitWebContext* GtkShell::createContext() {
   GPtr<WebKitWebsiteDataManager> data(webkit_website_data_manager_new("base-data-directory", dataDir.c_str(),
                                                                       "base-cache-directory", cache.c_str(), nullptr));
   WebKitWebContext* ctx = webkit_web_context_new_with_website_data_manager(data.get());
+  // One page that never navigates away, whose resources come from the
+  // executable: a browser's memory cache of pages and resources holds nothing
+  // worth keeping, and the view shows the same either way.
+  webkit_web_context_set_cache_model(ctx, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   webkit_web_context_register_uri_scheme(ctx, kScheme, onSchemeCb, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(ctx);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
@@ -192,6 +196,7 @@ void GtkShell::createWindow() {
   webkit_settings_set_enable_developer_extras(settings, TRUE);
   webkit_settings_set_enable_media_stream(settings, TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_page_cache(settings, FALSE);
 
   g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChangedCb), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminatedCb), this);

@@ -44,6 +44,8 @@ import type { EffectiveTheme } from "../shell/theme/theme";
 import { ThemeProvider } from "../shell/theme/ThemeProvider";
 import { WorkspaceShell } from "../shell/WorkspaceShell";
 
+// Every module above has run: the start-up bench reads where the script's own work begins.
+performance.mark("veskar:script-run");
 const root = findRoot(document);
 const inHost = isDesktopHost();
 

@@ -37,4 +37,32 @@ describe("host token store", () => {
     expect(await store.get()).toBe("t".repeat(40));
     expect(vault.secureSessionGet).toHaveBeenCalledTimes(1);
   });
+
+  it("shares one vault read among callers that ask at once, and drops a read that a write overtook", async () => {
+    const vault = fakeVault("t".repeat(40));
+    let finishRead: (token: string | null) => void = () => undefined;
+    vault.secureSessionGet.mockImplementationOnce(() => new Promise((resolve) => (finishRead = resolve)));
+    const store = createHostTokenStore(vault);
+    const first = store.get();
+    const second = store.get();
+    await store.set("u".repeat(40));
+    finishRead("t".repeat(40));
+    expect(await first).toBe("t".repeat(40));
+    expect(await second).toBe("t".repeat(40));
+    expect(await store.get()).toBe("u".repeat(40));
+    expect(vault.secureSessionGet).toHaveBeenCalledTimes(1);
+  });
+
+  it("asks the vault again after a failed read, and deletes nothing when nothing is stored", async () => {
+    const vault = fakeVault(null);
+    vault.secureSessionGet.mockRejectedValueOnce(new Error("Platform secure storage failure: locked"));
+    const store = createHostTokenStore(vault);
+    await expect(store.get()).rejects.toThrow("locked");
+    expect(await store.get()).toBeNull();
+    await store.clear();
+    expect(vault.secureSessionDelete).not.toHaveBeenCalled();
+    await store.set("u".repeat(40));
+    await store.clear();
+    expect(vault.secureSessionDelete).toHaveBeenCalledTimes(1);
+  });
 });

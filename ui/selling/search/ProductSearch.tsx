@@ -5,6 +5,7 @@ import { Camera, PackageSearch, Search, X } from "lucide-react";
 import { forwardRef, startTransition, useCallback, useEffect, useImperativeHandle, useRef, useState, type KeyboardEvent } from "react";
 import type { ApiClient } from "../../core/api";
 import type { PosLookupItem } from "../../core/records/counter";
+import { usePaintedMark } from "../../core/startup/paintedMark";
 import { AlertLine, Button, EmptyState, Field, IconButton } from "../../kit";
 import type { AddItem, ProductSearchHandle } from "../sale/saleContracts";
 import { CameraScanDialog } from "./CameraScanDialog";
@@ -44,7 +45,8 @@ export const ProductSearch = forwardRef<ProductSearchHandle, ProductSearchProps>
   const { currency, disabled = false, dialogOpen = false, active = true, canCreateProduct, onCreateProduct } = props;
   const [text, setText] = useState("");
   const [results, setResults] = useState<PosLookupItem[]>([]);
-  const [favorites, setFavorites] = useState<PosLookupItem[]>([]);
+  // Null until the first favorites reply has been shown.
+  const [favorites, setFavorites] = useState<PosLookupItem[] | null>(null);
   const [messages, setMessages] = useState<ScannerMessages>({ feedback: null, error: null });
   const [cameraOpen, setCameraOpen] = useState(false);
   const inputRef = useRef<HTMLInputElement>(null);
@@ -122,6 +124,9 @@ export const ProductSearch = forwardRef<ProductSearchHandle, ProductSearchProps>
   useEffect(() => {
     if (!active) setCameraOpen(false);
   }, [active]);
+
+  // The counter is ready once the favorites are drawn with the field focused (read by the start-up bench).
+  usePaintedMark("sale-ready", active && favorites !== null);
 
   const onDialogChange = props.onDialogChange;
   useEffect(() => {
@@ -210,7 +215,7 @@ export const ProductSearch = forwardRef<ProductSearchHandle, ProductSearchProps>
         <AlertLine tone={messages.feedback.startsWith(FOUND_PREFIX) ? "success" : "warning"}>{messages.feedback}</AlertLine>
       ) : null}
 
-      {favorites.length > 0 ? (
+      {favorites && favorites.length > 0 ? (
         <div className="vk-search__group">
           <h3 className="vk-search__heading">Favoritos</h3>
           <ul className="vk-search__grid">

@@ -2,6 +2,7 @@
 import { Eye, EyeOff } from "lucide-react";
 import { useState, type FormEvent, type ReactNode } from "react";
 import { useAuth } from "../../core/session/AuthProvider";
+import { usePaintedMark } from "../../core/startup/paintedMark";
 import { Button, Field } from "../../kit";
 import { SessionCard } from "./SessionLayout";
 import { checkSignIn, type SignInErrors } from "./signInForm";
@@ -18,6 +19,7 @@ export function SignInScreen({ google }: SignInScreenProps) {
   const [visible, setVisible] = useState(false);
   const [problems, setProblems] = useState<SignInErrors>({});
   const busy = status === "authenticating";
+  usePaintedMark("sign-in");
 
   const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();

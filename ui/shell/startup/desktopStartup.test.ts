@@ -16,7 +16,14 @@ interface FakeEngine {
 
 function harness() {
   const steps: string[] = [];
-  const tokenStore: TokenStore = { get: async () => null, set: async () => undefined, clear: async () => undefined };
+  const tokenStore: TokenStore = {
+    get: async () => {
+      steps.push("tokenStore.get");
+      return null;
+    },
+    set: async () => undefined,
+    clear: async () => undefined,
+  };
   const online = { online: true } as unknown as ApiClient;
   const checker: DesktopReleaseChecker = {
     getCurrentVersion: async () => "1.0.0",
@@ -69,10 +76,18 @@ function harness() {
 }
 
 describe("desktop start-up", () => {
-  it("makes the client, the engine (started, not awaited), the close guard and the release checker in that order", () => {
+  it("makes the client, reads the vault, makes the engine (started, not awaited), the close guard and the release checker in that order", () => {
     const h = harness();
     const parts = startDesktop(h.make);
-    expect(h.steps).toEqual(["client https://api.example.mx", "offlineSync", "offlineSync.start", "closeGuard", "guard.attach", "release"]);
+    expect(h.steps).toEqual([
+      "client https://api.example.mx",
+      "tokenStore.get",
+      "offlineSync",
+      "offlineSync.start",
+      "closeGuard",
+      "guard.attach",
+      "release",
+    ]);
     expect(parts.offlineSync.online).toBe(h.online);
     expect(parts.offlineSync.tokenStore).toBe(h.tokenStore);
   });

@@ -62,6 +62,10 @@ export function startDesktop<Engine extends StartupEngine, Guard extends Startup
 ): DesktopStartup<Engine, Guard> {
   const { config } = make;
   const { client: online, tokenStore } = make.clientParts(config);
+  // The host answers its commands in turn: the vault is asked first, since the
+  // session check (and so the first screen) waits on it and the store does not.
+  // The token store keeps what it read for the check.
+  void tokenStore.get().catch(() => undefined);
   const offlineSync = make.offlineSync(online, tokenStore);
   // The engine never rejects; the page does not wait for its first probe.
   void offlineSync.start();
