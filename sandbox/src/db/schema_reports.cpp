@@ -18,7 +18,7 @@ CREATE INDEX IF NOT EXISTS report_sales_time ON report_sales(org_id, completed_a
 CREATE TABLE IF NOT EXISTS report_sale_lines(sale_id TEXT NOT NULL, position INTEGER NOT NULL, org_id TEXT NOT NULL,
   branch_id TEXT NOT NULL, completed_at TEXT NOT NULL, variant_id TEXT NOT NULL, product_name TEXT NOT NULL,
   variant_name TEXT NOT NULL, quantity INTEGER NOT NULL, gross INTEGER NOT NULL, discount INTEGER NOT NULL,
-  net INTEGER NOT NULL, total INTEGER NOT NULL, PRIMARY KEY(sale_id, position));
+  net INTEGER NOT NULL, total INTEGER NOT NULL, sale_seq INTEGER, PRIMARY KEY(sale_id, position));
 CREATE INDEX IF NOT EXISTS report_sale_lines_time ON report_sale_lines(org_id, completed_at);
 CREATE INDEX IF NOT EXISTS sale_payments_sale ON sale_payments(sale_id);
 -- Each promotion a completed sale's line took, and the price list and automatic rule the sale
@@ -39,10 +39,15 @@ constexpr const char* kCoveringIndexes = R"SQL(
 CREATE INDEX IF NOT EXISTS report_sales_cover ON report_sales(org_id, completed_at, branch_id, sale_id, total,
   discount, units, cashier_name, customer_id, register_id, user_id);
 -- Lines by variant: the products report reads each variant's lines of the period from it,
--- and the slow-moving report a variant's sales in a window and its last sale.
-CREATE INDEX IF NOT EXISTS report_sale_lines_variant ON report_sale_lines(variant_id, completed_at, org_id, branch_id,
-  sale_id, quantity, total, discount);
+-- and the slow-moving report a variant's sales in a window and its last sale. The sale's
+-- number (sales.seq) counts a group's tickets far faster than its 36-character id.
+DROP INDEX IF EXISTS report_sale_lines_variant;
+CREATE INDEX IF NOT EXISTS report_sale_lines_by_variant ON report_sale_lines(variant_id, completed_at, org_id,
+  branch_id, sale_id, sale_seq, quantity, total, discount);
 CREATE INDEX IF NOT EXISTS sale_payments_cover ON sale_payments(sale_id, method, amount);
+-- Only the sales an automatic rule priced, which the pricing report reads.
+CREATE INDEX IF NOT EXISTS report_sale_pricing_rules ON report_sale_pricing(org_id, completed_at, branch_id, rule_id,
+  price_list_id, rule_name, price_list_name) WHERE rule_id IS NOT NULL;
 )SQL";
 
 // Copies the completed sales `src` into both tables: NEW in a trigger (`from` empty), or
@@ -59,8 +64,8 @@ std::string copySale(const std::string& src, const std::string& from, const std:
          fixed("json_extract(l.value, '$.baseQuantity')") + ", " + fixed("json_extract(l.value, '$.grossAmount')") +
          ", " + fixed("json_extract(l.value, '$.discountAmount')") + " + " +
          fixed("json_extract(l.value, '$.promotionDiscountAmount')") + ", " +
-         fixed("json_extract(l.value, '$.netAmount')") + ", " + fixed("json_extract(l.value, '$.totalAmount')") +
-         " FROM " + sourceLines + " WHERE " + where + ";\n" +
+         fixed("json_extract(l.value, '$.netAmount')") + ", " + fixed("json_extract(l.value, '$.totalAmount')") + ", " +
+         src + ".seq FROM " + sourceLines + " WHERE " + where + ";\n" +
          "INSERT OR REPLACE INTO report_sales(sale_id, org_id, branch_id, register_id, user_id, cashier_name, "
          "customer_id, folio, completed_at, total, subtotal, discount, tax, units) SELECT " +
          src + ".id, " + src + ".org_id, " + src + ".branch_id, " + "json_extract(" + doc +
@@ -106,6 +111,11 @@ void createReportsSchema(Connection& c) {
         "ALTER TABLE report_sales ADD COLUMN units INTEGER NOT NULL DEFAULT 0;"
         "UPDATE report_sales SET units = (SELECT COALESCE(SUM(l.quantity), 0) FROM report_sale_lines l WHERE "
         "l.sale_id = report_sales.sale_id);");
+  // And before lines carried their sale's number.
+  if (!hasColumn(c, "report_sale_lines", "sale_seq"))
+    c.exec(
+        "ALTER TABLE report_sale_lines ADD COLUMN sale_seq INTEGER;"
+        "UPDATE report_sale_lines SET sale_seq = (SELECT s.seq FROM sales s WHERE s.id = report_sale_lines.sale_id);");
   c.exec(kCoveringIndexes);
   const std::string forget =
       "DELETE FROM report_sales WHERE sale_id = OLD.id; DELETE FROM report_sale_lines WHERE sale_id = OLD.id; "

@@ -143,9 +143,10 @@ Table payablesReport(Scope& s) {
                       {"balance", fixedText(balance)},
                       {"status", status}});
   }
-  t.columns = {{"label", "Proveedor", "text"},     {"folio", "Folio", "text"},    {"warehouse", "Almacén", "text"},
-               {"receivedAt", "Recibida", "date"}, {"dueDate", "Vence", "date"},  {"total", "Total", "money"},
-               {"paid", "Pagado", "money"},        {"balance", "Saldo", "money"}, {"status", "Situación", "text"}};
+  // The balance first: the detail's bar figure draws the first money column.
+  t.columns = {{"label", "Proveedor", "text"},     {"folio", "Folio", "text"},   {"warehouse", "Almacén", "text"},
+               {"receivedAt", "Recibida", "date"}, {"dueDate", "Vence", "date"}, {"balance", "Saldo", "money"},
+               {"total", "Total", "money"},        {"paid", "Pagado", "money"},  {"status", "Situación", "text"}};
   // Paid to suppliers in the period, on the purchases these filters keep.
   auto paidIn = [&](const std::string& fromIso, const std::string& toIso) {
     Where pw;

@@ -49,7 +49,7 @@ Table productsReport(Scope& s) {
   w = catalogWhere(s, w);
   auto st = prepare(s.db,
                     "SELECT " + label +
-                        ", SUM(l.quantity), SUM(l.total), SUM(l.discount), COUNT(DISTINCT l.sale_id) FROM "
+                        ", SUM(l.quantity), SUM(l.total), SUM(l.discount), COUNT(DISTINCT l.sale_seq) FROM "
                         "report_sale_lines l " +
                         (bySale ? "JOIN report_sales s ON s.sale_id = l.sale_id " : "") +
                         "JOIN variants v ON v.id = l.variant_id JOIN products p ON p.id = v.product_id" + join +
