@@ -324,5 +324,42 @@ TEST_F(ReportRecords, PromotionsAndAutomaticPricesOfCompletedSales) {
   EXPECT_EQ(report("pricing", kMarch)["rows"].size(), 0u);
 }
 
+// A database kept from before sale lines carried their sale's number gets them on start, so
+// tickets still count every sale once.
+TEST(ReportSchema, KeptDatabaseNumbersItsSaleLinesOnStart) {
+  auto copy = std::filesystem::temp_directory_path() / ("veskar-reports-kept-" + crypto::uuid4() + ".sqlite3");
+  {
+    Sandbox s;
+    runSql(s, saleSql("completed", "2025-03-10T15:00:00.000Z", "20.0000", {{kLeche, "1.0000", "20.0000", {}}}, false));
+    runSql(
+        s,
+        "DROP INDEX report_sale_lines_by_variant; ALTER TABLE report_sale_lines DROP COLUMN sale_seq; VACUUM INTO '" +
+            copy.string() + "'");
+  }
+  Options o;
+  o.port = 0;
+  o.dbPath = copy.string();
+  o.quiet = true;
+  App app(o);
+  app.bind();
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &raw), SQLITE_OK);
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db.get(),
+                               "SELECT COUNT(*), COUNT(l.sale_seq), SUM(l.sale_seq = s.seq) FROM report_sale_lines l "
+                               "JOIN sales s ON s.id = l.sale_id",
+                               -1, &st, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_GT(sqlite3_column_int64(st, 0), 0);
+  EXPECT_EQ(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 0));
+  EXPECT_EQ(sqlite3_column_int64(st, 2), sqlite3_column_int64(st, 0));
+  sqlite3_finalize(st);
+  db.reset();
+  std::error_code ec;
+  std::filesystem::remove(copy, ec);
+}
+
 }  // namespace
 }  // namespace veskar::testing
