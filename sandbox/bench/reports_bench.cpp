@@ -135,11 +135,9 @@ void seedSales(const std::string& dbPath, int count) {
         "EXPLAIN QUERY PLAN SELECT v.id, SUM(l.quantity), SUM(l.total), SUM(l.discount), COUNT(DISTINCT l.sale_seq) "
         "FROM report_sale_lines l JOIN variants v ON v.id = l.variant_id JOIN products p ON p.id = v.product_id WHERE "
         "l.org_id = 'o' AND l.completed_at >= 'a' AND l.completed_at < 'b' AND l.branch_id IN ('x') GROUP BY v.id",
-        "EXPLAIN QUERY PLAN SELECT COALESCE(c.name, ''), SUM(l.quantity), SUM(l.total), SUM(l.discount), "
-        "COUNT(DISTINCT "
-        "l.sale_seq) FROM report_sale_lines l JOIN variants v ON v.id = l.variant_id JOIN products p ON p.id = "
-        "v.product_id LEFT JOIN categories c ON c.id = p.category_id WHERE l.org_id = 'o' AND l.completed_at >= 'a' "
-        "AND l.completed_at < 'b' AND l.branch_id IN ('x') GROUP BY p.category_id ORDER BY 3 DESC"}) {
+        "EXPLAIN QUERY PLAN SELECT l.variant_id, l.quantity, l.total, l.discount, l.sale_seq FROM report_sale_lines l "
+        "JOIN variants v ON v.id = l.variant_id WHERE l.org_id = 'o' AND l.completed_at >= 'a' AND l.completed_at < "
+        "'b' AND l.branch_id IN ('x')"}) {
     std::printf("%s\n", sql + 19);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db.get(), sql, -1, &st, nullptr);

@@ -318,6 +318,15 @@ TEST_F(ReportRecords, PromotionsAndAutomaticPricesOfCompletedSales) {
     EXPECT_EQ(kpi(pricing, "net")["previousValue"], "20.0000");
   }
 
+  // The first sale's yogurt and milk are both dairy: one ticket of the category, not two.
+  json dairy = report("products", std::string(kMarch) + "&groupBy=category");
+  EXPECT_EQ(rowOf(dairy, "Lácteos"), (json{{"label", "Lácteos"},
+                                           {"units", "11.0000"},
+                                           {"revenue", "129.0000"},
+                                           {"discounts", "0.0000"},
+                                           {"tickets", "2"}}))
+      << dairy.dump();
+
   // Cancelling a sale afterwards takes its promotions and prices out.
   runSql(sandbox(), "UPDATE sales SET status = 'cancelled' WHERE completed_at = '2025-03-11T18:00:00.000Z'");
   EXPECT_EQ(rowOf(report("promotions", kMarch), "Yogurt 3 × 2")["tickets"], "1");

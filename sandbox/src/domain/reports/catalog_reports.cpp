@@ -1,5 +1,7 @@
 // Products sold, slow-moving stock and stock on hand, from sale lines and the stock table.
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "domain/reports/scope.h"
 #include "domain/variant_cost.h"
@@ -46,24 +48,58 @@ Table productsReport(Scope& s) {
   if (s.q.paymentMethod)
     onSale("EXISTS (SELECT 1 FROM sale_payments pm WHERE pm.sale_id = l.sale_id AND pm.method = ?)",
            *s.q.paymentMethod);
-  w = catalogWhere(s, w);
+  // Each variant's group, from the few catalog rows the filters keep; the lines are then
+  // summed here rather than by a GROUP BY, whose sorting of a year of lines (and of their sales,
+  // for the tickets) cost more than reading them.
+  Where cw;
+  cw.sql = "p.org_id = ?";
+  cw.binds = {s.orgId};
+  cw = catalogWhere(s, cw);
+  auto groups = prepare(s.db,
+                        "SELECT v.id, COALESCE(" + key + ", ''), " + label +
+                            " FROM variants v JOIN products p ON p.id = v.product_id" + join + " WHERE " + cw.sql,
+                        cw.binds);
+  struct Group {
+    std::string label;
+    std::int64_t units = 0, revenue = 0, discounts = 0;
+    std::unordered_set<std::int64_t> sales;
+  };
+  std::unordered_map<std::string, std::size_t> groupOf;  // variant -> index in `found`
+  std::unordered_map<std::string, std::size_t> byKey;
+  std::vector<Group> found;
+  while (groups.step()) {
+    auto [it, added] = byKey.try_emplace(groups.text(1), found.size());
+    if (added) found.push_back(Group{groups.text(2)});
+    groupOf[groups.text(0)] = it->second;
+  }
   auto st = prepare(s.db,
-                    "SELECT " + label +
-                        ", SUM(l.quantity), SUM(l.total), SUM(l.discount), COUNT(DISTINCT l.sale_seq) FROM "
-                        "report_sale_lines l " +
-                        (bySale ? "JOIN report_sales s ON s.sale_id = l.sale_id " : "") +
-                        "JOIN variants v ON v.id = l.variant_id JOIN products p ON p.id = v.product_id" + join +
-                        " WHERE " + w.sql + " GROUP BY " + key + " ORDER BY 3 DESC",
+                    "SELECT l.variant_id, l.quantity, l.total, l.discount, l.sale_seq FROM report_sale_lines l " +
+                        std::string(bySale ? "JOIN report_sales s ON s.sale_id = l.sale_id " : "") +
+                        "JOIN variants v ON v.id = l.variant_id WHERE " + w.sql,
                     w.binds);
+  std::vector<bool> sold(found.size(), false);
   std::int64_t units = 0, revenue = 0;
   while (st.step()) {
+    auto g = groupOf.find(st.text(0));
+    if (g == groupOf.end()) continue;  // outside the catalog filters
+    Group& x = found[g->second];
+    sold[g->second] = true;
+    x.units += st.i64(1), x.revenue += st.i64(2), x.discounts += st.i64(3);
+    x.sales.insert(st.i64(4));
     units += st.i64(1), revenue += st.i64(2);
-    t.rows.push_back({{"label", st.text(0)},
-                      {"units", fixedText(st.i64(1))},
-                      {"revenue", fixedText(st.i64(2))},
-                      {"discounts", fixedText(st.i64(3))},
-                      {"tickets", countText(st.i64(4))}});
   }
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (sold[i]) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return found[a].revenue != found[b].revenue ? found[a].revenue > found[b].revenue : found[a].label < found[b].label;
+  });
+  for (std::size_t i : order)
+    t.rows.push_back({{"label", found[i].label},
+                      {"units", fixedText(found[i].units)},
+                      {"revenue", fixedText(found[i].revenue)},
+                      {"discounts", fixedText(found[i].discounts)},
+                      {"tickets", countText(std::ssize(found[i].sales))}});
   const char* head = group == "product"    ? "Producto"
                      : group == "category" ? "Categoría"
                      : group == "brand"    ? "Marca"
