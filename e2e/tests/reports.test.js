@@ -1,7 +1,8 @@
 // "Estadísticas" on the real window against the stand-in service: a cash sale at the
 // counter moves today's indicators by exactly one ticket and its total; the dashboard
 // shows them, the sales report lists today, and the exported CSV holds the same rows
-// as the service's report and the table on screen.
+// as the service's report and the table on screen; the demo's received purchases still owed
+// are listed as accounts payable.
 import assert from "node:assert/strict";
 import { existsSync, readFileSync, statSync } from "node:fs";
 import path from "node:path";
@@ -118,5 +119,25 @@ describe("reports", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" },
     );
     assert.equal(rows[0][0], before0.localFrom);
     assert.equal(rows[0][1], String(tickets));
+  });
+
+  it("accounts payable list the received purchases still owed, as the service reports them", async () => {
+    const expected = await service.call("GET", `/reports/payables?period=today&branchId=${service.branch.id}&pageSize=100`);
+    assert.ok(expected.rows.length > 0, "the demo holds received purchases with a balance");
+    const owed = expected.kpis.find((k) => k.key === "payables").value;
+    await reports.openSection("Compras / Proveedores");
+    await reports.chooseReport("Cuentas por pagar");
+    await reports.waitForKpi("Por pagar", (text) => text.startsWith(`Por pagar ${money(owed)}`), `Por pagar ${money(owed)}`);
+    await until(
+      session.driver,
+      async () => (await reports.table().exists()) && (await reports.tableRows()).length === expected.rows.length,
+      "the payables table",
+    );
+    const shown = await reports.tableRows();
+    assert.deepEqual(
+      shown.map((r) => [r[0], r[1]]),
+      expected.rows.map((r) => [r.label, r.folio]),
+    );
+    await settledScreenshot(session.driver, "reports-payables");
   });
 });

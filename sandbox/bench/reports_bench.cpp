@@ -3,7 +3,8 @@
 // report and the dashboard's reads over HTTP and prints p50/p95 per request, and the query
 // plans of the sales figures.
 //
-//   reports_bench [--sales N] [--runs N]   (defaults 70000 sales, 20 runs per request)
+//   reports_bench [--sales N] [--runs N] [--keep]   (defaults 70000 sales, 20 runs per request;
+//   --keep leaves the database behind, its path printed, for trying queries on it)
 #include <httplib.h>
 #include <sqlite3.h>
 
@@ -131,9 +132,12 @@ void seedSales(const std::string& dbPath, int count) {
         "EXPLAIN QUERY PLAN SELECT p.method, COUNT(DISTINCT p.sale_id), SUM(p.amount) FROM sale_payments p JOIN "
         "report_sales s ON s.sale_id = p.sale_id WHERE s.org_id = 'o' AND s.completed_at >= 'a' AND s.completed_at < "
         "'b' AND s.branch_id IN ('x') GROUP BY p.method",
-        "EXPLAIN QUERY PLAN SELECT v.id, SUM(l.quantity), SUM(l.total), SUM(l.discount), COUNT(DISTINCT l.sale_id) "
+        "EXPLAIN QUERY PLAN SELECT v.id, SUM(l.quantity), SUM(l.total), SUM(l.discount), COUNT(DISTINCT l.sale_seq) "
         "FROM report_sale_lines l JOIN variants v ON v.id = l.variant_id JOIN products p ON p.id = v.product_id WHERE "
-        "l.org_id = 'o' AND l.completed_at >= 'a' AND l.completed_at < 'b' AND l.branch_id IN ('x') GROUP BY v.id"}) {
+        "l.org_id = 'o' AND l.completed_at >= 'a' AND l.completed_at < 'b' AND l.branch_id IN ('x') GROUP BY v.id",
+        "EXPLAIN QUERY PLAN SELECT l.variant_id, l.quantity, l.total, l.discount, l.sale_seq FROM report_sale_lines l "
+        "JOIN variants v ON v.id = l.variant_id WHERE l.org_id = 'o' AND l.completed_at >= 'a' AND l.completed_at < "
+        "'b' AND l.branch_id IN ('x')"}) {
     std::printf("%s\n", sql + 19);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db.get(), sql, -1, &st, nullptr);
@@ -147,6 +151,9 @@ void seedSales(const std::string& dbPath, int count) {
 
 int main(int argc, char** argv) {
   int sales = 70000, runs = 20;
+  bool keep = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--keep") keep = true;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--sales") sales = std::stoi(argv[i + 1]);
     if (std::string(argv[i]) == "--runs") runs = std::stoi(argv[i + 1]);
@@ -189,6 +196,11 @@ int main(int argc, char** argv) {
       "products?" + year + "&groupBy=product&search=leche",
       "slow_moving?" + year,
       "inventory?branchId=" + kBranch,
+      "lots?branchId=" + kBranch,
+      "purchases?" + year + "&groupBy=supplier",
+      "payables?" + year,
+      "promotions?" + year,
+      "pricing?" + year + "&groupBy=rule",
       "customers?" + year,
       "credit?" + year,
       "cash?" + year,
@@ -220,5 +232,8 @@ int main(int argc, char** argv) {
   }
   app.stop();
   server.join();
-  std::filesystem::remove_all(dir);
+  if (keep)
+    std::printf("\ndatabase kept: %s\n", o.dbPath.c_str());
+  else
+    std::filesystem::remove_all(dir);
 }

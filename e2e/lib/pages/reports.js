@@ -12,6 +12,10 @@ export class ReportsScreen {
   async choosePeriod(label) {
     await this.page.field("Periodo").choose(label);
   }
+  /** Within a section of several reports ("Cuentas por pagar"). */
+  async chooseReport(label) {
+    await this.page.field("Reporte").choose(label);
+  }
   async openSection(label) {
     await this.page.role("tab", label).click();
   }

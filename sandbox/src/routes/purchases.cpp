@@ -3,6 +3,7 @@
 #include <set>
 
 #include "db/db.h"
+#include "domain/variant_cost.h"
 #include "http/idempotency.h"
 #include "routes/inventory_scope.h"
 #include "routes/purchases_scope.h"
@@ -352,19 +353,8 @@ api::Reply variantCost(api::Ctx& c) {
   auto known = c.db.prepare("SELECT 1 FROM variants WHERE id = ? AND org_id = ?");
   known.bindAll(variantId, c.orgId());
   if (!known.step()) api::notFound("No encontramos la variante.");
-  auto st = c.db.prepare(
-      "SELECT l.unit_cost, rl.quantity FROM purchase_receipt_lines rl JOIN purchase_receipts r ON r.id = rl.receipt_id "
-      "JOIN purchase_lines l ON l.id = rl.purchase_line_id JOIN purchases p ON p.id = l.purchase_id WHERE "
-      "l.variant_id = ? AND p.org_id = ? ORDER BY r.seq");
-  st.bindAll(variantId, c.orgId());
-  dec::Fixed last = 0;
-  __int128 units = 0, value = 0;  // cost × units leaves the fixed range before the division
-  while (st.step()) {
-    last = st.i64(0);
-    units += st.i64(1);
-    value += static_cast<__int128>(st.i64(0)) * st.i64(1);
-  }
-  dec::Fixed average = units > 0 ? static_cast<dec::Fixed>((value + units / 2) / units) : 0;
+  domain::VariantCost cost = domain::variantCosts(c.db, c.orgId(), variantId)[variantId];
+  dec::Fixed last = cost.last, average = cost.average;
   return api::ok(
       {{"data", {{"variantId", variantId}, {"lastCost", dec::format(last)}, {"averageCost", dec::format(average)}}}});
 }

@@ -69,6 +69,11 @@ reports::Table compute(const std::string& report, reports::Scope& s) {
   if (report == "customers") return customersReport(s);
   if (report == "credit") return creditReport(s);
   if (report == "cash") return cashReport(s);
+  if (report == "lots") return lotsReport(s);
+  if (report == "purchases") return purchasesReport(s);
+  if (report == "payables") return payablesReport(s);
+  if (report == "promotions") return promotionsReport(s);
+  if (report == "pricing") return pricingReport(s);
   if (report == "appointments") return appointmentsReport(s, false);
   if (report == "providers") return appointmentsReport(s, true);
   return emptyReport(report);

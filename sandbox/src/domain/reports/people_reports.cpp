@@ -193,15 +193,9 @@ Table appointmentsReport(Scope& s, bool byProvider) {
   return t;
 }
 
-Table emptyReport(const std::string& report) {
+Table emptyReport(const std::string& /*report*/) {
   Table t;
   t.columns = {{"label", "Concepto", "text"}, {"amount", "Importe", "money"}};
-  if (report == "purchases")
-    t.columns = {{"label", "Proveedor", "text"}, {"orders", "Órdenes", "number"}, {"amount", "Importe", "money"}};
-  if (report == "payables")
-    t.columns = {{"label", "Proveedor", "text"}, {"balance", "Saldo", "money"}, {"dueDate", "Vence", "date"}};
-  if (report == "lots")
-    t.columns = {{"label", "Combinación", "text"}, {"lot", "Lote", "text"}, {"expiresAt", "Caducidad", "date"}};
   t.notes = {"Este servicio aún no guarda registros de esta área; el reporte aparecerá con datos cuando existan."};
   return t;
 }

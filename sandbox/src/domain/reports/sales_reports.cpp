@@ -117,7 +117,9 @@ Table salesSummary(Scope& s) {
   owed.step();
   Kpi receivables{"receivables", "Por cobrar a clientes", "money", fixedText(owed.i64(0)), std::nullopt, true};
   t.kpis.push_back(receivables);
-  t.notes = {kSalesNote, "Por cobrar: saldo actual de crédito de los clientes, no sólo del periodo."};
+  t.kpis.push_back({"payables", "Por pagar a proveedores", "money", fixedText(payablesNow(s)), std::nullopt, true});
+  t.notes = {kSalesNote, "Por cobrar: saldo actual de crédito de los clientes, no sólo del periodo.",
+             "Por pagar: saldo actual de las compras recibidas."};
   return t;
 }
 

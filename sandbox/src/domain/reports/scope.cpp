@@ -16,6 +16,17 @@ Where& Where::branches(const std::string& column, const Scope& s) {
   return add(column + " IN (" + placeholders(s.branches.size()) + ")", s.branches);
 }
 
+const char* const kVariantLabel =
+    "p.name || CASE WHEN v.title IS NULL OR v.title = '' OR v.title = 'Default' THEN '' ELSE ' · ' || v.title END";
+
+Where catalogWhere(const Scope& s, Where w) {
+  if (auto v = s.q.id("productVariantId")) w.add("v.id = ?", {*v});
+  if (auto v = s.q.id("productId")) w.add("p.id = ?", {*v});
+  if (auto v = s.q.id("categoryId")) w.add("p.category_id = ?", {*v});
+  if (auto v = s.q.id("brandId")) w.add("p.brand_id = ?", {*v});
+  return w;
+}
+
 db::Stmt prepare(db::Connection& db, const std::string& sql, const std::vector<std::string>& binds) {
   db::Stmt st = db.prepare(sql);
   int i = 0;

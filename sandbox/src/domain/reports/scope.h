@@ -28,6 +28,12 @@ struct Where {
   Where& branches(const std::string& column, const Scope& s);
 };
 
+// A variant's name as people read it from `v` (variants) and `p` (products): the product, and
+// the combination unless it is the only one ("Default").
+extern const char* const kVariantLabel;
+// The query's catalog filters (variant, product, category, brand) on `v` and `p`.
+Where catalogWhere(const Scope& s, Where w);
+
 db::Stmt prepare(db::Connection& db, const std::string& sql, const std::vector<std::string>& binds);
 bool tableExists(db::Connection& db, const std::string& name);
 // "?,?,?" for n values.
@@ -47,6 +53,13 @@ Table inventoryReport(Scope& s);
 Table customersReport(Scope& s);
 Table creditReport(Scope& s);
 Table cashReport(Scope& s);
+Table lotsReport(Scope& s);
+Table purchasesReport(Scope& s);
+Table payablesReport(Scope& s);
+// What suppliers are owed now on received purchases, over the whole organization.
+std::int64_t payablesNow(Scope& s);
+Table promotionsReport(Scope& s);
+Table pricingReport(Scope& s);
 Table appointmentsReport(Scope& s, bool byProvider);
 // A report whose records the service does not keep yet: its columns, no rows, and a note.
 Table emptyReport(const std::string& report);
