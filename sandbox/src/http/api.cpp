@@ -177,6 +177,12 @@ const json& Fields::array(const char* key, std::size_t minItems, std::size_t max
 
 std::string encodeCursor(std::int64_t offset) { return crypto::base64url("o:" + std::to_string(offset)); }
 
+json nextPageCursor(json& rows, std::int64_t limit, std::int64_t offset) {
+  if (static_cast<std::int64_t>(rows.size()) <= limit) return nullptr;
+  rows.erase(rows.end() - 1);
+  return encodeCursor(offset + limit);
+}
+
 std::int64_t decodeCursor(const std::optional<std::string>& cursor) {
   if (!cursor || cursor->empty()) return 0;
   if (cursor->size() > 1000) fail(400, "validation_error", "El cursor no es válido.");

@@ -121,6 +121,9 @@ class Fields {
 std::string encodeCursor(std::int64_t offset);
 std::int64_t decodeCursor(const std::optional<std::string>& cursor);
 std::int64_t limitParam(const Ctx& c, std::int64_t def, std::int64_t max);
+// For a page read with one row past `limit`: drops that row and answers the next page's
+// cursor, or null when there is no next page.
+json nextPageCursor(json& rows, std::int64_t limit, std::int64_t offset);
 
 json toJsonOrNull(const std::optional<std::string>& v);
 inline json money(dec::Fixed v) { return dec::format(v); }

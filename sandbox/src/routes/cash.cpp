@@ -169,11 +169,7 @@ api::Reply list(api::Ctx& c) {
   st.bind(5, c.member->membershipId).bind(6, limit + 1).bind(7, offset);
   json rows = json::array();
   while (st.step()) rows.push_back(sessionJson(c, st));
-  json next = nullptr;
-  if (static_cast<std::int64_t>(rows.size()) > limit) {
-    rows.erase(rows.end() - 1);
-    next = api::encodeCursor(offset + limit);
-  }
+  json next = api::nextPageCursor(rows, limit, offset);
   return api::ok({{"data", rows}, {"nextCursor", next}});
 }
 
@@ -186,11 +182,7 @@ api::Reply movements(api::Ctx& c) {
   st.bindAll(c.param("sessionId"), limit + 1, offset);
   json rows = json::array();
   while (st.step()) rows.push_back(movementJson(st));
-  json next = nullptr;
-  if (static_cast<std::int64_t>(rows.size()) > limit) {
-    rows.erase(rows.end() - 1);
-    next = api::encodeCursor(offset + limit);
-  }
+  json next = api::nextPageCursor(rows, limit, offset);
   return api::ok({{"data", rows}, {"nextCursor", next}});
 }
 

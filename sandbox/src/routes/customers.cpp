@@ -183,11 +183,7 @@ api::Reply list(api::Ctx& c) {
   st.bind(4, limit + 1).bind(5, offset);
   json rows = json::array();
   while (st.step()) rows.push_back(summaryJson(st));
-  json next = nullptr;
-  if (static_cast<std::int64_t>(rows.size()) > limit) {
-    rows.erase(rows.end() - 1);
-    next = api::encodeCursor(offset + limit);
-  }
+  json next = api::nextPageCursor(rows, limit, offset);
   return api::ok({{"data", rows}, {"nextCursor", next}});
 }
 
@@ -313,11 +309,7 @@ api::Reply statement(api::Ctx& c) {
              to ? clock::isoFromMillis(*to) : std::string("9999"), limit + 1, offset);
   json rows = json::array();
   while (st.step()) rows.push_back(creditMovementJson(st));
-  json next = nullptr;
-  if (static_cast<std::int64_t>(rows.size()) > limit) {
-    rows.erase(rows.end() - 1);
-    next = api::encodeCursor(offset + limit);
-  }
+  json next = api::nextPageCursor(rows, limit, offset);
   return api::ok({{"customer", customer}, {"data", rows}, {"nextCursor", next}});
 }
 

@@ -245,11 +245,7 @@ api::Reply listVariants(api::Ctx& c) {
   for (std::size_t i = 0; i < ids.size(); ++i) st.bind(static_cast<int>(10 + i), ids[i]);
   json rows = json::array();
   while (st.step()) rows.push_back(variantRow(c, st, *list));
-  json next = nullptr;
-  if (static_cast<std::int64_t>(rows.size()) > limit) {
-    rows.erase(rows.end() - 1);
-    next = api::encodeCursor(offset + limit);
-  }
+  json next = api::nextPageCursor(rows, limit, offset);
   return api::ok({{"data", rows}, {"nextCursor", next}});
 }
 

@@ -101,11 +101,7 @@ api::Reply listSuppliers(api::Ctx& c) {
                     {"taxId", api::toJsonOrNull(st.optText(5))},
                     {"status", st.text(6)},
                     {"currentBalance", dec::format(st.i64(7))}});
-  json next = nullptr;
-  if (static_cast<std::int64_t>(rows.size()) > limit) {
-    rows.erase(rows.end() - 1);
-    next = api::encodeCursor(offset + limit);
-  }
+  json next = api::nextPageCursor(rows, limit, offset);
   return api::ok({{"data", rows}, {"nextCursor", next}});
 }
 
@@ -209,11 +205,7 @@ api::Reply statement(api::Ctx& c) {
   st.bindAll(id, from.value_or("0000"), to ? *to + "T99" : std::string("9999"), limit + 1, offset);
   json rows = json::array();
   while (st.step()) rows.push_back(movementJson(st));
-  json next = nullptr;
-  if (static_cast<std::int64_t>(rows.size()) > limit) {
-    rows.erase(rows.end() - 1);
-    next = api::encodeCursor(offset + limit);
-  }
+  json next = api::nextPageCursor(rows, limit, offset);
   auto bal = c.db.prepare("SELECT balance FROM suppliers WHERE id = ?");
   bal.bindAll(id);
   bal.step();

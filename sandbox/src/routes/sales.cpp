@@ -520,11 +520,7 @@ api::Reply listSales(api::Ctx& c) {
                     {"createdAt", d["createdAt"]},
                     {"completedAt", d["completedAt"]}});
   }
-  json next = nullptr;
-  if (static_cast<std::int64_t>(rows.size()) > limit) {
-    rows.erase(rows.end() - 1);
-    next = api::encodeCursor(offset + limit);
-  }
+  json next = api::nextPageCursor(rows, limit, offset);
   return api::ok({{"data", rows}, {"nextCursor", next}});
 }
 

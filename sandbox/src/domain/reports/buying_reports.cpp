@@ -101,15 +101,7 @@ Table payablesReport(Scope& s) {
   w.sql = std::string("pu.org_id = ? AND ") + kOwed;
   w.binds = {s.orgId};
   w = purchaseWhere(s, w);
-  Where lines;
-  lines.sql = "l.purchase_id = pu.id";
-  lines = catalogWhere(s, lines);
-  if (!lines.binds.empty())
-    w.add(
-        "EXISTS (SELECT 1 FROM purchase_lines l JOIN variants v ON v.id = l.variant_id JOIN products p ON p.id = "
-        "v.product_id WHERE " +
-            lines.sql + ")",
-        lines.binds);
+  withMatchingLine(s, w, "purchase_lines", "l.purchase_id = pu.id");
   // Due from the first receipt (when the goods, and the debt, arrived) plus the supplier's term.
   auto st = prepare(s.db,
                     "SELECT su.name, pu.folio, wh.name, r.first, su.payment_term_days, pu.total, pu.amount_paid FROM "

@@ -86,15 +86,7 @@ Table pricingReport(Scope& s) {
   auto where = [&](const std::string& fromIso, const std::string& toIso) {
     Where w = soldWhere(s, "pc", fromIso, toIso);
     w.add("pc.rule_id IS NOT NULL");
-    Where lines;
-    lines.sql = "l.sale_id = pc.sale_id";
-    lines = catalogWhere(s, lines);
-    if (!lines.binds.empty())
-      w.add(
-          "EXISTS (SELECT 1 FROM report_sale_lines l JOIN variants v ON v.id = l.variant_id JOIN products p ON "
-          "p.id = v.product_id WHERE " +
-              lines.sql + ")",
-          lines.binds);
+    withMatchingLine(s, w, "report_sale_lines", "l.sale_id = pc.sale_id");
     return w;
   };
   const char* from = " FROM report_sale_pricing pc JOIN report_sales s ON s.sale_id = pc.sale_id WHERE ";

@@ -27,6 +27,17 @@ Where catalogWhere(const Scope& s, Where w) {
   return w;
 }
 
+Where& withMatchingLine(const Scope& s, Where& w, const std::string& linesTable, const std::string& linkCondition) {
+  Where lines;
+  lines.sql = linkCondition;
+  lines = catalogWhere(s, lines);
+  if (lines.binds.empty()) return w;
+  return w.add("EXISTS (SELECT 1 FROM " + linesTable +
+                   " l JOIN variants v ON v.id = l.variant_id JOIN products p ON p.id = v.product_id WHERE " +
+                   lines.sql + ")",
+               lines.binds);
+}
+
 db::Stmt prepare(db::Connection& db, const std::string& sql, const std::vector<std::string>& binds) {
   db::Stmt st = db.prepare(sql);
   int i = 0;

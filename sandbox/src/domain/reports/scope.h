@@ -33,6 +33,9 @@ struct Where {
 extern const char* const kVariantLabel;
 // The query's catalog filters (variant, product, category, brand) on `v` and `p`.
 Where catalogWhere(const Scope& s, Where w);
+// With catalog filters set: keeps only what holds at least one matching line of `linesTable`
+// (aliased `l`, joined to its owner by `linkCondition`).
+Where& withMatchingLine(const Scope& s, Where& w, const std::string& linesTable, const std::string& linkCondition);
 
 db::Stmt prepare(db::Connection& db, const std::string& sql, const std::vector<std::string>& binds);
 bool tableExists(db::Connection& db, const std::string& name);
