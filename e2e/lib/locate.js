@@ -476,9 +476,20 @@ export async function replaceFieldText(field, text) {
 }
 
 // A native select's list is drawn by the platform, out of the driver's reach;
-// the choice is made the way the list reports it to the page.
-async function setSelect(driver, select, wanted) {
-  const chosen = await driver.executeScript(
+// the choice is made the way the list reports it to the page. Options often
+// arrive with a list still loading, so the choice waits for its option.
+async function setSelect(driver, select, wanted, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let chosen = await chooseOption(driver, select, wanted);
+  while (chosen !== true && Date.now() < deadline) {
+    await pause(100);
+    chosen = await chooseOption(driver, select, wanted);
+  }
+  assert.equal(chosen, true, `no option ${JSON.stringify(wanted)} among ${JSON.stringify(chosen)}`);
+}
+
+function chooseOption(driver, select, wanted) {
+  return driver.executeScript(
     `const [select, wanted] = arguments;
      const option = [...select.options].find((o) => (wanted.text !== undefined ? o.textContent.trim() === wanted.text : o.value === wanted.value));
      if (!option) return [...select.options].map((o) => o.textContent.trim());
@@ -489,7 +500,6 @@ async function setSelect(driver, select, wanted) {
     select,
     wanted,
   );
-  assert.equal(chosen, true, `no option ${JSON.stringify(wanted)} among ${JSON.stringify(chosen)}`);
 }
 
 /** Accepts the window's confirm question that an action just asked. */
