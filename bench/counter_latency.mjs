@@ -2,6 +2,10 @@
 // scan-to-line (a keyboard-wedge scan's Enter to the cart showing the line) and
 // price-to-charge (the cart change to "Cobrar · <total>"). Times are taken in
 // the page (performance.now), so the driver's own round trips do not count.
+// Each scan is also split into its phases: Enter to the lookup's first bridge
+// message, the bridge round trips of the lookup (create, then send with the
+// reply inline), the reply to the line in the cart, and the line to the next
+// two animation frames (the frame that paints it has begun by the second).
 // At the end it reads the memory of the window's processes at the sale screen
 // (proportional set size of each; the host's private memory).
 // Run with the e2e harness, which starts the display, keyring and service:
@@ -12,6 +16,29 @@ import { serviceSession } from "../e2e/lib/service.js";
 import { App } from "../e2e/lib/pages/index.js";
 import { loadAverage, windowMemory, windowProcesses } from "./processes.mjs";
 import { stats } from "./stats.mjs";
+
+/** The scan's phases, each as median and p95: where the milliseconds between Enter and the painted line go. */
+function scanPhases(phases) {
+  const split = { toFirstMessage: [], create: [], send: [], replyToLine: [], lineToFrame: [], lineToPainted: [], otherMessages: [] };
+  for (const scan of phases) {
+    const create = scan.posts.find((entry) => entry.cmd === "plugin:http|fetch");
+    const send = scan.posts.find((entry) => entry.cmd === "plugin:http|fetch_send");
+    if (!create || !send || !send.done) continue;
+    split.toFirstMessage.push(create.at - scan.enter);
+    split.create.push(create.done - create.at);
+    split.send.push(send.done - send.at);
+    split.replyToLine.push(scan.line - send.done);
+    split.lineToFrame.push(scan.frame - scan.line);
+    split.lineToPainted.push(scan.painted - scan.line);
+    split.otherMessages.push(scan.posts.length - 2);
+  }
+  return Object.fromEntries(
+    Object.entries(split).map(([name, samples]) => {
+      const { n, median, p95 } = samples.length ? stats(samples) : { n: 0, median: "-", p95: "-" };
+      return [name, { n, median, p95 }];
+    }),
+  );
+}
 
 const SCANS = Number(process.env.VESKAR_BENCH_SCANS ?? 100);
 const PRODUCTS = ["Leche entera 1 L", "Arroz blanco 1 kg", "Atún en agua", "Sopa de pasta codo"];
@@ -34,13 +61,42 @@ it("counter latency", { timeout: 15 * 60_000 }, async () => {
     const charge = await sale.cart.button(/^(Cobrar|Actualizar precio)/).element();
     await driver.executeScript(
       `const [field, cart, charge] = arguments;
-       const bench = (window.__bench = { enter: 0, lineAt: 0, scan: [], price: [] });
+       const bench = (window.__bench = { enter: 0, lineAt: 0, scan: [], price: [], phases: [], current: null });
        field.addEventListener('keydown', (e) => {
-         if (e.key === 'Enter') { bench.enter = performance.now(); bench.lineAt = 0; }
+         if (e.key === 'Enter') {
+           bench.enter = performance.now();
+           bench.lineAt = 0;
+           bench.current = { enter: bench.enter, posts: [] };
+         }
        }, true);
+       // Every bridge message of the scan, with the time it was posted and answered.
+       const channel = window.webkit.messageHandlers.veskar;
+       const post = channel.postMessage.bind(channel);
+       channel.postMessage = (message) => {
+         const scan = bench.current;
+         const entry = scan && !scan.line ? { cmd: message.cmd, at: performance.now(), done: 0 } : null;
+         if (entry) scan.posts.push(entry);
+         const answer = post(message);
+         if (entry) answer.then(() => (entry.done = performance.now()), () => (entry.done = performance.now()));
+         return answer;
+       };
        new MutationObserver(() => {
          const now = performance.now();
-         if (bench.enter) { bench.scan.push(now - bench.enter); bench.enter = 0; bench.lineAt = now; return; }
+         if (bench.enter) {
+           bench.scan.push(now - bench.enter);
+           bench.enter = 0;
+           bench.lineAt = now;
+           const scan = bench.current;
+           scan.line = now;
+           requestAnimationFrame(() => {
+             scan.frame = performance.now();
+             requestAnimationFrame(() => {
+               scan.painted = performance.now();
+               bench.phases.push(scan);
+             });
+           });
+           return;
+         }
          if (bench.lineAt && charge.textContent.trim().startsWith('Cobrar · ')) {
            bench.price.push(now - bench.lineAt);
            bench.lineAt = 0;
@@ -58,9 +114,13 @@ it("counter latency", { timeout: 15 * 60_000 }, async () => {
       // The next scan waits for the verified price, as a cashier would see it.
       await waitFor(driver, `return window.__bench.price.length > ${before}`, 15000);
     }
-    const { scan, price } = await driver.executeScript("return { scan: window.__bench.scan, price: window.__bench.price }");
-    console.log(`scan-to-line ms: ${JSON.stringify(stats(scan))}`);
-    console.log(`cart change to "Cobrar · <total>" ms: ${JSON.stringify(stats(price))}`);
+    const { scan, price, phases } = await driver.executeScript(
+      "return { scan: window.__bench.scan, price: window.__bench.price, phases: window.__bench.phases }",
+    );
+    const load = loadAverage();
+    console.log(`scan-to-line ms: ${JSON.stringify(stats(scan))}; load average ${load}`);
+    console.log(`cart change to "Cobrar · <total>" ms: ${JSON.stringify(stats(price))}; load average ${load}`);
+    console.log(`scan phases ms (medians, p95): ${JSON.stringify(scanPhases(phases))}`);
     // A moment for the last replies to be let go, as a counter between customers.
     await new Promise((r) => setTimeout(r, 2000));
     const memory = windowMemory(windowProcesses(session.driverPid, "veskar-pos"));

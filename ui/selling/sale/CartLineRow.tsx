@@ -1,7 +1,7 @@
 // One cart line as one row (names, quantity steps, amount) so a basket of ten
 // shows without scrolling; its names open the rest in place: unit price,
 // presentation, price mode, promotions, note and discount. Redrawn only when
-// its own line, quote line or message changes.
+// its own line or message changes, or its quote line reads differently.
 import { Minus, Plus, Trash2 } from "lucide-react";
 import { memo, useId, useState } from "react";
 import { amountInputDisplay, compactQuantity, parseTenThousandths } from "../../core/decimal";
@@ -12,7 +12,7 @@ import { canIncrease, wholesaleUnitPrice } from "./cart";
 import { needsReason } from "./discounts";
 import type { LineChange } from "./saleState";
 import type { CartLine } from "./saleContracts";
-import { lineFigures } from "./totals";
+import { lineFigures, promotionSaving, sameQuoteShown } from "./totals";
 
 export interface CartLineRowProps {
   line: CartLine;
@@ -46,7 +46,7 @@ function CartLineRowView({ line, quoteLine, problem, currency, canDiscount, disa
   const figures = lineFigures(line, quoteLine);
   const wholesale = wholesaleUnitPrice(item);
   const showPriceMode = wholesale !== null || line.priceMode === "wholesale";
-  const promotionSaving = quoteLine && quoteLine.promotionDiscountAmount !== "0.0000" ? quoteLine : null;
+  const saving = promotionSaving(quoteLine);
   const title = presentation ? `${item.productName} · ${presentation.name}` : productAndVariant(item.productName, item.variantName);
 
   const stockText =
@@ -74,14 +74,14 @@ function CartLineRowView({ line, quoteLine, problem, currency, canDiscount, disa
               </>
             ) : null}
           </span>
-          {promotionSaving || quoteLine?.wholesaleApplied ? (
+          {saving || quoteLine?.wholesaleApplied ? (
             <span className="vk-sale-line__badges">
-              {promotionSaving ? (
+              {saving ? (
                 <span className="vk-sale-line__saving">
-                  Ahorro promo −<Money amount={promotionSaving.promotionDiscountAmount} currency={currency} />
+                  Ahorro promo −<Money amount={saving.promotionDiscountAmount} currency={currency} />
                 </span>
               ) : null}
-              {promotionSaving?.promotions.map((promotion) => (
+              {saving?.promotions.map((promotion) => (
                 <span key={promotion.promotionId} className="vk-sale-line__promo-name">
                   {promotion.promotionName} · {promotion.ruleSnapshot}
                 </span>
@@ -177,10 +177,10 @@ function CartLineRowView({ line, quoteLine, problem, currency, canDiscount, disa
             </div>
           ) : null}
 
-          {promotionSaving ? (
+          {saving ? (
             <div className="vk-sale-line__promo">
               <span>
-                Normal <Money amount={promotionSaving.grossAmount} currency={currency} />
+                Normal <Money amount={saving.grossAmount} currency={currency} />
               </span>
             </div>
           ) : null}
@@ -228,4 +228,17 @@ function CartLineRowView({ line, quoteLine, problem, currency, canDiscount, disa
   );
 }
 
-export const CartLineRow = memo(CartLineRowView);
+function sameRow(before: CartLineRowProps, after: CartLineRowProps): boolean {
+  return (
+    before.line === after.line &&
+    before.problem === after.problem &&
+    before.currency === after.currency &&
+    before.canDiscount === after.canDiscount &&
+    before.disabled === after.disabled &&
+    before.onChange === after.onChange &&
+    before.onRemove === after.onRemove &&
+    sameQuoteShown(after.line, before.quoteLine, after.quoteLine)
+  );
+}
+
+export const CartLineRow = memo(CartLineRowView, sameRow);

@@ -1,6 +1,7 @@
 // "Opciones de venta": warehouse, register and price list of the sale, and
 // the scale reading when the register has one.
 import { Scale } from "lucide-react";
+import { memo } from "react";
 import type { PriceList, Register, Warehouse } from "../../core/records/masterData";
 import { Button, Select } from "../../kit";
 
@@ -20,7 +21,7 @@ export interface SaleOptionsProps {
   onReadScale: () => void;
 }
 
-export function SaleOptions(props: SaleOptionsProps) {
+function SaleOptionsView(props: SaleOptionsProps) {
   const { warehouses, registers, priceLists, warehouseId, registerId, priceListId, locked } = props;
   return (
     <section className="vk-sale-options" aria-label="Opciones de venta">
@@ -54,3 +55,5 @@ export function SaleOptions(props: SaleOptionsProps) {
     </section>
   );
 }
+
+export const SaleOptions = memo(SaleOptionsView);

@@ -84,8 +84,9 @@ export function SaleScreen(props: SaleScreenProps) {
   const [inFlight, setInFlight] = useState(0);
   const [customerDialog, setCustomerDialog] = useState(false);
   const guard = useActionGuard();
-  const store = useSaleStore();
-  const sale = store.state;
+  // The store's dispatch and latest-state handle keep their identity, so the
+  // callbacks built on them do too and the memoised parts skip a cart change.
+  const { state: sale, latest: latestSale, dispatch } = useSaleStore();
   const searchRef = useRef<ProductSearchHandle>(null);
   const selectionRef = useRef(selection);
   selectionRef.current = selection;
@@ -193,6 +194,9 @@ export function SaleScreen(props: SaleScreenProps) {
     input,
   });
   const quote = pricing.quote;
+  const resetPricing = pricing.reset;
+  // The totals block redraws only when its figures can change.
+  const totals = useMemo(() => totalsView(lines, sale.saleDiscount, quote), [lines, sale.saleDiscount, quote]);
 
   const chargeAllowed =
     active &&
@@ -218,19 +222,19 @@ export function SaleScreen(props: SaleScreenProps) {
   const recharging = useRef<RechargeRequest | null>(null);
   const resetSale = useCallback(() => {
     recharging.current = null;
-    store.dispatch({ type: "reset" });
-    pricing.reset();
+    dispatch({ type: "reset" });
+    resetPricing();
     idKeepers.current.checkout?.resetIds();
     idKeepers.current.held?.resetIds();
-  }, [store, pricing]);
+  }, [dispatch, resetPricing]);
 
   const refreshAfterConflict = useCallback(async () => {
     const { warehouseId, priceListId } = selectionRef.current;
-    const current = store.latest.current.lines;
+    const current = latestSale.current.lines;
     if (!warehouseId || !priceListId || current.length === 0) return;
     const fresh = await reverifyEachLine(lookup, scopeFor(warehouseId, priceListId), current);
-    store.dispatch({ type: "verified", lines: fresh });
-  }, [lookup, scopeFor, store]);
+    dispatch({ type: "verified", lines: fresh });
+  }, [lookup, scopeFor, latestSale, dispatch]);
 
   const saleForCheckout: SaleForCheckout = {
     saleKey,
@@ -287,9 +291,9 @@ export function SaleScreen(props: SaleScreenProps) {
   const applyResumed = useCallback(
     (resumed: ResumedSale) => {
       setSelection({ warehouseId: resumed.warehouseId, registerId: resumed.registerId, priceListId: resumed.priceListId });
-      store.dispatch({ type: "resume", sale: resumed });
+      dispatch({ type: "resume", sale: resumed });
     },
-    [store],
+    [dispatch],
   );
   const reverifyForResume = useCallback(
     (toVerify: readonly CartLine[], warehouseId: string, priceListId: string) =>
@@ -327,14 +331,14 @@ export function SaleScreen(props: SaleScreenProps) {
         const verified = await reverifyLines(lookup, scopeFor(request.warehouseId, request.priceListId), rechargeLines(request));
         resetSale();
         setSelection({ warehouseId: request.warehouseId, registerId: request.registerId, priceListId: request.priceListId });
-        store.dispatch({ type: "recharge", lines: verified });
+        dispatch({ type: "recharge", lines: verified });
         recharging.current = request;
         setStatus(RECHARGE_TEXT.loaded);
       } catch (reason) {
         setAlert(errorText(reason, RECHARGE_TEXT.failed));
       }
     });
-  }, [rechargeWaiting, active, ready, guard, unconfirmed, organizationId, branchId, linesCount, lookup, scopeFor, resetSale, store]);
+  }, [rechargeWaiting, active, ready, guard, unconfirmed, organizationId, branchId, linesCount, lookup, scopeFor, resetSale, dispatch]);
 
   // ---- focus and keyboard ----------------------------------------------------
   const focusSearch = useCallback(() => {
@@ -369,23 +373,23 @@ export function SaleScreen(props: SaleScreenProps) {
   const addItem: AddItem = useCallback(
     (item, how) => {
       setStatus(null);
-      const problem = store.dispatch({ type: "add", item }).lastAddProblem;
+      const problem = dispatch({ type: "add", item }).lastAddProblem;
       if (how === "click") {
         if (problem) setStatus(`${itemTitle(item)}: ${problem}`);
         focusSearch();
       }
       return problem;
     },
-    [store, focusSearch],
+    [dispatch, focusSearch],
   );
 
-  const changeLine = useCallback((variantId: string, change: LineChange) => store.dispatch({ type: "line", variantId, change }), [store]);
-  const removeLine = useCallback((variantId: string) => store.dispatch({ type: "remove", variantId }), [store]);
-  const onNote = useCallback((value: string) => store.dispatch({ type: "note", value }), [store]);
-  const onSaleDiscount = useCallback((value: string) => store.dispatch({ type: "saleDiscount", value }), [store]);
-  const onSaleReason = useCallback((value: string) => store.dispatch({ type: "saleReason", value }), [store]);
-  const onCustomer = useCallback((customer: SaleCustomer | null) => store.dispatch({ type: "customer", customer }), [store]);
-  const onPoints = useCallback((value: string) => store.dispatch({ type: "points", value }), [store]);
+  const changeLine = useCallback((variantId: string, change: LineChange) => dispatch({ type: "line", variantId, change }), [dispatch]);
+  const removeLine = useCallback((variantId: string) => dispatch({ type: "remove", variantId }), [dispatch]);
+  const onNote = useCallback((value: string) => dispatch({ type: "note", value }), [dispatch]);
+  const onSaleDiscount = useCallback((value: string) => dispatch({ type: "saleDiscount", value }), [dispatch]);
+  const onSaleReason = useCallback((value: string) => dispatch({ type: "saleReason", value }), [dispatch]);
+  const onCustomer = useCallback((customer: SaleCustomer | null) => dispatch({ type: "customer", customer }), [dispatch]);
+  const onPoints = useCallback((value: string) => dispatch({ type: "points", value }), [dispatch]);
 
   const locked = guard.busy || unconfirmed;
   const onNavigate = props.onNavigate;
@@ -394,13 +398,13 @@ export function SaleScreen(props: SaleScreenProps) {
   const changeWarehouse = (warehouseId: string) => {
     if (locked || warehouseId === selection.warehouseId) return;
     setSelection((current) => ({ ...current, warehouseId }));
-    const marked = store.dispatch({ type: "stockUnknown" }).lines;
+    const marked = dispatch({ type: "stockUnknown" }).lines;
     const priceListId = selection.priceListId;
     if (marked.length === 0 || !priceListId) return;
     void guard.run(async () => {
       try {
         const verified = await reverifyLines(lookup, scopeFor(warehouseId, priceListId), marked);
-        store.dispatch({ type: "verified", lines: verified });
+        dispatch({ type: "verified", lines: verified });
       } catch (reason) {
         setAlert(errorText(reason, REVERIFY_FAILED));
       }
@@ -413,7 +417,7 @@ export function SaleScreen(props: SaleScreenProps) {
       setAlert(NO_SCALE);
       return;
     }
-    const line = scaleLine(store.latest.current.lines);
+    const line = scaleLine(latestSale.current.lines);
     if (!line) {
       setAlert(NO_FRACTIONAL_LINE);
       return;
@@ -421,12 +425,20 @@ export function SaleScreen(props: SaleScreenProps) {
     void guard.run(async () => {
       try {
         const weight = await hardwareBridge.readWeight(deviceReference(scale));
-        store.dispatch({ type: "line", variantId: line.item.variantId, change: { kind: "quantity", value: weight } });
+        dispatch({ type: "line", variantId: line.item.variantId, change: { kind: "quantity", value: weight } });
       } catch (reason) {
         setAlert(errorText(reason, SCALE_FAILED));
       }
     });
   };
+
+  // The sale options keep their handlers across cart changes; each call acts on the latest render's state.
+  const optionActions = useRef({ changeWarehouse, readScale });
+  optionActions.current = { changeWarehouse, readScale };
+  const onWarehouse = useCallback((warehouseId: string) => optionActions.current.changeWarehouse(warehouseId), []);
+  const onReadScale = useCallback(() => optionActions.current.readScale(), []);
+  const onRegister = useCallback((registerId: string | null) => setSelection((current) => ({ ...current, registerId })), []);
+  const onPriceList = useCallback((priceListId: string) => setSelection((current) => ({ ...current, priceListId })), []);
 
   const clearCart = () => {
     if (lines.length === 0 || locked) return;
@@ -452,7 +464,6 @@ export function SaleScreen(props: SaleScreenProps) {
   }
 
   const quoteLines = quoteLinesByVariant(quote);
-  const totals = totalsView(lines, sale.saleDiscount, quote);
   const showScale = chooseDevice(devices, "scale") !== null;
 
   let pricingLine: ReactNode = null;
@@ -525,10 +536,10 @@ export function SaleScreen(props: SaleScreenProps) {
             priceListId={selection.priceListId ?? ""}
             locked={locked}
             showScale={showScale}
-            onWarehouse={changeWarehouse}
-            onRegister={(registerId) => setSelection((current) => ({ ...current, registerId }))}
-            onPriceList={(priceListId) => setSelection((current) => ({ ...current, priceListId }))}
-            onReadScale={readScale}
+            onWarehouse={onWarehouse}
+            onRegister={onRegister}
+            onPriceList={onPriceList}
+            onReadScale={onReadScale}
           />
           <div className="vk-sale__search">
             <ProductSearch

@@ -55,6 +55,36 @@ export function lineFigures(line: CartLine, quoteLine: QuoteLine | undefined): L
   return { unitPrice: line.item.price, amount: formatTenThousandths(gross - parseTenThousandths(line.discountAmount)) };
 }
 
+/** The quote line when it carries a promotion saving to show on the line, else null. */
+export function promotionSaving(quoteLine: QuoteLine | undefined): QuoteLine | null {
+  return quoteLine && quoteLine.promotionDiscountAmount !== "0.0000" ? quoteLine : null;
+}
+
+function savingShown(quoteLine: QuoteLine | undefined): string {
+  const saving = promotionSaving(quoteLine);
+  if (!saving) return "";
+  const promotions = saving.promotions.map((promotion) => [promotion.promotionId, promotion.promotionName, promotion.ruleSnapshot]);
+  return JSON.stringify([saving.grossAmount, saving.promotionDiscountAmount, promotions]);
+}
+
+/**
+ * Whether a line shows the same with either quote line: its price and amount,
+ * the promotion saving and the wholesale mark. Every new quote brings new quote
+ * line records, and a quote dropped by a change elsewhere in the cart leaves the
+ * line on its local figures; a line that reads the same is not redrawn.
+ */
+export function sameQuoteShown(line: CartLine, before: QuoteLine | undefined, after: QuoteLine | undefined): boolean {
+  if (before === after) return true;
+  const was = lineFigures(line, before);
+  const now = lineFigures(line, after);
+  return (
+    was.unitPrice === now.unitPrice &&
+    was.amount === now.amount &&
+    (before?.wholesaleApplied ?? false) === (after?.wholesaleApplied ?? false) &&
+    savingShown(before) === savingShown(after)
+  );
+}
+
 /** "<n> producto" or "<n> productos". */
 export function productCount(count: number): string {
   return `${count} ${count === 1 ? "producto" : "productos"}`;

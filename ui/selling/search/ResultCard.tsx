@@ -1,7 +1,7 @@
 // One product card of the results or the favorites; a click adds it. A product
 // without a photo gets a compact card: no empty picture box.
 import { ImageOff } from "lucide-react";
-import { useState } from "react";
+import { memo, useState } from "react";
 import { Photo } from "../../core/files/Photo";
 import type { PosLookupItem } from "../../core/records/counter";
 import { Money } from "../../kit";
@@ -14,7 +14,7 @@ export interface ResultCardProps {
   onPick(item: PosLookupItem): void;
 }
 
-export function ResultCard({ item, currency, disabled, onPick }: ResultCardProps) {
+function ResultCardView({ item, currency, disabled, onPick }: ResultCardProps) {
   // A photo that fails to load leaves the card compact.
   const [failedUrl, setFailedUrl] = useState<string | null>(null);
   const photo = item.imageUrl && item.imageUrl !== failedUrl ? item.imageUrl : null;
@@ -52,3 +52,6 @@ export function ResultCard({ item, currency, disabled, onPick }: ResultCardProps
     </li>
   );
 }
+
+// Memoised: the favorites and results keep their cards while the search around them redraws.
+export const ResultCard = memo(ResultCardView);
