@@ -9,8 +9,9 @@ import type { PosLookupQuery } from "../../core/api/counter";
 import { formatTenThousandths, lineAmount, parseTenThousandths } from "../../core/decimal";
 import type { SaleInput } from "../../core/records/counter";
 import { parseCurrentCash } from "../../core/records/cash";
+import { Organization } from "../../core/records/session";
 import type { ShellApiClient } from "../../core/modules/contract";
-import { cashSession, ids } from "../../test/recordFixtures";
+import { cashSession, ids, sessionInfo } from "../../test/recordFixtures";
 import type { SaleCapabilities } from "./capabilities";
 import { quote, row, variantB } from "./saleFixtures";
 import { SaleScreen } from "./SaleScreen";
@@ -95,15 +96,7 @@ function showCounter(active = true) {
   const screenWith = (on: boolean) => (
     <SaleScreen
       apiClient={api as unknown as ShellApiClient}
-      organization={{
-        id: ids.org,
-        workspaceSlug: "abarrotes-rosa",
-        displayName: "Abarrotes Rosa",
-        status: "active",
-        timezone: "America/Mexico_City",
-        currency: "MXN",
-        countryCode: "MX",
-      }}
+      organization={Organization.parse(sessionInfo().memberships[0]!.organization)}
       branch={{ id: ids.branch, organizationId: ids.org, name: "Centro", code: "CEN" }}
       user={{ id: ids.user, email: "luis@demo.veskar.mx", displayName: "Luis" }}
       permissions={["sales.create"]}

@@ -1,7 +1,7 @@
 // Price verification: after every change of the sale the service prices
 // exactly the cart on screen. A quote counts only while its sale key is the
 // current one, so a stale total is never charged.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { validateSaleInput, type PricingQuote, type SaleInput } from "../../core/records/counter";
 
 export const PRICING_DELAY_MS = 220;
@@ -42,7 +42,10 @@ export function usePricing({ preview, eligible, active, saleKey, input }: Pricin
   const latest = useRef({ preview, input });
   latest.current = { preview, input };
 
-  useEffect(() => {
+  // The wait starts as the change is committed, not after the browser has
+  // painted it: the verified total follows the last change by the debounce
+  // and the round trip only.
+  useLayoutEffect(() => {
     if (!eligible) return undefined;
     // Each change cancels the wait and the reply of the request before it.
     let current = true;
