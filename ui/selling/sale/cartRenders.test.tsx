@@ -1,6 +1,7 @@
 // A scan or a quantity change redraws the changed line and the totals, not the
 // other lines nor the favorites: at the counter every redraw is a delay
-// between the scanner's Enter and the line on screen.
+// between the scanner's Enter and the line on screen. The new line shows its
+// amount at once; the service's quote follows.
 import "../../kit/testSupport";
 import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
@@ -160,5 +161,21 @@ describe("redraws at the counter", () => {
     const line = cart().getByRole("listitem", { name: /Refresco/ });
     await waitFor(() => expect(within(line).getByText(/Ahorro promo/).textContent).toContain("3.00"));
     expect(within(line).getAllByText("$15.00")).toHaveLength(1);
+  });
+
+  it("a scanned line shows its list-price amount at once; the quote only confirms it", async () => {
+    const { api } = showCounter();
+    let release: () => void = () => undefined;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    api.previewPricing.mockImplementation(async (_org: string, input: SaleInput) => {
+      await held;
+      return priced(input);
+    });
+    await userEvent.type(await screen.findByRole("textbox", { name: "Buscar o escanear producto" }), `${bread.code}{Enter}`);
+    const line = await cart().findByRole("listitem", { name: /Pan/ });
+    expect(within(line).getByText("$18.00")).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Actualizar precio para cobrar" })).toBeTruthy();
+    release();
+    await charge("$18.00");
   });
 });
