@@ -228,6 +228,7 @@ describe("CatalogScreen", () => {
     const file = new File(["Nombre,Código,Precio\nPlayera,PL-2,199\n"], "productos.csv", { type: "text/csv" });
     await userEvent.upload(picker, file);
     expect(await screen.findByText("Ropa · Sugerencia: Categoría · Confianza alta")).toBeTruthy();
+    expect(screen.getAllByText("alta", { selector: ".vk-catalog__cell span" }).length).toBeGreaterThan(0);
     expect(api.analyzeProductImport).toHaveBeenCalledWith(ids.org, file);
 
     await userEvent.click(screen.getByRole("button", { name: "Conflictos" }));
