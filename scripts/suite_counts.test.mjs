@@ -35,16 +35,29 @@ describe("ctest counts", () => {
 });
 
 describe("vitest and TAP counts", () => {
-  const report = { numPassedTests: 10, numFailedTests: 0, numFailedTestSuites: 0 };
+  const report = { numPassedTests: 10, numFailedTests: 0, numFailedTestSuites: 0, testResults: [] };
+  const skipping = {
+    ...report,
+    testResults: [{ assertionResults: [{ fullName: "against the sandbox service answers the health probe", status: "skipped" }] }],
+  };
+  // What node's TAP reporter writes for a suite skipped whole and a test skipped alone.
+  const skippedTap = "ok 1 - labels # SKIP VESKAR_PRINT_DIR is not set\n    ok 2 - prints # SKIP\n# pass 4\n# fail 0\n# cancelled 0\n";
   for (const [name, counts, expected] of [
     ["vitest clean", vitestCounts(report, 0), { passed: 10, failed: 0 }],
     ["vitest with unhandled errors exits 1 with no failed test", vitestCounts(report, 1), { passed: 10, failed: 1 }],
     ["vitest file that did not load", vitestCounts({ ...report, numFailedTestSuites: 1 }, 1), { passed: 10, failed: 1 }],
+    ["vitest skipped case", vitestCounts(skipping, 0), { passed: 10, failed: 1 }],
+    [
+      "vitest allowed skip",
+      vitestCounts(skipping, 0, allowedSkips("against the sandbox service answers the health probe")),
+      { passed: 10, failed: 0 },
+    ],
     ["tap clean", tapCounts("# pass 4\n# fail 0\n# cancelled 0\n", 0), { passed: 4, failed: 0 }],
     ["tap cancelled tests fail", tapCounts("# pass 4\n# fail 0\n# cancelled 2\n", 1), { passed: 4, failed: 2 }],
     ["tap failing outside any test", tapCounts("# pass 4\n# fail 0\n", 1), { passed: 4, failed: 1 }],
+    ["tap skipped suite and test", tapCounts(skippedTap, 0), { passed: 4, failed: 2 }],
     ["tap cut short", tapCounts("ok 1 - a\n", 0), { passed: 0, failed: 1 }],
   ]) {
-    it(name, () => assert.deepEqual(counts, expected));
+    it(name, () => assert.deepEqual({ passed: counts.passed, failed: counts.failed }, expected));
   }
 });
