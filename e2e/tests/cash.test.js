@@ -67,6 +67,9 @@ describe("devices and a cash shift", { skip: sandbox ? false : "VESKAR_SANDBOX_U
     assert.match(result, /Diferencia[\s\S]*10\.00/);
     await settledScreenshot(driver, "cash-close-result");
     await cash.finishClose();
+    // The withdrawal's movement reads by its reason in Spanish, never by the stored code.
+    await cash.detail.text("Retiro").waitFor({ timeoutMs: 15000 });
+    assert.ok(!(await cash.detail.shows("withdrawal")), "the reason code reached the screen");
     await settledScreenshot(driver, "cash-session-detail");
 
     if (!printDir) return;
@@ -79,6 +82,7 @@ describe("devices and a cash shift", { skip: sandbox ? false : "VESKAR_SANDBOX_U
     assert.match(text, /Corte de caja · [0-9a-f]{8}/);
     assert.match(text, /Fondo inicial/);
     assert.match(text, /Diferencia/);
+    assert.match(text, /Retiro/);
     assert.doesNotMatch(text, /Historial|Cargar más/, "only the cut is printed");
     pdfImage(file, "cash-cut-print");
   });

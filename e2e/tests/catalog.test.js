@@ -56,9 +56,10 @@ describe("catalog", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" },
     await catalog.register();
     await catalog.waitForStockTotal(PRODUCT, after);
 
-    const [latest] = await catalog.history(PRODUCT);
     // The row reads "{variant} · Entrada · {date and time} · {warehouse}" then "+3" and "Saldo {balance}".
-    assert.match(latest, new RegExp(` · Entrada · .*\\+3Saldo ${after.replace(".", "\\.")}$`));
+    const entry = new RegExp(` · Entrada · .*\\+3Saldo ${after.replace(".", "\\.")}$`);
+    const [latest] = await catalog.history(PRODUCT, ([first]) => entry.test(first ?? ""));
+    assert.match(latest, entry);
     await settledScreenshot(session.driver, "catalog-history");
   });
 

@@ -55,7 +55,7 @@ describe("customer credit payments", { skip: sandbox ? false : "VESKAR_SANDBOX_U
     await app.shell.openModule("Clientes");
     await customers.waitUntilShown();
     await customers.open(NAME);
-    assert.equal(await customers.balanceText(), `${money(owed)} pendiente`);
+    await customers.waitForBalance(`${money(owed)} pendiente`);
 
     await customers.startPayment();
     // The service records the payment and the reply never arrives.
@@ -96,7 +96,7 @@ describe("customer credit payments", { skip: sandbox ? false : "VESKAR_SANDBOX_U
     await app.shell.openModule("Clientes");
     await customers.waitUntilShown();
     await customers.open(name);
-    assert.equal(await customers.balanceText(), `${money(owed / 100)} pendiente`);
+    await customers.waitForBalance(`${money(owed / 100)} pendiente`);
     await customers.startPayment();
     await customers.submitPayment({ amount: "75.50", method: "Efectivo", register: register.name });
     await customers.waitPaymentDone();

@@ -12,6 +12,7 @@ import { after, before, describe, it } from "node:test";
 import { openWindow } from "../lib/session.js";
 import { armFault, serviceSession } from "../lib/service.js";
 import { App, bothThemes, settledScreenshot } from "../lib/pages/index.js";
+import { CatalogScreen } from "../lib/pages/catalog.js";
 import { AssistantDrawer, HelpScreen } from "../lib/pages/helpAssistant.js";
 import { containing, screen } from "../lib/locate.js";
 
@@ -118,7 +119,11 @@ describe("help and the assistant", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     await settledScreenshot(session.driver, "assistant-product-at-counter");
   });
 
-  it("imports another system's list with a price column chosen by hand and sells it at the counter", async () => {
+  it("imports another system's list with a price column chosen by hand, shows it in the open catalog and sells it", async () => {
+    const catalog = new CatalogScreen(session.driver);
+    await app.shell.openModule("Productos");
+    await catalog.waitUntilShown();
+    await catalog.filter("Trenzado");
     await assistant.open();
     await assistant.startOver();
     await assistant.ask("Quiero importar productos de otro sistema.");
@@ -146,7 +151,11 @@ describe("help and the assistant", { skip: sandbox ? false : "VESKAR_SANDBOX_URL
     await assistant.waitForText("Importación completada ✓. Productos creados: 2. Variantes: 2. Filas: 2.", 20000);
     await settledScreenshot(session.driver, "assistant-import-done");
     fs.rmSync(file, { force: true });
-    await assistant.close();
+    // The catalog was on view under the drawer, filtered: following the link reads it again.
+    await assistant.viewProducts();
+    const belt = `Cinturón Trenzado ${name.slice(-5)}`;
+    await catalog.waitForRows((names) => names.includes(belt), `${belt} in the open catalog`);
+    await settledScreenshot(session.driver, "assistant-import-catalog");
 
     const sale = await app.openSale();
     await sale.waitUntilReady();

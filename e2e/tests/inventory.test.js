@@ -76,7 +76,7 @@ describe("inventory", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" 
     await inventory.openCountsTab();
     await inventory.openLatestCount();
     await inventory.press("Iniciar");
-    await inventory.waitForText("Conteo ciego · counting");
+    await inventory.waitForText("Conteo ciego · En conteo");
     const lines = await inventory.countLines();
     assert.equal(lines.length, 3);
     await inventory.fillCounted(0, "7");

@@ -36,7 +36,7 @@ describe("labels", { skip: sandbox && printDir ? false : "VESKAR_SANDBOX_URL or 
   it("queues a product with an EAN-13 and one given an internal Code 128", async () => {
     const [ean] = (await codesOf(SHAMPOO)).filter((code) => code.codeType === "ean").map((code) => code.code);
     await labels.queueProduct(SHAMPOO);
-    assert.match(await labels.chosenCode(SHAMPOO), new RegExp(`EAN · ${ean}$`));
+    await labels.waitForCode(SHAMPOO, new RegExp(`EAN · ${ean}$`));
     await labels.setCopies(SHAMPOO, 2);
 
     await labels.queueProduct(WAX);

@@ -81,7 +81,7 @@ describe("layaways", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" }
     await layaways.pickDay("Fecha límite", dayFromToday(20));
     await layaways.setDeposit("20", "Efectivo");
     const number = await layaways.create();
-    await layaways.waitForStatus("active");
+    await layaways.waitForStatus("Activo");
     await settledScreenshot(driver, "layaways-detail-active");
 
     const made = await layawayNumbered(number);
@@ -93,11 +93,11 @@ describe("layaways", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" }
     // The second visit: the rest, in cash at Caja 1.
     const rest = (cents(made.pendingBalance) / 100).toFixed(2);
     await layaways.pay({ amount: rest, register: register.name });
-    await layaways.waitForStatus("paid");
+    await layaways.waitForStatus("Pagado");
     assert.equal((await expectedCash()) - cashBefore, cents(made.total));
 
     await layaways.finishSale();
-    await layaways.waitForStatus("completed");
+    await layaways.waitForStatus("Finalizado");
     await settledScreenshot(driver, "layaways-detail-completed");
 
     const done = await layawayNumbered(number);

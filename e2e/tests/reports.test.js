@@ -96,11 +96,12 @@ describe("reports", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" },
     const downloads = process.env.VESKAR_DOWNLOAD_DIR;
     assert.ok(downloads, "VESKAR_DOWNLOAD_DIR is not set: the host has nowhere to save downloads under automation");
     await reports.openSection("Ventas");
-    await until(session.driver, async () => (await reports.table().exists()) && (await reports.tableRows()).length > 0, "the sales table");
-    const shown = await reports.tableRows();
     const { tickets } = await summary();
+    const shown = await reports.waitForTableRows(
+      (rows) => rows.length === 1 && rows[0][1] === String(tickets),
+      `the sales table: one row, today, with ${tickets} tickets`,
+    );
     assert.equal(shown.length, 1, "one row: today");
-    assert.equal(shown[0][1], String(tickets));
     await settledScreenshot(session.driver, "reports-sales");
 
     const name = `VESKAR-sales-${before0.localFrom}-${before0.localFrom}.csv`;
@@ -128,12 +129,11 @@ describe("reports", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" },
     await reports.openSection("Compras / Proveedores");
     await reports.chooseReport("Cuentas por pagar");
     await reports.waitForKpi("Por pagar", (text) => text.startsWith(`Por pagar ${money(owed)}`), `Por pagar ${money(owed)}`);
-    await until(
-      session.driver,
-      async () => (await reports.table().exists()) && (await reports.tableRows()).length === expected.rows.length,
+    const payables = JSON.stringify(expected.rows.map((r) => [r.label, r.folio]));
+    const shown = await reports.waitForTableRows(
+      (rows) => JSON.stringify(rows.map((r) => [r[0], r[1]])) === payables,
       "the payables table",
     );
-    const shown = await reports.tableRows();
     assert.deepEqual(
       shown.map((r) => [r[0], r[1]]),
       expected.rows.map((r) => [r.label, r.folio]),

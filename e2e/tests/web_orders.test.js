@@ -63,7 +63,7 @@ describe("web-shop orders charged at a register", { skip: sandbox ? false : "VES
 
     await orders.startCharge();
     const caja1 = (await service.registers()).find((r) => r.name === "Caja 1");
-    assert.equal(await orders.register().value(), caja1.id);
+    assert.equal(await orders.chosenRegister(), caja1.id);
     assert.equal(Number(await orders.checkout.amountField(1).value()), 92);
     await orders.checkout.setReceived(1, "100");
     await settledScreenshot(driver, "web-orders-charge");
@@ -103,8 +103,7 @@ describe("web-shop orders charged at a register", { skip: sandbox ? false : "VES
     assert.equal(saved.slug, "abarrotes-pena-nino");
 
     await app.settings.openTab("Colecciones web");
-    await tabs.waitForCollections();
-    assert.ok(await tabs.collections.shows("Despensa"));
+    await tabs.waitForCollection("Despensa");
     await bothThemes(driver, "shop-collections");
     // The demo shop keeps its address for the next suite.
     await service.call("PUT", "/shop", { ...saved, slug: SHOP });

@@ -1,6 +1,6 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { describe, expect, it, vi } from "vitest";
 import { parseBusinessProfile, type BusinessProfile, type BusinessType } from "../core/records/businessProfile";
 import { businessProfile, ids } from "../test/recordFixtures";
@@ -92,7 +92,39 @@ async function signOutFromMenu() {
   await userEvent.click(await screen.findByRole("menuitem", { name: /Cerrar sesión/ }));
 }
 
+// A stand-in screen that reads its records on each entry and links to itself, as the assistant links to the catalog.
+function FakeCash({ context }: { context: ModuleScreenContext }) {
+  const [loads, setLoads] = useState(0);
+  const [note, setNote] = useState("");
+  useEffect(() => setLoads((n) => n + 1), [context.entry]);
+  return (
+    <div>
+      <p>{`Cargas: ${loads}`}</p>
+      <input aria-label="Nota" value={note} onChange={(event) => setNote(event.target.value)} />
+      <button type="button" onClick={() => context.onNavigate("cash")}>
+        Ver caja
+      </button>
+    </div>
+  );
+}
+
 describe("app shell", () => {
+  it("a link to the screen on view tells it to read its records again, without losing what was typed", async () => {
+    mount({
+      registry: createModuleRegistry([
+        { id: "sale", opens: ["pos"], keepMounted: true, screen: (context) => <FakeSale context={context} /> },
+        { id: "cash", opens: ["cash"], screen: (context) => <FakeCash context={context} /> },
+        settingsModule(null),
+      ]),
+    });
+    await userEvent.click(sidebar().getByRole("button", { name: "Caja" }));
+    expect(screen.getByText("Cargas: 1")).toBeTruthy();
+    await userEvent.type(screen.getByLabelText("Nota"), "faltan monedas");
+    await userEvent.click(screen.getByRole("button", { name: "Ver caja" }));
+    expect(screen.getByText("Cargas: 2")).toBeTruthy();
+    expect(screen.getByLabelText("Nota")).toHaveProperty("value", "faltan monedas");
+  });
+
   it("keeps the sale screen alive across module changes", async () => {
     mount();
     await userEvent.click(sidebar().getByRole("button", { name: "Venta" }));

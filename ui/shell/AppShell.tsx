@@ -187,6 +187,7 @@ export function AppShell(props: AppShellProps) {
   const context = (moduleId: string): ModuleScreenContext => ({
     moduleId,
     active: active === moduleId,
+    entry: navigation.entry,
     apiClient,
     organization,
     branch,

@@ -75,12 +75,22 @@ export class CatalogScreen {
     await this.adjustDialog.waitGone({ timeoutMs: 15000 });
   }
 
-  /** The "Historial" tab's rows, newest first, as their text reads. */
-  async history(name) {
+  /**
+   * The "Historial" tab's rows, newest first, as their text reads, once they pass `check`: the
+   * history is read again after a change and may show the earlier rows for a moment.
+   */
+  async history(name, check = (rows) => rows.length > 0) {
     await this.detail(name).role("tab", startingWith("Historial")).click();
-    const list = screen(this.driver).role("list", "Movimientos recientes");
-    await list.waitFor({ timeoutMs: 15000 });
-    return list.role("listitem").evaluate("return found.map((item) => item.textContent);");
+    const items = screen(this.driver).role("list", "Movimientos recientes").role("listitem");
+    return until(
+      this.driver,
+      async () => {
+        const rows = await items.evaluate("return found.map((item) => item.textContent);");
+        return check(rows) ? rows : null;
+      },
+      `the history of ${name}`,
+      { timeoutMs: 15000 },
+    );
   }
 
   // ---- import and export -----------------------------------------------------

@@ -24,11 +24,9 @@ export class CustomersScreen {
     await screen(this.driver).heading(name, { level: 2 }).waitFor({ timeoutMs: 15000 });
   }
 
-  /** The detail's "<amount> pendiente" line. */
-  async balanceText() {
-    return screen(this.driver)
-      .text(/^\S+ pendiente$/)
-      .readText({ timeoutMs: 15000 });
+  /** Waits for the detail's "<amount> pendiente" line to read `expected` (the detail is read after the list shows it). */
+  async waitForBalance(expected) {
+    await screen(this.driver).text(expected).waitFor({ timeoutMs: 15000 });
   }
 
   async startPayment() {

@@ -116,4 +116,9 @@ export class AssistantDrawer {
     await this.productImport.field("Revisé el mapeo y las decisiones; confirmo importar las filas aceptadas.").click();
     await this.productImport.button("Confirmar e importar").click();
   }
+  /** "Ver productos" after an import: the drawer closes over the catalog. */
+  async viewProducts() {
+    await this.drawer.button("Ver productos").click();
+    await this.drawer.waitGone();
+  }
 }

@@ -58,7 +58,9 @@ export class InventoryScreen {
 
   /** "Transferir" on the row of the product in the warehouse, to `destination`. */
   async transfer(product, warehouse, destination, quantity) {
-    const index = (await this.rows()).findIndex((r) => r[0] === product && r[3] === warehouse);
+    // A row not drawn yet would make the index -1, the last row's button.
+    const row = (r) => r[0] === product && r[3] === warehouse;
+    const index = (await this.waitForRows((all) => all.some(row), `${product} in ${warehouse}`)).findIndex(row);
     await screen(this.driver).role("table").button("Transferir").nth(index).click();
     await this.transferDialog.waitFor();
     await this.transferDialog.field("Almacén destino").choose(destination);

@@ -66,7 +66,7 @@ export class LayawaysScreen {
     return Number(title.replace("Apartado #", ""));
   }
 
-  /** The detail's status badge ("active", "paid", "completed"). */
+  /** The detail's status badge ("Activo", "Pagado", "Finalizado"). */
   status() {
     return screen(this.driver).text("Estado:").evaluate(`return found[0].parentElement.querySelector("dd").innerText.trim();`);
   }

@@ -41,6 +41,22 @@ export class ReportsScreen {
       "return [...found[0].querySelectorAll('tbody tr')].map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent.trim()));",
     );
   }
+  /**
+   * Waits until the detail table's rows pass `check` and answers them: after a change of section or
+   * report the table of the one before stays on view until the new rows arrive.
+   */
+  async waitForTableRows(check, what) {
+    return until(
+      this.driver,
+      async () => {
+        if (!(await this.table().exists())) return null;
+        const rows = await this.tableRows();
+        return check(rows) ? rows : null;
+      },
+      what,
+      { timeoutMs: 20000 },
+    );
+  }
   async exportCsv() {
     await this.page.button("Exportar CSV").click();
   }

@@ -129,7 +129,11 @@ export class HeldSalesDialog {
   async waitUntilShown() {
     await this.dialog.waitFor();
   }
-  heldCount() {
+  /** Held sales listed, once the list shows at least `atLeast`: it loads after the dialog opens and reads as empty meanwhile. */
+  async heldCount({ atLeast = 1, timeoutMs = 15000 } = {}) {
+    await until(this.driver, async () => (await this.heldSales.count()) >= atLeast, `${atLeast} held sale(s) listed`, { timeoutMs }).catch(
+      () => undefined,
+    );
     return this.heldSales.count();
   }
   /** Resumes the first held sale: its button reads "En espera", the date, the cashier and the total. */

@@ -35,8 +35,13 @@ export class Shell {
 
   /** Opens a module by its label, unfolding "Más" when the entry sits there. */
   async openModule(label) {
+    // The entries follow the profile and permissions, which may still be arriving.
     const entry = this.navigation.get({ role: "button", name: label, hidden: true });
-    assert.ok(await entry.exists(), `no navigation entry "${label}" in ${(await this.navigationEntries()).join(", ")}`);
+    const found = await entry.waitFor({ timeoutMs: 15000 }).then(
+      () => true,
+      () => false,
+    );
+    assert.ok(found, `no navigation entry "${label}" in ${(await this.navigationEntries()).join(", ")}`);
     if (!(await this.navigation.button(label).exists())) await this.navigation.button("Más").click();
     await this.navigation.button(label).click();
   }

@@ -1,6 +1,6 @@
 // "Pedidos web": the branch's order cards, one order's detail with its steps, and its charge
 // in the counter's "Cobrar venta" dialog with "Caja para cobrar".
-import { screen } from "../locate.js";
+import { screen, until } from "../locate.js";
 import { CheckoutDialog } from "./checkout.js";
 
 export class WebOrdersScreen {
@@ -34,6 +34,12 @@ export class WebOrdersScreen {
   register() {
     return this.checkout.dialog.field("Caja para cobrar");
   }
+  /** The register chosen for the charge (its id), once the registers have loaded into the dialog. */
+  async chosenRegister() {
+    return until(this.driver, async () => (await this.register().value()) || null, "a register chosen for the charge", {
+      timeoutMs: 15000,
+    });
+  }
   shows(text) {
     return screen(this.driver).shows(text);
   }
@@ -65,8 +71,9 @@ export class ShopSettingsTabs {
       .text(/^Configuración guardada\. Tienda en línea: (Activa|Inactiva)\.$/)
       .waitFor({ timeoutMs: 15000 });
   }
-  async waitForCollections() {
-    await this.collections.waitFor({ timeoutMs: 20000 });
+  /** Waits for the collection `name` in the list, which fills after it appears. */
+  async waitForCollection(name) {
+    await this.collections.waitForText(name, { timeoutMs: 20000 });
   }
 }
 

@@ -80,9 +80,13 @@ function fakeApi() {
   } satisfies CatalogApi;
 }
 
-function show(api: CatalogApi, permissions = OWNER, extra: { createProduct?: boolean; onNavigate?: (target: string) => void } = {}) {
+function show(
+  api: CatalogApi,
+  permissions = OWNER,
+  extra: { createProduct?: boolean; onNavigate?: (target: string) => void; entry?: number } = {},
+) {
   const can = catalogCapabilities(capabilityInputs(permissions), "products");
-  render(
+  const screenAt = (entry: number) => (
     <CatalogScreen
       api={api}
       organizationId={ids.org}
@@ -90,10 +94,13 @@ function show(api: CatalogApi, permissions = OWNER, extra: { createProduct?: boo
       can={can}
       createProduct={extra.createProduct ?? false}
       onCreateProductHandled={() => undefined}
+      entry={entry}
       onNavigate={extra.onNavigate ?? (() => undefined)}
       onAssistant={null}
-    />,
+    />
   );
+  const view = render(screenAt(extra.entry ?? 0));
+  return { followedAgain: (entry: number) => view.rerender(screenAt(entry)) };
 }
 
 const detail = () => screen.findByRole("region", { name: "Detalle de Café molido 500 g" });
@@ -118,6 +125,19 @@ describe("CatalogScreen", () => {
     await waitFor(() => expect(api.listProducts).toHaveBeenLastCalledWith(ids.org, { limit: 20, status: "archived" }));
     expect(await detail()).toBeTruthy();
     expect(screen.getByRole("button", { name: "Anterior" })).toHaveProperty("disabled", true);
+  });
+
+  it("reads the list again when a link leads to it while on view, keeping its filters", async () => {
+    const api = fakeApi();
+    const { followedAgain } = show(api, OWNER, { entry: 3 });
+    await userEvent.selectOptions(await screen.findByLabelText("Estado"), "archived");
+    await waitFor(() => expect(api.listProducts).toHaveBeenLastCalledWith(ids.org, { limit: 20, status: "archived" }));
+    const before = api.listProducts.mock.calls.length;
+    api.listProducts.mockResolvedValue({ data: [summary({ name: "Gorra importada" })], nextCursor: null });
+    followedAgain(4);
+    expect(await screen.findByText("Gorra importada")).toBeTruthy();
+    expect(api.listProducts).toHaveBeenCalledTimes(before + 1);
+    expect(api.listProducts).toHaveBeenLastCalledWith(ids.org, { limit: 20, status: "archived" });
   });
 
   it("adjusts stock: blocks a result below zero, resends a lost request under its id, a changed one under a new id, then shows the history", async () => {
@@ -228,6 +248,7 @@ describe("CatalogScreen", () => {
     const file = new File(["Nombre,Código,Precio\nPlayera,PL-2,199\n"], "productos.csv", { type: "text/csv" });
     await userEvent.upload(picker, file);
     expect(await screen.findByText("Ropa · Sugerencia: Categoría · Confianza alta")).toBeTruthy();
+    expect(screen.getAllByText("alta", { selector: ".vk-catalog__cell span" }).length).toBeGreaterThan(0);
     expect(api.analyzeProductImport).toHaveBeenCalledWith(ids.org, file);
 
     await userEvent.click(screen.getByRole("button", { name: "Conflictos" }));

@@ -54,6 +54,8 @@ export interface CatalogScreenProps {
   /** Opened from the sale screen's "Crear producto": the editor for a new product opens once. */
   createProduct: boolean;
   onCreateProductHandled: () => void;
+  /** The shell's navigation count: a link followed to this screen while on view (an import elsewhere) reloads the list. */
+  entry?: number;
   onNavigate: (target: string) => void;
   /** Opens the assistant with an import request; null when no assistant is installed. */
   onAssistant: (() => void) | null;
@@ -72,6 +74,7 @@ export function CatalogScreen({
   can,
   createProduct,
   onCreateProductHandled,
+  entry = 0,
   onNavigate,
   onAssistant,
   editor,
@@ -138,7 +141,7 @@ export function CatalogScreen({
     );
     // The list's side data follows every load but never holds it up.
     refreshSide();
-  }, [api, organizationId, filters, cursor, key, listTick, view.kind, latestPage, refreshSide]);
+  }, [api, organizationId, filters, cursor, key, listTick, entry, view.kind, latestPage, refreshSide]);
 
   useEffect(() => {
     if (!can.viewInventory && !can.adjustInventory) return;

@@ -3,6 +3,7 @@ import { useState, type ReactNode } from "react";
 import type { ImportRow } from "../../core/records/productImport";
 import { Button, Card, Field, Select, Table, type TableColumn } from "../../kit";
 import {
+  confidenceLabel,
   DECISION_OPTIONS,
   effectiveDecision,
   fieldValue,
@@ -90,7 +91,7 @@ export function ReviewTable({ rows, overrides, onOverride, disabled }: ReviewTab
       header: "Confianza",
       cell: (row) => (
         <div className="vk-catalog__cell">
-          <span>{row.confidence ?? "—"}</span>
+          <span>{row.confidence ? confidenceLabel(row.confidence) : "—"}</span>
           {[...(row.reasons ?? []), ...(row.issues ?? [])].length > 0 ? (
             <span className="vk-catalog__muted">{[...(row.reasons ?? []), ...(row.issues ?? [])].join(" · ")}</span>
           ) : null}

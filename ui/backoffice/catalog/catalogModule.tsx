@@ -21,6 +21,7 @@ export const catalogModule = (slots: CatalogSlots = {}): ModuleDescriptor => ({
       can={catalogCapabilities({ permissions: context.permissions, profile: context.profile, modules: context.modules }, context.moduleId)}
       createProduct={context.createProduct}
       onCreateProductHandled={context.onCreateProductHandled}
+      entry={context.entry}
       onNavigate={context.onNavigate}
       onAssistant={context.openAssistant ? () => context.openAssistant?.("import") : null}
       editor={slots.editor?.(context)}

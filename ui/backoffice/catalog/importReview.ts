@@ -138,6 +138,9 @@ export function reviewBody(
 const TARGETS: Record<string, string> = { category: "Categoría" };
 const LEVELS: Record<DepartmentSuggestion["confidence"], string> = { high: "alta", medium: "media", low: "baja" };
 
+/** A row's confidence in Spanish; a level this screen does not know reads as sent. */
+export const confidenceLabel = (level: string): string => LEVELS[level as DepartmentSuggestion["confidence"]] ?? level;
+
 export function suggestionText(suggestion: DepartmentSuggestion): string {
   return `${suggestion.sourceValue} · Sugerencia: ${TARGETS[suggestion.target] ?? "Posible colección"} · Confianza ${LEVELS[suggestion.confidence]}`;
 }

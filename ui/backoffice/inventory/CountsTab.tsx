@@ -6,7 +6,15 @@ import { useOperationIdKeeper } from "../../core/actions/useOperationId";
 import { parseStockCount, type StockCount } from "../../core/records/inventory";
 import { AlertLine, Badge, Button, EmptyState, Field, Select } from "../../kit";
 import type { PanelShared } from "./panelShared";
-import { captureLines, capturedFields, countTone, filterOptions, optionLabel } from "./advancedRules";
+import {
+  captureLines,
+  capturedFields,
+  COUNT_MODE_LABELS,
+  COUNT_STATUS_LABELS,
+  countTone,
+  filterOptions,
+  optionLabel,
+} from "./advancedRules";
 import { activeWarehouses, shownQuantity, warehouseLabel } from "./inventoryRules";
 import { submitCountCompletion } from "./inventoryWrites";
 
@@ -24,7 +32,7 @@ export function CountsTab({ shared, counts, warehouseId, variantId, onChoose }: 
   // The completion keeps its id while its outcome is unknown, so a lost reply cannot post twice.
   const completion = useOperationIdKeeper();
   const [filter, setFilter] = useState("");
-  const [mode, setMode] = useState<"normal" | "blind">("normal");
+  const [mode, setMode] = useState<StockCount["mode"]>("normal");
   const [open, setOpen] = useState<StockCount | null>(null);
   const [fields, setFields] = useState<Record<string, string>>({});
   const [created, setCreated] = useState<StockCount[]>([]);
@@ -125,11 +133,8 @@ export function CountsTab({ shared, counts, warehouseId, variantId, onChoose }: 
         <Select
           label="Modo"
           value={mode}
-          options={[
-            { value: "normal", label: "Normal" },
-            { value: "blind", label: "Ciego" },
-          ]}
-          onChange={(e) => setMode(e.target.value as "normal" | "blind")}
+          options={Object.entries(COUNT_MODE_LABELS).map(([value, label]) => ({ value, label }))}
+          onChange={(e) => setMode(e.target.value as StockCount["mode"])}
         />
         <Button type="submit" variant="primary" busy={guard.busy} disabled={!warehouseId || !variantId}>
           Crear conteo
@@ -143,9 +148,9 @@ export function CountsTab({ shared, counts, warehouseId, variantId, onChoose }: 
             <li key={count.id}>
               <button type="button" className="vk-inventory__pick" aria-current={open?.id === count.id} onClick={() => openCount(count.id)}>
                 <span>
-                  {count.warehouseName} · {count.mode}
+                  {count.warehouseName} · {COUNT_MODE_LABELS[count.mode]}
                 </span>
-                <Badge tone={countTone(count.status)}>{count.status}</Badge>
+                <Badge tone={countTone(count.status)}>{COUNT_STATUS_LABELS[count.status]}</Badge>
               </button>
             </li>
           ))}
@@ -160,7 +165,8 @@ export function CountsTab({ shared, counts, warehouseId, variantId, onChoose }: 
         ) : (
           <>
             <p>
-              <strong>{open.warehouseName}</strong> · {open.mode === "blind" ? "Conteo ciego" : "Conteo normal"} · {open.status}
+              <strong>{open.warehouseName}</strong> · {open.mode === "blind" ? "Conteo ciego" : "Conteo normal"} ·{" "}
+              {COUNT_STATUS_LABELS[open.status]}
             </p>
             {open.status === "draft" ? (
               <Button variant="primary" busy={guard.busy} onClick={() => start(open.id)}>

@@ -84,6 +84,15 @@ export const ALERT_LABELS: Record<StockAlertStatus, string> = {
 export const alertTone = (status: StockAlertStatus): Tone =>
   status === "normal" ? "success" : status === "overstock" ? "info" : "warning";
 
+export const COUNT_STATUS_LABELS: Record<StockCount["status"], string> = {
+  draft: "Borrador",
+  counting: "En conteo",
+  completed: "Completado",
+  cancelled: "Cancelado",
+};
+
+export const COUNT_MODE_LABELS: Record<StockCount["mode"], string> = { normal: "Normal", blind: "Ciego" };
+
 export const countTone = (status: StockCount["status"]): Tone =>
   status === "completed" ? "success" : status === "cancelled" ? "neutral" : "warning";
 

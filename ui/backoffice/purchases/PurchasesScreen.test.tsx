@@ -193,6 +193,23 @@ describe("the purchases screen", () => {
     expect(await screen.findByText("No encontramos proveedores")).toBeTruthy();
   });
 
+  it("lists each supplier with its status in Spanish", async () => {
+    const api = fakeApi([[]]);
+    const supplier = { supplierCode: "PRV-0001", phone: null, email: null, taxId: null, currentBalance: "0.0000" };
+    api.listSuppliers.mockResolvedValue({
+      data: [
+        { ...supplier, id: ids.user, name: "Papelera Norte", status: "active" },
+        { ...supplier, id: ids.variant, name: "Textiles Sur", status: "inactive" },
+      ],
+      nextCursor: null,
+    });
+    show(api);
+    await userEvent.click(await screen.findByRole("tab", { name: "Proveedores" }));
+    const list = within(await screen.findByRole("list", { name: "Proveedores" }));
+    expect(list.getByText("Activo")).toBeTruthy();
+    expect(list.getByText("Inactivo")).toBeTruthy();
+  });
+
   it("refuses a supplier without a name before sending and saves one with empty texts as null", async () => {
     const api = fakeApi([[]]);
     const saved = {

@@ -2,7 +2,7 @@
 import { formatRecordDateTime } from "../../core/format/reportValues";
 import type { SupplierDetail, SupplierSummary } from "../../core/records/purchases";
 import { Button, EmptyState, Field, Money } from "../../kit";
-import { reachOf } from "./purchaseRules";
+import { reachOf, SUPPLIER_STATUS_LABELS } from "./purchaseRules";
 
 export interface SuppliersPanelProps {
   rows: readonly SupplierSummary[];
@@ -57,7 +57,7 @@ export function SuppliersPanel(props: SuppliersPanelProps) {
                   <span className="vk-purchases__row-title">{row.name}</span>
                   <span className="vk-purchases__muted">{`${row.supplierCode} · ${reachOf(row)}`}</span>
                   <span className="vk-purchases__row-facts">
-                    <span>{row.status}</span>
+                    <span>{SUPPLIER_STATUS_LABELS[row.status]}</span>
                     <span>{money(row.currentBalance)} pendiente</span>
                   </span>
                 </button>

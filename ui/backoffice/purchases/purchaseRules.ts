@@ -13,6 +13,7 @@ import type {
   ReceiptInput,
   SupplierDetail,
   SupplierInput,
+  SupplierSummary,
 } from "../../core/records/purchases";
 
 export const STATUS_LABELS: Record<PurchaseStatus, string> = {
@@ -21,6 +22,12 @@ export const STATUS_LABELS: Record<PurchaseStatus, string> = {
   partially_received: "Recepción parcial",
   received: "Recibida",
   cancelled: "Cancelada",
+};
+
+export const SUPPLIER_STATUS_LABELS: Record<SupplierSummary["status"], string> = {
+  active: "Activo",
+  inactive: "Inactivo",
+  archived: "Archivado",
 };
 
 export const statusTone = (status: PurchaseStatus): Tone =>

@@ -36,6 +36,8 @@ describe("values by format", () => {
     ["label", "card", "text", "Tarjeta"],
     ["label", "cash", "text", "Efectivo"],
     ["status", "no_show", "text", "No asistió"],
+    ["label", "in_progress", "text", "En servicio"],
+    ["label", "Caja 1", "text", "Caja 1"],
     ["status", "lost", "text", "lost"],
     ["method", "card", "text", "card"],
   ] as const)("cell %s=%s prints %s", (key, value, format, printed) => {

@@ -65,6 +65,9 @@ export const PAYMENT_METHOD_LABELS: Record<string, string> = {
 
 export const STATUS_LABELS: Record<string, string> = {
   open: "Abierta",
+  pending: "Pendiente",
+  checked_in: "Llegó",
+  in_progress: "En servicio",
   closed: "Cerrada",
   completed: "Completada",
   cancelled: "Cancelada",
@@ -73,11 +76,14 @@ export const STATUS_LABELS: Record<string, string> = {
   confirmed: "Confirmada",
 };
 
-/** A table cell: payment method ids in a `label` column and known statuses in a `status` column print their labels. */
+/**
+ * A table cell: payment method ids in a `label` column and known statuses in a `status` column print their labels;
+ * so do statuses in a `label` column, which is where a report grouped by status puts them.
+ */
 export function formatCell(key: string, value: string | null | undefined, format: ValueFormat, currency: string, timezone: string): string {
   const method = key === "label" && value ? PAYMENT_METHOD_LABELS[value] : undefined;
   if (method) return method;
-  const status = key === "status" && value ? STATUS_LABELS[value] : undefined;
+  const status = (key === "status" || key === "label") && value ? STATUS_LABELS[value] : undefined;
   if (status) return status;
   return formatValue(value, format, currency, timezone);
 }

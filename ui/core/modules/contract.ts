@@ -45,6 +45,12 @@ export interface ModuleScreenContext {
   moduleId: string;
   /** Whether this screen is the one on view (a kept-mounted screen stays alive while hidden). */
   active: boolean;
+  /**
+   * Counts the user's navigations. A screen is mounted afresh when it is entered from another one, but a
+   * link to the screen already on view (the assistant's "Ver productos" over the catalog) only changes this
+   * count: a screen that shows records written elsewhere reloads them when it changes.
+   */
+  entry: number;
   apiClient: ShellApiClient;
   organization: Organization;
   branch: Branch;

@@ -74,6 +74,7 @@ export const CashReasonCode = z.enum([
   "change_fund",
   "other",
 ]);
+export type CashReasonCode = z.infer<typeof CashReasonCode>;
 
 export const CashMovement = z.object({
   id: Identifier,

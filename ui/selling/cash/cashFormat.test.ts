@@ -58,7 +58,8 @@ describe("cash display rules", () => {
     [{ type: "sale_cash", reasonCode: "sale", referenceFolio: "A-17", direction: "in" }, "Venta A-17", "+$25.00"],
     [{ type: "customer_payment", reasonCode: "customer_payment", referenceFolio: null, direction: "in" }, "Abono de cliente", "+$25.00"],
     [{ type: "supplier_payment", reasonCode: "supplier_payment", referenceFolio: null, direction: "out" }, "Pago a proveedor", "−$25.00"],
-    [{ type: "manual_out", reasonCode: "withdrawal", referenceFolio: null, direction: "out" }, "withdrawal", "−$25.00"],
+    [{ type: "manual_out", reasonCode: "withdrawal", referenceFolio: null, direction: "out" }, "Retiro", "−$25.00"],
+    [{ type: "manual_in", reasonCode: "change_fund", referenceFolio: null, direction: "in" }, "Fondo de cambio", "+$25.00"],
   ] as const)("movement %o reads %s %s", (fields, title, amount) => {
     const row = { ...fields, amount: "25.0000" } as Pick<CashMovement, "type" | "reasonCode" | "referenceFolio" | "direction" | "amount">;
     expect(movementTitle(row)).toBe(title);

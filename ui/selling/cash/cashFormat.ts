@@ -1,6 +1,6 @@
 // How the cash screen writes amounts, times, movements and differences.
 import { formatMoneyText } from "../../kit/moneyFormat";
-import type { CashMovement, CashSession } from "../../core/records/cash";
+import type { CashMovement, CashReasonCode, CashSession } from "../../core/records/cash";
 import type { Tone } from "../../kit";
 
 export const HIDDEN_AMOUNT = "Oculto";
@@ -53,7 +53,10 @@ export function differenceTone(difference: string | null): Tone {
 export type MovementType = "manual_in" | "manual_out";
 export type MovementReason = "cash_added" | "expense" | "withdrawal" | "change_fund" | "other";
 
-export const REASON_LABELS: Record<MovementReason, string> = {
+export const REASON_LABELS: Record<CashReasonCode, string> = {
+  sale: "Venta",
+  customer_payment: "Abono de cliente",
+  supplier_payment: "Pago a proveedor",
   cash_added: "Efectivo agregado",
   change_fund: "Fondo de cambio",
   expense: "Gasto",
@@ -81,7 +84,7 @@ export function movementTitle(movement: Pick<CashMovement, "type" | "reasonCode"
     case "supplier_payment":
       return "Pago a proveedor";
     default:
-      return movement.reasonCode;
+      return REASON_LABELS[movement.reasonCode];
   }
 }
 

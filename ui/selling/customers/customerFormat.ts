@@ -63,13 +63,20 @@ export function pointsMovementLine(movement: Pick<PointsMovement, "type" | "foli
   };
 }
 
+const MOVEMENT_LABELS: Record<CreditMovement["type"], string> = {
+  charge: "Cargo",
+  payment: "Abono",
+  adjustment_in: "Ajuste a cargo",
+  adjustment_out: "Ajuste a favor",
+};
+
 /** The statement's row: a charge or a payment column, the other "—". */
 export function statementRow(movement: CreditMovement, currency: string) {
   const raises = movement.type === "charge" || movement.type === "adjustment_in";
   const amount = formatMoneyText(movement.amount, currency);
   return {
     date: customerDateTime(movement.createdAt),
-    type: movement.type,
+    type: MOVEMENT_LABELS[movement.type],
     reference: movement.folio || movement.reference || "—",
     charge: raises ? amount : "—",
     payment: raises ? "—" : amount,

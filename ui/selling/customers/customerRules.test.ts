@@ -66,10 +66,10 @@ describe("credit and points display", () => {
   });
 
   it.each([
-    ["charge", { charge: "$10.00", payment: "—" }],
-    ["adjustment_in", { charge: "$10.00", payment: "—" }],
-    ["payment", { charge: "—", payment: "$10.00" }],
-    ["adjustment_out", { charge: "—", payment: "$10.00" }],
+    ["charge", { type: "Cargo", charge: "$10.00", payment: "—" }],
+    ["adjustment_in", { type: "Ajuste a cargo", charge: "$10.00", payment: "—" }],
+    ["payment", { type: "Abono", charge: "—", payment: "$10.00" }],
+    ["adjustment_out", { type: "Ajuste a favor", charge: "—", payment: "$10.00" }],
   ] as const)("a %s goes in its column", (type, columns) => {
     const movement = {
       id: "m",

@@ -10,7 +10,9 @@ import {
   balanceAfter,
   localDate,
   localDateTime,
+  methodLabel,
   PAYMENT_METHODS,
+  statusLabel,
   statusTone,
   type LayawayPaymentMethod,
   type PaymentForm,
@@ -48,7 +50,7 @@ const lineColumns: TableColumn<LayawayLine>[] = [
 
 const paymentColumns: TableColumn<LayawayPayment>[] = [
   { key: "date", header: "Fecha", cell: (payment) => localDateTime(payment.createdAt) },
-  { key: "method", header: "Método", cell: (payment) => payment.method },
+  { key: "method", header: "Método", cell: (payment) => methodLabel(payment.method) },
   { key: "amount", header: "Monto", numeric: true, cell: (payment) => asReceived(payment.amount) },
   { key: "reference", header: "Referencia", cell: (payment) => payment.reference || "-" },
 ];
@@ -126,7 +128,7 @@ export function LayawayDetail(props: LayawayDetailProps) {
             <div>
               <dt>Estado:</dt>
               <dd>
-                <Badge tone={statusTone(layaway.status)}>{layaway.status}</Badge>
+                <Badge tone={statusTone(layaway.status)}>{statusLabel(layaway.status)}</Badge>
               </dd>
             </div>
             {layaway.note ? (

@@ -2,7 +2,7 @@
 import { Plus } from "lucide-react";
 import type { Layaway } from "../../core/records/layaways";
 import { AlertLine, Button, EmptyState, Spinner, Table, type TableColumn } from "../../kit";
-import { asReceived, localDate } from "./layawayRules";
+import { asReceived, localDate, statusLabel } from "./layawayRules";
 
 export interface LayawayListProps {
   layaways: readonly Layaway[] | null;
@@ -16,7 +16,7 @@ export function LayawayList({ layaways, error, canCreate, onNew, onOpen }: Layaw
   const columns: TableColumn<Layaway>[] = [
     { key: "folio", header: "Folio", cell: (row) => `#${row.layawayNumber}` },
     { key: "customer", header: "Cliente", cell: (row) => row.customerNameSnapshot ?? "Mostrador" },
-    { key: "status", header: "Estado", cell: (row) => row.status },
+    { key: "status", header: "Estado", cell: (row) => statusLabel(row.status) },
     { key: "total", header: "Total", numeric: true, cell: (row) => asReceived(row.total) },
     { key: "paid", header: "Abonado", numeric: true, cell: (row) => asReceived(row.paidAmount) },
     { key: "balance", header: "Saldo", numeric: true, cell: (row) => asReceived(row.pendingBalance) },

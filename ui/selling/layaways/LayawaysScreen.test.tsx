@@ -115,6 +115,7 @@ describe("LayawaysScreen", () => {
     expect(api.listLayaways).toHaveBeenCalledWith(ids.org, { branchId: ids.branch });
     expect(screen.getByText(new Date(2026, 2, 9).toLocaleDateString("es-MX"))).toBeTruthy();
     expect(screen.getByText("$400.0000")).toBeTruthy();
+    expect(screen.getByRole("cell", { name: "Activo" })).toBeTruthy();
   });
 
   it("creates after a lost reply with the same operation id, refusing first without a due date", async () => {
@@ -183,11 +184,14 @@ describe("LayawaysScreen", () => {
   });
 
   it.each([
-    ["paid", ["Regresar", "Finalizar venta"]],
-    ["completed", ["Regresar"]],
-    ["cancelled", ["Regresar"]],
-  ])("a %s layaway offers only %j", async (status, buttons) => {
-    const api = fakeApi(layaway({ status }));
+    ["paid", "Pagado", ["Regresar", "Finalizar venta"]],
+    ["completed", "Finalizado", ["Regresar"]],
+    ["cancelled", "Cancelado", ["Regresar"]],
+  ])("a %s layaway reads %s and offers only %j", async (status, label, buttons) => {
+    const payments = [
+      { id: "p1", createdAt: new Date(2026, 2, 1).toISOString(), method: "bank_transfer", amount: "100.0000", reference: null },
+    ];
+    const api = fakeApi(layaway({ status, payments }));
     show(api);
     await openDetail();
     const actions = screen.getByRole("heading", { name: "Apartado #7" }).closest("header")!;
@@ -196,6 +200,7 @@ describe("LayawaysScreen", () => {
         .getAllByRole("button")
         .map((button) => button.textContent),
     ).toEqual(buttons);
-    expect(screen.getByText(status, { selector: ".vk-badge" })).toBeTruthy();
+    expect(screen.getByText(label, { selector: ".vk-badge" })).toBeTruthy();
+    expect(screen.getByRole("cell", { name: "Transferencia" })).toBeTruthy();
   });
 });

@@ -19,6 +19,14 @@ export const PAYMENT_METHODS = [
 
 export type LayawayPaymentMethod = (typeof PAYMENT_METHODS)[number]["value"];
 
+/** A stored payment method in Spanish; a method this screen does not know reads as stored. */
+export const methodLabel = (method: string): string => PAYMENT_METHODS.find((option) => option.value === method)?.label ?? method;
+
+const STATUS_LABELS: Record<string, string> = { active: "Activo", paid: "Pagado", completed: "Finalizado", cancelled: "Cancelado" };
+
+/** A layaway's status in Spanish; statuses the service adds later read as stored. */
+export const statusLabel = (status: string): string => STATUS_LABELS[status] ?? status;
+
 // ---- due dates --------------------------------------------------------------
 
 /** A chosen calendar day ("2026-03-09") as that day's local 00:00:00, in ISO form; null when not a day. */

@@ -192,6 +192,12 @@ describe("onNavigate", () => {
     expect(navigate(creating, "cash", context).createProduct).toBe(false);
   });
 
+  it("counts each navigation as a fresh entry, the screen on view included", () => {
+    const once = navigate(start, "cash", context);
+    expect(navigate(once, "cash", context).entry).toBe(once.entry + 1);
+    expect(navigate(once, "reports", context).entry).toBe(once.entry);
+  });
+
   it("does nothing while locked", () => {
     expect(navigate(start, "cash", { ...context, locked: true })).toBe(start);
     expect(navigate(start, "pos", { ...context, locked: true }).saleOpened).toBe(false);

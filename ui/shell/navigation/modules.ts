@@ -167,9 +167,11 @@ export interface NavigationState {
   /** The sale screen was opened once and stays alive. */
   saleOpened: boolean;
   drawerOpen: boolean;
+  /** Counts the navigations made; see `ModuleScreenContext.entry`. */
+  entry: number;
 }
 
-export const initialNavigation: NavigationState = { chosen: null, createProduct: false, saleOpened: false, drawerOpen: false };
+export const initialNavigation: NavigationState = { chosen: null, createProduct: false, saleOpened: false, drawerOpen: false, entry: 0 };
 
 export interface NavigateContext {
   locked: boolean;
@@ -187,10 +189,10 @@ export function navigate(state: NavigationState, target: string, context: Naviga
     context.modules.list.some((item) => item.id === "products") &&
     context.permissions.includes("products.manage")
   ) {
-    return { ...next, chosen: "products", createProduct: true, drawerOpen: false };
+    return { ...next, chosen: "products", createProduct: true, drawerOpen: false, entry: state.entry + 1 };
   }
   if (isModuleAvailable(context.modules, target)) {
-    return { ...next, chosen: target, createProduct: false, drawerOpen: false };
+    return { ...next, chosen: target, createProduct: false, drawerOpen: false, entry: state.entry + 1 };
   }
   return next;
 }
