@@ -2,6 +2,7 @@
 // block, points movements and the statement's charge and payment columns.
 // Balances, credit and points come computed from the service; these rules only
 // choose what to show.
+import { paymentMethodChoices, paymentMethodLabel, PLAIN_PAYMENT_METHODS } from "../../core/format/paymentMethods";
 import type { CreditMovement, CustomerSummary, PointsMovement } from "../../core/records/customers";
 import { formatMoneyText, toMinorUnits } from "../../kit/moneyFormat";
 
@@ -14,12 +15,7 @@ export const STATUS_FILTERS = [
   { value: "archived", label: "Archivados" },
 ] as const;
 
-export const PAYMENT_METHODS = [
-  { value: "cash", label: "Efectivo" },
-  { value: "card", label: "Tarjeta" },
-  { value: "bank_transfer", label: "Transferencia" },
-  { value: "other", label: "Otro" },
-] as const;
+export const PAYMENT_METHODS = paymentMethodChoices(PLAIN_PAYMENT_METHODS, paymentMethodLabel);
 
 export type CreditPaymentMethod = (typeof PAYMENT_METHODS)[number]["value"];
 

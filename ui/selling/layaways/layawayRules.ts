@@ -3,19 +3,17 @@
 // sending and the request bodies. Prices, balances and statuses are the
 // service's; the estimates only guide the person at the counter.
 import { formatTenThousandths, multiplyTenThousandths, parseTenThousandths } from "../../core/decimal";
+import { paymentMethodChoices, paymentMethodLabel } from "../../core/format/paymentMethods";
 import type { PosLookupItem } from "../../core/records/counter";
 import type { CustomerSummary } from "../../core/records/customers";
 
 export const LOOKUP_DEBOUNCE_MS = 200;
 export const LOOKUP_LIMIT = 8;
 
-export const PAYMENT_METHODS = [
-  { value: "cash", label: "Efectivo" },
-  { value: "card", label: "Tarjeta" },
-  { value: "bank_transfer", label: "Transferencia" },
-  { value: "customer_credit", label: "Crédito a favor" },
-  { value: "other", label: "Otro" },
-] as const;
+export const PAYMENT_METHODS = paymentMethodChoices(["cash", "card", "bank_transfer", "customer_credit", "other"], {
+  ...paymentMethodLabel,
+  customer_credit: "Crédito a favor",
+});
 
 export type LayawayPaymentMethod = (typeof PAYMENT_METHODS)[number]["value"];
 

@@ -2,6 +2,7 @@
 // the lines, the payment, the service's refusal, the next retry, how a
 // settled conflict ended, and whether it can be charged again here.
 import { compactQuantity } from "../../core/decimal";
+import { paymentMethodLabel } from "../../core/format/paymentMethods";
 import { cashReceived, type KeptSale, type KeptState } from "../../core/offline/keptSales";
 import type { RechargeRequest } from "../../core/offline/recharge";
 import type { Tone } from "../../kit";
@@ -57,13 +58,7 @@ export function lineTexts(kept: KeptSale): string[] {
   });
 }
 
-const METHODS: Record<string, string> = {
-  cash: "Efectivo",
-  card: "Tarjeta",
-  bank_transfer: "Transferencia",
-  other: "Otro",
-  customer_credit: "Crédito",
-};
+const METHODS: Record<string, string> = { ...paymentMethodLabel, customer_credit: "Crédito" };
 
 /** "Efectivo · recibido $200.00", or null when the sale cannot be read. */
 export function paymentText(kept: KeptSale, currency?: string): string | null {
