@@ -54,9 +54,11 @@ std::int64_t instantOf(const api::Fields& f, const char* key) {
 // clear of every other live appointment. Callers hold the write lock, so a racing booking
 // either committed before (and is seen) or waits until this one commits.
 void requireFree(api::Ctx& c, const std::string& branchId, const std::string& providerId, const bk::Plan& plan,
-                 std::int64_t start, int offset, const std::optional<std::string>& exclude = std::nullopt) {
+                 std::int64_t start, const std::string& zone,
+                 const std::optional<std::string>& exclude = std::nullopt) {
+  local_time::Day day = local_time::dayIn(zone, start);
   auto starts =
-      bk::freeStarts(c.db, c.orgId(), branchId, providerId, plan, local_time::dayOf(start, offset), offset, exclude);
+      bk::freeStarts(c.db, c.orgId(), branchId, providerId, plan, day, local_time::dayOffset(zone, day), exclude);
   if (!std::binary_search(starts.begin(), starts.end(), start)) slotTaken();
 }
 
@@ -138,7 +140,7 @@ api::Reply availability(api::Ctx& c) {
   bk::requireProviderAt(c.db, c.orgId(), *providerId, *branchId);
   bk::Plan plan = bk::plan(c.db, c.orgId(), *providerId, ids, domain::defaultPriceList(c.db, c.orgId()).id);
   std::string zone = bk::zoneOf(c.db, c.orgId());
-  int offset = local_time::offsetMinutes(zone);
+  int offset = local_time::dayOffset(zone, *day);
   json slots = json::array();
   for (auto start : bk::freeStarts(c.db, c.orgId(), *branchId, *providerId, plan, *day, offset))
     slots.push_back({{"startsAt", clock::isoFromMillis(start)}, {"localTime", local_time::localClock(start, offset)}});
@@ -181,7 +183,7 @@ api::Reply create(api::Ctx& c) {
   std::string customerName = customerId ? customerNameOf(c, *customerId) : *walkInName;
   bk::Plan plan = bk::plan(c.db, c.orgId(), providerId, serviceIds, priceListId);
   std::string zone = bk::zoneOf(c.db, c.orgId());
-  requireFree(c, branchId, providerId, plan, start, local_time::offsetMinutes(zone));
+  requireFree(c, branchId, providerId, plan, start, zone);
 
   std::string id = crypto::uuid4(), now = clock::nowIso();
   constexpr std::int64_t kMinute = 60000;
@@ -229,7 +231,7 @@ api::Reply reschedule(api::Ctx& c) {
   priceList.step();
   // The services keep the prices they were booked at; only the time and the provider move.
   bk::Plan plan = bk::plan(c.db, c.orgId(), providerId, serviceIds, priceList.text(0));
-  requireFree(c, branchId, providerId, plan, start, local_time::offsetMinutes(priceList.text(1)), h.id);
+  requireFree(c, branchId, providerId, plan, start, priceList.text(1), h.id);
   constexpr std::int64_t kMinute = 60000;
   c.db.run(
       "UPDATE appointments SET branch_id = ?, provider_id = ?, starts_ms = ?, ends_ms = ?, held_from_ms = ?, "
