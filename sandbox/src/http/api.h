@@ -124,6 +124,12 @@ std::int64_t limitParam(const Ctx& c, std::int64_t def, std::int64_t max);
 // For a page read with one row past `limit`: drops that row and answers the next page's
 // cursor, or null when there is no next page.
 json nextPageCursor(json& rows, std::int64_t limit, std::int64_t offset);
+// A list's branch filter, from the `branchId` query member: that branch (a valid id the member
+// may work in), else every branch the membership reaches. Appends the clause on `column` to
+// `sql` with the branch as parameter ?branchParam or the membership as ?memberParam; the caller
+// binds them. Answers the branch asked for.
+std::optional<std::string> branchFilter(const Ctx& c, std::string& sql, const char* column, int branchParam,
+                                        int memberParam);
 
 json toJsonOrNull(const std::optional<std::string>& v);
 inline json money(dec::Fixed v) { return dec::format(v); }

@@ -91,14 +91,7 @@ api::Reply list(api::Ctx& c) {
   auto to = toText ? clock::parseIso(*toText) : std::nullopt;
   if (!from || !to || *from >= *to) refuse("El rango de agenda no es válido.");
   std::string sql = "SELECT id FROM appointments WHERE org_id = ?1 AND starts_ms >= ?2 AND starts_ms < ?3";
-  auto branchId = c.query("branchId");
-  if (branchId) {
-    if (!crypto::isUuid(*branchId)) refuse("El parámetro branchId no es válido.");
-    c.requireBranch(*branchId);
-    sql += " AND branch_id = ?4";
-  } else if (!c.member->allBranches) {
-    sql += " AND branch_id IN (SELECT branch_id FROM membership_branches WHERE membership_id = ?5)";
-  }
+  auto branchId = api::branchFilter(c, sql, "branch_id", 4, 5);
   auto providerId = c.query("providerId");
   if (providerId) sql += " AND provider_id = ?6";
   auto status = c.query("status");

@@ -471,14 +471,7 @@ api::Reply listSales(api::Ctx& c) {
   std::int64_t limit = api::limitParam(c, 20, 100);
   std::int64_t offset = api::decodeCursor(c.query("cursor"));
   std::string sql = "SELECT doc FROM sales WHERE org_id = ?1";
-  auto branchId = c.query("branchId");
-  if (branchId) {
-    if (!crypto::isUuid(*branchId)) api::fail(400, "validation_error", "El parámetro branchId no es válido.");
-    c.requireBranch(*branchId);
-    sql += " AND branch_id = ?2";
-  } else if (!c.member->allBranches) {
-    sql += " AND branch_id IN (SELECT branch_id FROM membership_branches WHERE membership_id = ?7)";
-  }
+  auto branchId = api::branchFilter(c, sql, "branch_id", 2, 7);
   auto status = c.query("status");
   if (status && !status->empty()) {
     if (*status != "held" && *status != "completed" && *status != "cancelled")
