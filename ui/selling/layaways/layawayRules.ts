@@ -4,6 +4,7 @@
 // service's; the estimates only guide the person at the counter.
 import { formatTenThousandths, multiplyTenThousandths, parseTenThousandths } from "../../core/decimal";
 import { paymentMethodChoices, paymentMethodLabel } from "../../core/format/paymentMethods";
+import { shortDateTime } from "../../core/format/shortDateTime";
 import type { PosLookupItem } from "../../core/records/counter";
 import type { CustomerSummary } from "../../core/records/customers";
 
@@ -35,9 +36,7 @@ export function localDate(value: string | null | undefined): string {
 }
 
 export function localDateTime(value: string | null | undefined): string {
-  if (!value) return "-";
-  const date = new Date(value);
-  return Number.isNaN(date.getTime()) ? "-" : date.toLocaleString("es-MX", { dateStyle: "short", timeStyle: "short" });
+  return shortDateTime(value, "-");
 }
 
 // ---- amounts ----------------------------------------------------------------

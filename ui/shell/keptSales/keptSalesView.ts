@@ -3,6 +3,7 @@
 // settled conflict ended, and whether it can be charged again here.
 import { compactQuantity } from "../../core/decimal";
 import { paymentMethodLabel } from "../../core/format/paymentMethods";
+import { shortDateTime } from "../../core/format/shortDateTime";
 import { cashReceived, type KeptSale, type KeptState } from "../../core/offline/keptSales";
 import type { RechargeRequest } from "../../core/offline/recharge";
 import type { Tone } from "../../kit";
@@ -43,9 +44,7 @@ export const stateView = (state: KeptState) => STATES[state];
 
 /** Date and time on this computer, short. */
 export function whenText(iso: string): string {
-  const at = new Date(iso);
-  if (Number.isNaN(at.getTime())) return iso;
-  return at.toLocaleString("es-MX", { dateStyle: "short", timeStyle: "short" });
+  return shortDateTime(iso, iso);
 }
 
 /** "Leche entera · 1 L × 2" for each line; a line kept without its description shows its variant id. */
