@@ -30,6 +30,7 @@ APT_PACKAGES=(
   libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev libvips-dev libicu-dev
   libcairo2-dev libpango1.0-dev libqrencode-dev
   zlib1g-dev
+  tzdata  # the stand-in reads the zones' rules (reports, agenda, promotions)
   poppler-utils zbar-tools brotli x11-utils imagemagick
   tesseract-ocr tesseract-ocr-spa
   clang-format clang-tidy mingw-w64

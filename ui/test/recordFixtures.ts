@@ -1,4 +1,5 @@
 // Minimal valid API records for tests. Each builder takes overrides.
+import type { PricingQuote } from "../core/records/counter";
 
 export const ids = {
   org: "0b8f5a2e-1c3d-4e5f-8a9b-0c1d2e3f4a5b",
@@ -17,6 +18,27 @@ export const ids = {
 export const at = "2026-01-31T18:05:00.000Z";
 export const fingerprint = "a".repeat(64);
 export const longToken = "t".repeat(40);
+
+/** A pricing quote with nothing discounted, for the total; a null fingerprint leaves it out. */
+export function pricingQuote(total: string, quoteFingerprint: string | null = fingerprint): PricingQuote {
+  return {
+    ...(quoteFingerprint === null ? {} : { quoteFingerprint }),
+    priceListId: ids.priceList,
+    priceListName: "General",
+    automaticPriceRule: null,
+    subtotal: total,
+    promotionDiscountTotal: "0.0000",
+    lineDiscountTotal: "0.0000",
+    saleDiscountAmount: "0.0000",
+    loyaltyRedemptionTotal: "0.0000",
+    discountTotal: "0.0000",
+    total,
+    loyaltyPointsRedeemed: 0,
+    lines: [],
+    appliedPromotions: [],
+    calculatedAt: at,
+  };
+}
 
 export function sessionInfo(extraOrganization: Record<string, unknown> = {}) {
   return {

@@ -10,15 +10,6 @@
 
 namespace veskar::google {
 
-Socket& Socket::operator=(Socket&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = other.handle_;
-    other.handle_ = kNone;
-  }
-  return *this;
-}
-
 void Socket::close() {
   if (handle_ != kNone) {
     ::close(static_cast<int>(handle_));

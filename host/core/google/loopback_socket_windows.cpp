@@ -23,15 +23,6 @@ bool winsockReady() {
 }
 }  // namespace
 
-Socket& Socket::operator=(Socket&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = other.handle_;
-    other.handle_ = kNone;
-  }
-  return *this;
-}
-
 void Socket::close() {
   if (handle_ != kNone) {
     ::closesocket(static_cast<SOCKET>(handle_));

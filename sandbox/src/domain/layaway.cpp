@@ -4,6 +4,7 @@
 
 #include "domain/cash_drawer.h"
 #include "domain/customer_account.h"
+#include "domain/sale_line_json.h"
 #include "domain/stock_ledger.h"
 #include "http/api.h"
 #include "util/crypto.h"
@@ -22,44 +23,10 @@ json saleLineOf(const PricedLine& l) {
     components.push_back({{"componentVariantId", comp.variantId},
                           {"quantityPerParent", dec::format(comp.quantity)},
                           {"quantityConsumed", dec::format(consumedOf(l, comp))}});
-  json promos = json::array();
-  for (const auto& p : l.promos)
-    promos.push_back({{"id", crypto::uuid4()},
-                      {"promotionId", p.promotionId},
-                      {"promotionName", p.name},
-                      {"promotionType", p.type},
-                      {"ruleSnapshot", p.ruleSnapshot},
-                      {"affectedQuantity", dec::format(p.affectedQuantity)},
-                      {"discountAmount", dec::format(p.discount)}});
-  return {{"variantId", l.v.variantId},
-          {"quantity", dec::format(l.in->quantity)},
-          {"baseQuantity", dec::format(l.baseQuantity)},
-          {"unitPrice", dec::format(l.unitPrice)},
-          {"grossAmount", dec::format(l.gross)},
-          {"wholesaleApplied", l.wholesaleApplied},
-          {"discountAmount", dec::format(l.manual)},
-          {"promotionDiscountAmount", dec::format(l.promo)},
-          {"netAmount", dec::format(l.net)},
-          {"taxAmount", dec::format(l.tax)},
-          {"taxRate", dec::format(l.v.taxRate)},
-          {"taxTreatment", l.v.taxTreatment},
-          {"taxIncluded", l.v.taxIncluded},
-          {"taxableBaseAmount", dec::format(l.taxBase)},
-          {"totalAmount", dec::format(l.total)},
-          {"discountReason", nullptr},
-          {"note", nullptr},
-          {"productName", l.v.productName},
-          {"variantName", l.v.variantName},
-          {"unitName", l.v.unitName},
-          {"code", api::toJsonOrNull(l.v.primaryCode())},
-          {"brandName", api::toJsonOrNull(l.v.brandName)},
-          {"trackInventory", l.v.stockChecked()},
-          {"catalogKind", l.v.catalogKind},
-          {"presentationId", nullptr},
-          {"presentationName", nullptr},
-          {"conversionFactor", dec::format(l.factor)},
-          {"components", components},
-          {"promotions", promos}};
+  json line = saleLineJson(l, false);
+  line["components"] = std::move(components);
+  line["promotions"] = appliedPromotionsJson(l, [](const AppliedPromo&) { return crypto::uuid4(); });
+  return line;
 }
 
 dec::Fixed amountOf(const json& text) { return *dec::parse(text.get<std::string>()); }

@@ -1,16 +1,12 @@
 #pragma once
-// Calendar days and times of day in an organization's zone. The stand-in carries the
-// fixed UTC offsets of the zones its businesses use (Mexico keeps no daylight saving
-// since 2022), so a zone is an offset in minutes.
+// Calendar days and times of day in an organization's zone, for the agenda: a day's hours
+// are laid out in the offset the zone keeps at the day's start (util/zone.h knows the rules).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace veskar::local_time {
-
-// Minutes east of UTC (negative in the Americas); 0 for an unknown zone.
-int offsetMinutes(std::string_view zone);
 
 struct Day {
   int year = 0, month = 0, day = 0;
@@ -20,6 +16,11 @@ std::optional<Day> parseDay(std::string_view text);
 std::int64_t daysSinceEpoch(const Day& d);
 // 0 = Sunday.
 int weekday(const Day& d);
+// Minutes east of UTC (negative in the Americas) that the zone keeps at the day's local
+// 00:00; 0 for an unknown zone.
+int dayOffset(const std::string& zone, const Day& d);
+// The zone's local day of an instant.
+Day dayIn(const std::string& zone, std::int64_t millis);
 // The instant of the day's local 00:00.
 std::int64_t midnightMillis(const Day& d, int offset);
 // The local calendar day an instant falls on.

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "domain/import_text.h"
-#include "domain/local_time.h"
 #include "domain/stock_ledger.h"
 #include "util/clock.h"
+#include "util/zone.h"
 
 namespace veskar::help {
 
@@ -20,8 +20,7 @@ bool has(const std::string& folded, std::initializer_list<const char*> words) {
 
 std::string todaysSales(db::Connection& c, const Scope& s) {
   std::int64_t now = clock::nowMillis();
-  int offset = local_time::offsetMinutes(s.timeZone);
-  std::int64_t from = local_time::midnightMillis(local_time::dayOf(now, offset), offset);
+  std::int64_t from = zone::dayStart(s.timeZone, zone::localDay(s.timeZone, now / 1000)) * 1000;
   auto st = c.prepare(
       "SELECT COUNT(*), COALESCE(SUM(total), 0) FROM sales WHERE org_id = ? AND branch_id = ? AND status = "
       "'completed' AND completed_at >= ?");

@@ -183,6 +183,20 @@ json nextPageCursor(json& rows, std::int64_t limit, std::int64_t offset) {
   return encodeCursor(offset + limit);
 }
 
+std::optional<std::string> branchFilter(const Ctx& c, std::string& sql, const char* column, int branchParam,
+                                        int memberParam) {
+  auto branchId = c.query("branchId");
+  if (branchId) {
+    if (!crypto::isUuid(*branchId)) fail(400, "validation_error", "El parámetro branchId no es válido.");
+    c.requireBranch(*branchId);
+    sql += std::string(" AND ") + column + " = ?" + std::to_string(branchParam);
+  } else if (!c.member->allBranches) {
+    sql += std::string(" AND ") + column + " IN (SELECT branch_id FROM membership_branches WHERE membership_id = ?" +
+           std::to_string(memberParam) + ")";
+  }
+  return branchId;
+}
+
 std::int64_t decodeCursor(const std::optional<std::string>& cursor) {
   if (!cursor || cursor->empty()) return 0;
   if (cursor->size() > 1000) fail(400, "validation_error", "El cursor no es válido.");

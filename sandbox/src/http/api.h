@@ -124,6 +124,39 @@ std::int64_t limitParam(const Ctx& c, std::int64_t def, std::int64_t max);
 // For a page read with one row past `limit`: drops that row and answers the next page's
 // cursor, or null when there is no next page.
 json nextPageCursor(json& rows, std::int64_t limit, std::int64_t offset);
+// A page of rows filtered one by one as they are read, by what the query cannot say (the
+// branches the member reaches, a status worked out per row): the first `offset` rows kept are
+// passed over, then `limit` are taken; a row kept past a full page means another page follows.
+class FilteredPage {
+ public:
+  FilteredPage(std::int64_t limit, std::int64_t offset) : limit_(limit), offset_(offset) {}
+  // Offers a kept row, built by `row` only when it goes on the page; false once the page is
+  // full, and the reading stops.
+  template <class Build>
+  bool offer(Build&& row) {
+    if (seen_++ < offset_) return true;
+    if (static_cast<std::int64_t>(rows_.size()) == limit_) {
+      more_ = true;
+      return false;
+    }
+    rows_.push_back(row());
+    return true;
+  }
+  const json& rows() const { return rows_; }
+  // The next page's cursor, or null when none follows.
+  json nextCursor() const { return more_ ? json(encodeCursor(offset_ + limit_)) : json(nullptr); }
+
+ private:
+  std::int64_t limit_, offset_, seen_ = 0;
+  bool more_ = false;
+  json rows_ = json::array();
+};
+// A list's branch filter, from the `branchId` query member: that branch (a valid id the member
+// may work in), else every branch the membership reaches. Appends the clause on `column` to
+// `sql` with the branch as parameter ?branchParam or the membership as ?memberParam; the caller
+// binds them. Answers the branch asked for.
+std::optional<std::string> branchFilter(const Ctx& c, std::string& sql, const char* column, int branchParam,
+                                        int memberParam);
 
 json toJsonOrNull(const std::optional<std::string>& v);
 inline json money(dec::Fixed v) { return dec::format(v); }

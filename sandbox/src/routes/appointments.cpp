@@ -54,9 +54,11 @@ std::int64_t instantOf(const api::Fields& f, const char* key) {
 // clear of every other live appointment. Callers hold the write lock, so a racing booking
 // either committed before (and is seen) or waits until this one commits.
 void requireFree(api::Ctx& c, const std::string& branchId, const std::string& providerId, const bk::Plan& plan,
-                 std::int64_t start, int offset, const std::optional<std::string>& exclude = std::nullopt) {
+                 std::int64_t start, const std::string& zone,
+                 const std::optional<std::string>& exclude = std::nullopt) {
+  local_time::Day day = local_time::dayIn(zone, start);
   auto starts =
-      bk::freeStarts(c.db, c.orgId(), branchId, providerId, plan, local_time::dayOf(start, offset), offset, exclude);
+      bk::freeStarts(c.db, c.orgId(), branchId, providerId, plan, day, local_time::dayOffset(zone, day), exclude);
   if (!std::binary_search(starts.begin(), starts.end(), start)) slotTaken();
 }
 
@@ -89,14 +91,7 @@ api::Reply list(api::Ctx& c) {
   auto to = toText ? clock::parseIso(*toText) : std::nullopt;
   if (!from || !to || *from >= *to) refuse("El rango de agenda no es válido.");
   std::string sql = "SELECT id FROM appointments WHERE org_id = ?1 AND starts_ms >= ?2 AND starts_ms < ?3";
-  auto branchId = c.query("branchId");
-  if (branchId) {
-    if (!crypto::isUuid(*branchId)) refuse("El parámetro branchId no es válido.");
-    c.requireBranch(*branchId);
-    sql += " AND branch_id = ?4";
-  } else if (!c.member->allBranches) {
-    sql += " AND branch_id IN (SELECT branch_id FROM membership_branches WHERE membership_id = ?5)";
-  }
+  auto branchId = api::branchFilter(c, sql, "branch_id", 4, 5);
   auto providerId = c.query("providerId");
   if (providerId) sql += " AND provider_id = ?6";
   auto status = c.query("status");
@@ -138,7 +133,7 @@ api::Reply availability(api::Ctx& c) {
   bk::requireProviderAt(c.db, c.orgId(), *providerId, *branchId);
   bk::Plan plan = bk::plan(c.db, c.orgId(), *providerId, ids, domain::defaultPriceList(c.db, c.orgId()).id);
   std::string zone = bk::zoneOf(c.db, c.orgId());
-  int offset = local_time::offsetMinutes(zone);
+  int offset = local_time::dayOffset(zone, *day);
   json slots = json::array();
   for (auto start : bk::freeStarts(c.db, c.orgId(), *branchId, *providerId, plan, *day, offset))
     slots.push_back({{"startsAt", clock::isoFromMillis(start)}, {"localTime", local_time::localClock(start, offset)}});
@@ -181,7 +176,7 @@ api::Reply create(api::Ctx& c) {
   std::string customerName = customerId ? customerNameOf(c, *customerId) : *walkInName;
   bk::Plan plan = bk::plan(c.db, c.orgId(), providerId, serviceIds, priceListId);
   std::string zone = bk::zoneOf(c.db, c.orgId());
-  requireFree(c, branchId, providerId, plan, start, local_time::offsetMinutes(zone));
+  requireFree(c, branchId, providerId, plan, start, zone);
 
   std::string id = crypto::uuid4(), now = clock::nowIso();
   constexpr std::int64_t kMinute = 60000;
@@ -229,7 +224,7 @@ api::Reply reschedule(api::Ctx& c) {
   priceList.step();
   // The services keep the prices they were booked at; only the time and the provider move.
   bk::Plan plan = bk::plan(c.db, c.orgId(), providerId, serviceIds, priceList.text(0));
-  requireFree(c, branchId, providerId, plan, start, local_time::offsetMinutes(priceList.text(1)), h.id);
+  requireFree(c, branchId, providerId, plan, start, priceList.text(1), h.id);
   constexpr std::int64_t kMinute = 60000;
   c.db.run(
       "UPDATE appointments SET branch_id = ?, provider_id = ?, starts_ms = ?, ends_ms = ?, held_from_ms = ?, "

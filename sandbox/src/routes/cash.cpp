@@ -141,16 +141,9 @@ api::Reply list(api::Ctx& c) {
   std::int64_t limit = api::limitParam(c, 30, 100);
   std::int64_t offset = api::decodeCursor(c.query("cursor"));
   std::string sql = std::string(kSessionCols) + " WHERE s.org_id = ?1";
-  auto branchId = c.query("branchId");
+  auto branchId = api::branchFilter(c, sql, "s.branch_id", 2, 5);
   auto registerId = c.query("registerId");
   auto status = c.query("status");
-  if (branchId) {
-    if (!crypto::isUuid(*branchId)) api::fail(400, "validation_error", "El parámetro branchId no es válido.");
-    c.requireBranch(*branchId);
-    sql += " AND s.branch_id = ?2";
-  } else if (!c.member->allBranches) {
-    sql += " AND s.branch_id IN (SELECT branch_id FROM membership_branches WHERE membership_id = ?5)";
-  }
   if (registerId) {
     if (!crypto::isUuid(*registerId)) api::fail(400, "validation_error", "El parámetro registerId no es válido.");
     registerBranch(c, *registerId);

@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "domain/cash_drawer.h"
 #include "domain/customer_account.h"
+#include "domain/payment_body.h"
 #include "http/idempotency.h"
 #include "routes/routes.h"
 #include "util/clock.h"
@@ -244,16 +245,8 @@ api::Reply update(api::Ctx& c) {
 api::Reply pay(api::Ctx& c) {
   c.require("customer_credit.manage");
   json body = c.body();
-  api::Fields f(body);
-  f.strict({"operationId", "branchId", "registerId", "method", "amount", "reference", "note"});
-  std::string operationId = f.uuid("operationId");
-  std::string branchId = f.uuid("branchId");
-  auto registerId = f.optUuid("registerId");
-  std::string method = f.oneOf("method", {"cash", "card", "bank_transfer", "other"});
-  dec::Fixed amount = f.decimal("amount");
-  if (amount <= 0) api::fail(400, "validation_error", "El abono debe ser mayor que cero.");
-  auto reference = f.optStr("reference", 1, 200);
-  auto note = f.optStr("note", 1, 1000);
+  const domain::PaymentBody in = domain::readPaymentBody(body, "El abono debe ser mayor que cero.");
+  const auto& [operationId, branchId, registerId, method, amount, reference, note] = in;
   std::string customerId = c.param("customerId");
 
   db::Transaction tx(c.db, true);
@@ -267,12 +260,7 @@ api::Reply pay(api::Ctx& c) {
   if (amount > balance) api::fail(422, "payment_exceeds_balance", "El abono supera el saldo pendiente del cliente.");
   std::string now = clock::nowIso();
   // Cash lands in the register's open shift; without one the payment cannot be taken.
-  std::optional<domain::OpenSession> session;
-  if (method == "cash") {
-    if (!registerId) api::fail(422, "register_required", "Elige la caja abierta que recibe el efectivo.");
-    session = domain::openSessionOf(c.db, c.orgId(), branchId, *registerId);
-    if (!session) api::fail(409, "cash_session_closed", "La caja elegida no tiene un turno abierto.");
-  }
+  auto session = domain::cashSessionFor(c.db, c.orgId(), in, "Elige la caja abierta que recibe el efectivo.");
   std::string movementId = domain::postCredit(c.db, c.orgId(), customerId,
                                               {"payment", amount, std::nullopt, std::nullopt, method, reference, note,
                                                c.me().id, c.me().displayName, operationId, now});

@@ -62,35 +62,31 @@ api::Reply listInventory(api::Ctx& c) {
   if (branchId) st.bind(5, *branchId);
   if (variantId) st.bind(6, *variantId);
   // Branch scope is applied row by row, so paging counts only the rows the user may see.
-  json rows = json::array();
-  std::int64_t seen = 0;
-  bool more = false;
+  api::FilteredPage page(limit, offset);
   while (st.step()) {
     if (!branchAllowed(c, st.text(1))) continue;
-    if (seen++ < offset) continue;
-    if (static_cast<std::int64_t>(rows.size()) == limit) {
-      more = true;
-      break;
-    }
-    dec::Fixed onHand = st.i64(12), reserved = st.i64(13);
-    rows.push_back({{"warehouse",
-                     {{"id", st.text(0)},
-                      {"branchId", st.text(1)},
-                      {"name", st.text(2)},
-                      {"code", st.text(3)},
-                      {"status", st.text(4)}}},
-                    {"productId", st.text(5)},
-                    {"productName", st.text(6)},
-                    {"variantId", st.text(7)},
-                    {"variantTitle", st.text(8)},
-                    {"variantStatus", st.text(9)},
-                    {"trackLots", st.flag(10)},
-                    {"primaryCode", api::toJsonOrNull(st.optText(11))},
-                    {"quantity", dec::format(onHand)},
-                    {"reservedQuantity", dec::format(reserved)},
-                    {"availableQuantity", dec::format(onHand - reserved)}});
+    bool taken = page.offer([&]() -> json {
+      dec::Fixed onHand = st.i64(12), reserved = st.i64(13);
+      return {{"warehouse",
+               {{"id", st.text(0)},
+                {"branchId", st.text(1)},
+                {"name", st.text(2)},
+                {"code", st.text(3)},
+                {"status", st.text(4)}}},
+              {"productId", st.text(5)},
+              {"productName", st.text(6)},
+              {"variantId", st.text(7)},
+              {"variantTitle", st.text(8)},
+              {"variantStatus", st.text(9)},
+              {"trackLots", st.flag(10)},
+              {"primaryCode", api::toJsonOrNull(st.optText(11))},
+              {"quantity", dec::format(onHand)},
+              {"reservedQuantity", dec::format(reserved)},
+              {"availableQuantity", dec::format(onHand - reserved)}};
+    });
+    if (!taken) break;
   }
-  return api::ok({{"data", rows}, {"nextCursor", more ? json(api::encodeCursor(offset + limit)) : json(nullptr)}});
+  return api::ok({{"data", page.rows()}, {"nextCursor", page.nextCursor()}});
 }
 
 // Stock of each variant summed over the branch's warehouses.

@@ -81,9 +81,7 @@ api::Reply listLots(api::Ctx& c) {
   st.bindAll(c.orgId(), warehouseId, variantId);
   std::int64_t now = clock::nowMillis();
   std::set<std::string> suggested;  // warehouse and variant pairs whose first lot is already marked
-  json rows = json::array();
-  std::int64_t seen = 0;
-  bool more = false;
+  api::FilteredPage page(limit, offset);
   while (st.step()) {
     if (!branchAllowed(c, st.text(6))) continue;
     dec::Fixed quantity = st.i64(10);
@@ -93,31 +91,29 @@ api::Reply listLots(api::Ctx& c) {
     bool first = quantity > 0 && suggested.insert(st.text(4) + st.text(2)).second;
     if (status && !status->empty() && lotStatus != *status) continue;
     if (expiry && !expiry->empty() && expiryStatus != *expiry) continue;
-    if (seen++ < offset) continue;
-    if (static_cast<std::int64_t>(rows.size()) == limit) {
-      more = true;
-      break;
-    }
-    rows.push_back({{"id", st.text(0)},
-                    {"lotCode", st.text(1)},
-                    {"variantId", st.text(2)},
-                    {"productName", st.text(3)},
-                    {"variantTitle", st.text(15)},
-                    {"warehouseId", st.text(4)},
-                    {"warehouseName", st.text(5)},
-                    {"acquiredAt", st.text(7)},
-                    {"supplierName", api::toJsonOrNull(st.optText(8))},
-                    {"expirationDate", api::toJsonOrNull(expiration)},
-                    {"expiryStatus", expiryStatus},
-                    {"status", lotStatus},
-                    {"fefoSuggested", first},
-                    {"quantity", dec::format(quantity)},
-                    {"received", dec::format(st.i64(11))},
-                    {"sold", dec::format(st.i64(12))},
-                    {"transferredOut", dec::format(st.i64(13))},
-                    {"adjusted", dec::format(st.i64(14))}});
+    bool taken = page.offer([&]() -> json {
+      return {{"id", st.text(0)},
+              {"lotCode", st.text(1)},
+              {"variantId", st.text(2)},
+              {"productName", st.text(3)},
+              {"variantTitle", st.text(15)},
+              {"warehouseId", st.text(4)},
+              {"warehouseName", st.text(5)},
+              {"acquiredAt", st.text(7)},
+              {"supplierName", api::toJsonOrNull(st.optText(8))},
+              {"expirationDate", api::toJsonOrNull(expiration)},
+              {"expiryStatus", expiryStatus},
+              {"status", lotStatus},
+              {"fefoSuggested", first},
+              {"quantity", dec::format(quantity)},
+              {"received", dec::format(st.i64(11))},
+              {"sold", dec::format(st.i64(12))},
+              {"transferredOut", dec::format(st.i64(13))},
+              {"adjusted", dec::format(st.i64(14))}};
+    });
+    if (!taken) break;
   }
-  return api::ok({{"data", rows}, {"nextCursor", more ? json(api::encodeCursor(offset + limit)) : json(nullptr)}});
+  return api::ok({{"data", page.rows()}, {"nextCursor", page.nextCursor()}});
 }
 
 }  // namespace

@@ -60,32 +60,28 @@ api::Reply listAlerts(api::Ctx& c) {
       "sp.org_id = ?1 AND (?2 IS NULL OR sp.warehouse_id = ?2) AND (?3 IS NULL OR pr.category_id = ?3) AND (?4 IS "
       "NULL OR pr.brand_id = ?4) ORDER BY pr.name COLLATE NOCASE, v.position, w.position");
   st.bindAll(c.orgId(), warehouseId, categoryId, brandId);
-  json rows = json::array();
-  std::int64_t seen = 0;
-  bool more = false;
+  api::FilteredPage page(limit, offset);
   while (st.step()) {
     if (!branchAllowed(c, st.text(2))) continue;
     dec::Fixed current = st.i64(6);
     domain::StockPolicy p{st.i64(7), st.i64(8), st.optI64(9), st.optI64(10)};
     auto alert = domain::alertFor(current, p);
     if (status && !status->empty() && alert.status != *status) continue;
-    if (seen++ < offset) continue;
-    if (static_cast<std::int64_t>(rows.size()) == limit) {
-      more = true;
-      break;
-    }
-    rows.push_back({{"warehouseId", st.text(0)},
-                    {"warehouseName", st.text(1)},
-                    {"variantId", st.text(3)},
-                    {"productName", st.text(4)},
-                    {"variantTitle", st.text(5)},
-                    {"status", alert.status},
-                    {"currentStock", dec::format(current)},
-                    {"suggestedReorder", api::moneyOrNull(alert.suggestedReorder)},
-                    {"minimumStock", dec::format(p.minimum)},
-                    {"reorderPoint", dec::format(p.reorderPoint)}});
+    bool taken = page.offer([&]() -> json {
+      return {{"warehouseId", st.text(0)},
+              {"warehouseName", st.text(1)},
+              {"variantId", st.text(3)},
+              {"productName", st.text(4)},
+              {"variantTitle", st.text(5)},
+              {"status", alert.status},
+              {"currentStock", dec::format(current)},
+              {"suggestedReorder", api::moneyOrNull(alert.suggestedReorder)},
+              {"minimumStock", dec::format(p.minimum)},
+              {"reorderPoint", dec::format(p.reorderPoint)}};
+    });
+    if (!taken) break;
   }
-  return api::ok({{"data", rows}, {"nextCursor", more ? json(api::encodeCursor(offset + limit)) : json(nullptr)}});
+  return api::ok({{"data", page.rows()}, {"nextCursor", page.nextCursor()}});
 }
 
 }  // namespace

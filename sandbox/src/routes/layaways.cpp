@@ -56,14 +56,7 @@ api::Reply list(api::Ctx& c) {
   std::int64_t limit = api::limitParam(c, 100, 200);
   std::int64_t offset = api::decodeCursor(c.query("cursor"));
   std::string sql = "SELECT id FROM layaways WHERE org_id = ?1";
-  auto branchId = c.query("branchId");
-  if (branchId) {
-    if (!crypto::isUuid(*branchId)) api::fail(400, "validation_error", "El parámetro branchId no es válido.");
-    c.requireBranch(*branchId);
-    sql += " AND branch_id = ?2";
-  } else if (!c.member->allBranches) {
-    sql += " AND branch_id IN (SELECT branch_id FROM membership_branches WHERE membership_id = ?3)";
-  }
+  auto branchId = api::branchFilter(c, sql, "branch_id", 2, 3);
   auto status = c.query("status");
   if (status && !status->empty()) {
     if (*status != "active" && *status != "paid" && *status != "completed" && *status != "cancelled")

@@ -318,25 +318,21 @@ api::Reply listPurchases(api::Ctx& c) {
       "= ?1 AND (?2 IS NULL OR p.branch_id = ?2) AND (?3 IS NULL OR p.supplier_id = ?3) AND (?4 IS NULL OR p.status "
       "= ?4) ORDER BY p.seq DESC");
   st.bindAll(c.orgId(), branchId, supplierId, status);
-  json rows = json::array();
-  std::int64_t seen = 0;
-  bool more = false;
+  api::FilteredPage page(limit, offset);
   while (st.step()) {
     if (!stock::branchAllowed(c, st.text(7))) continue;
-    if (seen++ < offset) continue;
-    if (static_cast<std::int64_t>(rows.size()) == limit) {
-      more = true;
-      break;
-    }
-    rows.push_back({{"id", st.text(0)},
-                    {"folio", st.text(1)},
-                    {"supplierName", st.text(2)},
-                    {"warehouseName", st.text(3)},
-                    {"createdAt", st.text(4)},
-                    {"status", st.text(5)},
-                    {"amountDue", dec::format(st.i64(6))}});
+    bool taken = page.offer([&]() -> json {
+      return {{"id", st.text(0)},
+              {"folio", st.text(1)},
+              {"supplierName", st.text(2)},
+              {"warehouseName", st.text(3)},
+              {"createdAt", st.text(4)},
+              {"status", st.text(5)},
+              {"amountDue", dec::format(st.i64(6))}};
+    });
+    if (!taken) break;
   }
-  return api::ok({{"data", rows}, {"nextCursor", more ? json(api::encodeCursor(offset + limit)) : json(nullptr)}});
+  return api::ok({{"data", page.rows()}, {"nextCursor", page.nextCursor()}});
 }
 
 api::Reply getPurchase(api::Ctx& c) {

@@ -4,6 +4,7 @@
 
 #include "domain/cash_drawer.h"
 #include "domain/lots.h"
+#include "domain/payment_body.h"
 #include "domain/stock_ledger.h"
 #include "http/idempotency.h"
 #include "routes/purchases_scope.h"
@@ -169,15 +170,8 @@ api::Reply receive(api::Ctx& c) {
 api::Reply pay(api::Ctx& c) {
   c.require("accounts_payable.pay");
   json body = c.body();
-  api::Fields f(body);
-  f.strict({"operationId", "branchId", "registerId", "method", "amount", "reference", "note"});
-  std::string operationId = f.uuid("operationId");
-  std::string branchId = f.uuid("branchId");
-  auto registerId = f.optUuid("registerId");
-  std::string method = f.oneOf("method", {"cash", "card", "bank_transfer", "other"});
-  dec::Fixed amount = f.decimal("amount", true);
-  auto reference = f.optStr("reference", 1, 200);
-  auto note = f.optStr("note", 1, 1000);
+  const domain::PaymentBody in = domain::readPaymentBody(body);
+  const auto& [operationId, branchId, registerId, method, amount, reference, note] = in;
   const std::string& purchaseId = c.param("purchaseId");
   db::Transaction tx(c.db, true);
   api::Idempotency once(c.db, c.orgId(), operationId, "purchase_payment:" + purchaseId, body);
@@ -188,12 +182,7 @@ api::Reply pay(api::Ctx& c) {
     api::fail(409, "invalid_status", "Sólo puedes pagar una compra con mercancía recibida.");
   if (amount > p.due()) api::fail(422, "payment_exceeds_due", "El pago supera el saldo pendiente de la compra.");
   // Cash leaves the register's open shift; without one the payment cannot be made.
-  std::optional<domain::OpenSession> session;
-  if (method == "cash") {
-    if (!registerId) api::fail(422, "register_required", "Elige la caja abierta de la que sale el efectivo.");
-    session = domain::openSessionOf(c.db, c.orgId(), branchId, *registerId);
-    if (!session) api::fail(409, "cash_session_closed", "La caja elegida no tiene un turno abierto.");
-  }
+  auto session = domain::cashSessionFor(c.db, c.orgId(), in, "Elige la caja abierta de la que sale el efectivo.");
   std::string paymentId = crypto::uuid4(), now = clock::nowIso();
   c.db.run(
       "INSERT INTO purchase_payments(id, purchase_id, method, amount, reference, note, register_id, "

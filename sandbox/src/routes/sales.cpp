@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "domain/customer_account.h"
 #include "domain/pricing.h"
+#include "domain/sale_line_json.h"
 #include "domain/stock_ledger.h"
 #include "http/idempotency.h"
 #include "routes/routes.h"
@@ -108,49 +109,13 @@ json saleDoc(const SaleMeta& meta, const std::string& orgId, const SaleInput& in
                             {"quantityConsumed", dec::format(domain::consumedOf(l, comp))},
                             {"inventoryMovementId", it->second}});
     }
-    json promos = json::array();
-    for (const auto& p : l.promos)
-      promos.push_back({{"id", crypto::uuidFromName(meta.id + ":promo:" + std::to_string(i) + ":" + p.promotionId)},
-                        {"promotionId", p.promotionId},
-                        {"promotionName", p.name},
-                        {"promotionType", p.type},
-                        {"ruleSnapshot", p.ruleSnapshot},
-                        {"affectedQuantity", dec::format(p.affectedQuantity)},
-                        {"discountAmount", dec::format(p.discount)}});
-    std::optional<std::string> code = l.v.primaryCode();
-    if (l.presentation)
-      for (const auto& cd : l.v.codes)
-        if (cd.presentationId == l.presentation->id) code = cd.code;
-    lines.push_back({{"id", crypto::uuidFromName(meta.id + ":line:" + std::to_string(i))},
-                     {"variantId", l.v.variantId},
-                     {"quantity", dec::format(l.in->quantity)},
-                     {"baseQuantity", dec::format(l.baseQuantity)},
-                     {"unitPrice", dec::format(l.unitPrice)},
-                     {"grossAmount", dec::format(l.gross)},
-                     {"wholesaleApplied", l.wholesaleApplied},
-                     {"discountAmount", dec::format(l.manual)},
-                     {"promotionDiscountAmount", dec::format(l.promo)},
-                     {"netAmount", dec::format(l.net)},
-                     {"taxAmount", dec::format(l.tax)},
-                     {"taxRate", dec::format(l.v.taxRate)},
-                     {"taxTreatment", l.v.taxTreatment},
-                     {"taxIncluded", l.v.taxIncluded},
-                     {"taxableBaseAmount", dec::format(l.taxBase)},
-                     {"totalAmount", dec::format(l.total)},
-                     {"discountReason", api::toJsonOrNull(l.in->discountReason)},
-                     {"note", api::toJsonOrNull(l.in->note)},
-                     {"productName", l.v.productName},
-                     {"variantName", l.v.variantName},
-                     {"unitName", l.presentation ? l.presentation->name : l.v.unitName},
-                     {"code", api::toJsonOrNull(code)},
-                     {"brandName", api::toJsonOrNull(l.v.brandName)},
-                     {"trackInventory", l.v.stockChecked()},
-                     {"catalogKind", l.v.catalogKind},
-                     {"presentationId", l.presentation ? json(l.presentation->id) : json(nullptr)},
-                     {"presentationName", l.presentation ? json(l.presentation->name) : json(nullptr)},
-                     {"conversionFactor", dec::format(l.factor)},
-                     {"components", components},
-                     {"promotions", promos}});
+    json line = domain::saleLineJson(l, true);
+    line["id"] = crypto::uuidFromName(meta.id + ":line:" + std::to_string(i));
+    line["components"] = std::move(components);
+    line["promotions"] = domain::appliedPromotionsJson(l, [&](const domain::AppliedPromo& p) {
+      return crypto::uuidFromName(meta.id + ":promo:" + std::to_string(i) + ":" + p.promotionId);
+    });
+    lines.push_back(std::move(line));
   }
   return json{{"id", meta.id},
               {"organizationId", orgId},
@@ -471,14 +436,7 @@ api::Reply listSales(api::Ctx& c) {
   std::int64_t limit = api::limitParam(c, 20, 100);
   std::int64_t offset = api::decodeCursor(c.query("cursor"));
   std::string sql = "SELECT doc FROM sales WHERE org_id = ?1";
-  auto branchId = c.query("branchId");
-  if (branchId) {
-    if (!crypto::isUuid(*branchId)) api::fail(400, "validation_error", "El parámetro branchId no es válido.");
-    c.requireBranch(*branchId);
-    sql += " AND branch_id = ?2";
-  } else if (!c.member->allBranches) {
-    sql += " AND branch_id IN (SELECT branch_id FROM membership_branches WHERE membership_id = ?7)";
-  }
+  auto branchId = api::branchFilter(c, sql, "branch_id", 2, 7);
   auto status = c.query("status");
   if (status && !status->empty()) {
     if (*status != "held" && *status != "completed" && *status != "cancelled")

@@ -155,9 +155,9 @@ class Salon {
   // Today's agenda, so the screen is alive on first start.
   void appointment(const char* provider, const char* customer, bool registered, const char* service, int dayOffset,
                    int hour, const char* status, const char* cardDeposit) {
-    int offset = local_time::offsetMinutes(kZone);
-    auto today = local_time::dayOf(clock::nowMillis(), offset);
-    std::int64_t start = local_time::midnightMillis(today, offset) + (dayOffset * 24LL * 60 + hour * 60) * kMinute;
+    auto today = local_time::dayIn(kZone, clock::nowMillis());
+    std::int64_t start = local_time::midnightMillis(today, local_time::dayOffset(kZone, today)) +
+                         (dayOffset * 24LL * 60 + hour * 60) * kMinute;
     std::string aid = id(std::string("appointment:") + org_ + ":" + customer + ":" + service);
     const Item* item = nullptr;
     for (const auto& it : kItems)

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "util/calendar_day.h"
+
 namespace veskar::clock {
 
 std::int64_t nowMillis() {
@@ -70,13 +72,7 @@ std::optional<std::int64_t> parseIso(std::string_view t) {
     }
     if (h > 23 || mi > 59 || s > 60) return std::nullopt;
   }
-  // Days from civil (Howard Hinnant's algorithm).
-  int yy = y - (mo <= 2);
-  int era = (yy >= 0 ? yy : yy - 399) / 400;
-  unsigned yoe = static_cast<unsigned>(yy - era * 400);
-  unsigned doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  std::int64_t days = static_cast<std::int64_t>(era) * 146097 + static_cast<std::int64_t>(doe) - 719468;
+  std::int64_t days = calendar_day::dayFromCivil(y, mo, d);
   std::int64_t secs = days * 86400 + h * 3600 + mi * 60 + s - offsetMin * 60;
   return secs * 1000 + ms;
 }

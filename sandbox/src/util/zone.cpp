@@ -1,38 +1,73 @@
 #include "util/zone.h"
 
-#include <cstdio>
+#include <time.h>
+
 #include <cstdlib>
-#include <ctime>
+#include <map>
 #include <mutex>
 
 #include "util/clock.h"
 
 namespace veskar::zone {
 
-int offsetMinutes(const std::string& zoneName, std::int64_t millis) {
-  // The C library reads the zone from TZ; nothing else in the service uses local time, so
-  // switching it under one lock and restoring it after is safe.
-  static std::mutex mu;
-  std::lock_guard lock(mu);
-  const char* previous = std::getenv("TZ");
-  std::string saved = previous ? previous : "";
+namespace {
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The C library knows every zone's rules but reads the zone from TZ, which is process-wide:
+// one lookup at a time switches it and puts it back.
+int lookUp(const std::string& zoneName, std::int64_t utcSeconds) {
+  const char* before = std::getenv("TZ");
+  std::string saved = before ? before : "";
   setenv("TZ", zoneName.c_str(), 1);
   tzset();
-  std::time_t secs = static_cast<std::time_t>(millis >= 0 ? millis / 1000 : (millis - 999) / 1000);
-  std::tm tm{};
-  long gmtoff = localtime_r(&secs, &tm) ? tm.tm_gmtoff : 0;
-  if (previous)
+  time_t t = static_cast<time_t>(utcSeconds);
+  struct tm local {};
+  long gmtoff = localtime_r(&t, &local) ? local.tm_gmtoff : 0;
+  if (before)
     setenv("TZ", saved.c_str(), 1);
   else
     unsetenv("TZ");
   tzset();
-  return static_cast<int>(gmtoff / 60);
+  return static_cast<int>(gmtoff);
+}
+}  // namespace
+
+int offsetSeconds(const std::string& zoneName, std::int64_t utcSeconds) {
+  // Answers are kept per zone and whole hour: an hour that starts and ends in one offset keeps
+  // it throughout; the rare hour in which the clocks move is asked at the very second.
+  static std::mutex mu;
+  static std::map<std::pair<std::string, std::int64_t>, int> known;
+  std::int64_t hour = floorDiv(utcSeconds, 3600);
+  std::lock_guard lock(mu);
+  if (known.size() > 200000) known.clear();
+  auto at = [&](std::int64_t h) {
+    auto [it, added] = known.try_emplace(std::make_pair(zoneName, h), 0);
+    if (added) it->second = lookUp(zoneName, h * 3600);
+    return it->second;
+  };
+  int offset = at(hour);
+  return offset == at(hour + 1) ? offset : lookUp(zoneName, utcSeconds);
+}
+
+int offsetMinutes(const std::string& zoneName, std::int64_t millis) {
+  return offsetSeconds(zoneName, floorDiv(millis, 1000)) / 60;
+}
+
+calendar_day::Day localDay(const std::string& zoneName, std::int64_t utcSeconds) {
+  return calendar_day::dayOfSeconds(utcSeconds + offsetSeconds(zoneName, utcSeconds));
+}
+
+std::int64_t dayStart(const std::string& zoneName, calendar_day::Day day) {
+  // Local midnight read as UTC, moved by the zone's offset there; twice, so a change of
+  // offset between the two is taken into account.
+  std::int64_t guess = day * 86400 - offsetSeconds(zoneName, day * 86400);
+  return day * 86400 - offsetSeconds(zoneName, guess);
 }
 
 std::optional<std::int64_t> instantFrom(std::string_view text, const std::string& zoneName) {
   if (auto exact = clock::parseIso(text); exact && text.size() > 10) return exact;
   // No offset: read the wall clock as if it were UTC, then move it by the zone's offset at
-  // that moment (twice, so a change of offset near the time is taken into account).
+  // that moment (twice, as for a day's start).
   std::string naive(text);
   if (naive.size() == 10) naive += "T00:00:00";
   auto wall = clock::parseIso(naive + "Z");

@@ -1,6 +1,7 @@
 // Pure rules of the catalog list and detail: the list query, the words of the
 // mode, row texts, stock sums in exact fixed point and the detail's texts.
 import type { ProductFilter } from "../../core/api/catalog";
+import { shortDateTime } from "../../core/format/shortDateTime";
 import type { InventoryMovement } from "../../core/records/inventory";
 import type { PriceList } from "../../core/records/masterData";
 import type { Product, ProductSummary, ProductVariant } from "../../core/records/products";
@@ -157,7 +158,7 @@ export function mergedHistory(lists: readonly (readonly InventoryMovement[])[]):
 
 /** Local date and time of a movement. */
 export function localDateTime(iso: string): string {
-  return new Date(iso).toLocaleString("es-MX", { dateStyle: "short", timeStyle: "short" });
+  return shortDateTime(iso, iso);
 }
 
 /** Signed quantity as shown in the history ("+3", "−1.5"). */

@@ -1,6 +1,7 @@
 // The promotion dialog's form: its defaults, reading a stored promotion back,
 // the checks made before sending and the body it sends. Start and end are
 // typed as local date and time; they travel as ISO instants with the offset.
+import { shortDateTime } from "../../core/format/shortDateTime";
 import type { PriceTargetType, PriceTermStatus, Promotion, PromotionInput } from "../../core/records/promotions";
 import type { PromotionType } from "../../core/records/sales";
 
@@ -230,7 +231,7 @@ export function validityText(p: Pick<Promotion, "startsAt" | "endsAt">, format: 
 }
 
 export function localDateTime(iso: string): string {
-  return new Intl.DateTimeFormat("es-MX", { dateStyle: "short", timeStyle: "short" }).format(new Date(iso));
+  return shortDateTime(iso, iso);
 }
 
 /** The whole promotion sent back with another status (activate, deactivate, archive). */

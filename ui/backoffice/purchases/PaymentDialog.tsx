@@ -1,8 +1,11 @@
 // "Pago a proveedor": amount, method and, for cash, the open register it leaves.
+import { paymentMethodChoices, paymentMethodLabel, PLAIN_PAYMENT_METHODS } from "../../core/format/paymentMethods";
 import type { Register } from "../../core/records/masterData";
 import type { PaymentMethod, PurchaseDetail } from "../../core/records/purchases";
 import { Field, FormDialog, Money, Select } from "../../kit";
-import { METHOD_LABELS, type PaymentForm } from "./purchaseRules";
+import type { PaymentForm } from "./purchaseRules";
+
+const METHOD_CHOICES = paymentMethodChoices(PLAIN_PAYMENT_METHODS, paymentMethodLabel);
 
 export interface PaymentDialogProps {
   purchase: PurchaseDetail;
@@ -44,7 +47,7 @@ export function PaymentDialog({ purchase, currency, registers, form, onChange, b
         label="Método"
         value={form.method}
         onChange={(e) => onChange({ ...form, method: e.target.value as PaymentMethod })}
-        options={Object.entries(METHOD_LABELS).map(([value, label]) => ({ value, label }))}
+        options={METHOD_CHOICES}
       />
       {form.method === "cash" ? (
         <Select

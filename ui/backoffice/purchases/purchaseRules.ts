@@ -1,6 +1,7 @@
 // Pure rules of the purchases screen: labels, the pending quantity of a line,
 // the lots text of a receipt, payable ages and the request bodies.
 import { compactQuantity, formatTenThousandths, parseTenThousandths } from "../../core/decimal";
+import { paymentMethodLabel } from "../../core/format/paymentMethods";
 import type { Tone } from "../../kit";
 import type {
   PaymentInput,
@@ -33,12 +34,7 @@ export const SUPPLIER_STATUS_LABELS: Record<SupplierSummary["status"], string> =
 export const statusTone = (status: PurchaseStatus): Tone =>
   status === "received" ? "success" : status === "cancelled" ? "danger" : "warning";
 
-export const METHOD_LABELS: Record<PaymentMethod, string> = {
-  cash: "Efectivo",
-  card: "Tarjeta",
-  bank_transfer: "Transferencia",
-  other: "Otro",
-};
+export const METHOD_LABELS: Readonly<Record<PaymentMethod, string>> = paymentMethodLabel;
 
 const SCALE = 10_000n;
 const DECIMAL = /^\d{1,14}(?:\.\d{1,4})?$/;

@@ -1,5 +1,6 @@
 // How report figures print: the service's decimal texts with thousands separators, money
 // with its currency, percents, dates in the report's time zone, and "No disponible".
+import { paymentMethodLabel } from "../../core/format/paymentMethods";
 import type { ReportKpi, ValueFormat } from "../../core/records/reports";
 
 export const UNAVAILABLE = "No disponible";
@@ -55,10 +56,7 @@ export function formatValue(value: string | null | undefined, format: ValueForma
 }
 
 export const PAYMENT_METHOD_LABELS: Record<string, string> = {
-  cash: "Efectivo",
-  card: "Tarjeta",
-  bank_transfer: "Transferencia",
-  other: "Otro",
+  ...paymentMethodLabel,
   customer_credit: "Crédito de cliente",
   appointment_deposit: "Anticipo de cita aplicado",
 };

@@ -1,8 +1,9 @@
 // Records for the web-order tests.
-import type { PricingQuote } from "../../core/records/counter";
 import type { Register } from "../../core/records/masterData";
 import type { ShopOrder } from "../../core/records/shopOrders";
-import { fingerprint, ids } from "../../test/recordFixtures";
+import { ids, pricingQuote } from "../../test/recordFixtures";
+
+export { pricingQuote as orderQuote };
 
 export const ORDER_ID = "aaaaaaaa-0000-4000-8000-0000000000a1";
 
@@ -37,24 +38,4 @@ export function shopOrder(overrides: Partial<ShopOrder> = {}): ShopOrder {
 
 export function register(overrides: Partial<Register> = {}): Register {
   return { id: ids.register, organizationId: ids.org, branchId: ids.branch, name: "Caja 1", code: "CEN-1", status: "active", ...overrides };
-}
-
-export function orderQuote(total: string): PricingQuote {
-  return {
-    quoteFingerprint: fingerprint,
-    priceListId: ids.priceList,
-    priceListName: "Menudeo",
-    automaticPriceRule: null,
-    subtotal: total,
-    promotionDiscountTotal: "0.0000",
-    lineDiscountTotal: "0.0000",
-    saleDiscountAmount: "0.0000",
-    loyaltyRedemptionTotal: "0.0000",
-    discountTotal: "0.0000",
-    total,
-    loyaltyPointsRedeemed: 0,
-    lines: [],
-    appliedPromotions: [],
-    calculatedAt: "2026-01-31T18:05:00.000Z",
-  };
 }

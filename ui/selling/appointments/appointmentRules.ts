@@ -1,5 +1,6 @@
 // The agenda's rules: status labels and the actions each status offers, who may
 // be booked for which services, and the requests the dialogs send.
+import { paymentMethodChoices, paymentMethodLabel, PLAIN_PAYMENT_METHODS, type PlainPaymentMethod } from "../../core/format/paymentMethods";
 import type { Appointment, BookingService, Provider } from "../../core/records/appointments";
 import type { PriceList } from "../../core/records/masterData";
 import { formatMoneyText } from "../../kit";
@@ -129,14 +130,9 @@ export function appointmentRequest(
   };
 }
 
-export type DepositMethod = "cash" | "card" | "bank_transfer" | "other";
+export type DepositMethod = PlainPaymentMethod;
 
-export const DEPOSIT_METHODS: ReadonlyArray<{ value: DepositMethod; label: string }> = [
-  { value: "cash", label: "Efectivo" },
-  { value: "card", label: "Tarjeta" },
-  { value: "bank_transfer", label: "Transferencia" },
-  { value: "other", label: "Otro" },
-];
+export const DEPOSIT_METHODS = paymentMethodChoices(PLAIN_PAYMENT_METHODS, paymentMethodLabel);
 
 export interface DepositForm {
   amount: string;

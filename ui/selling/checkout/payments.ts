@@ -3,6 +3,7 @@
 // sale may be confirmed, and the payments the service receives.
 import type { z } from "zod";
 import { amountInputDisplay, formatTenThousandths, parseTenThousandths } from "../../core/decimal";
+import { paymentMethodLabel } from "../../core/format/paymentMethods";
 import { newUuid } from "../../core/ids";
 import type { PaymentInput } from "../../core/records/counter";
 import type { PaymentMethod } from "../../core/records/sales";
@@ -26,10 +27,7 @@ export interface PaymentRow {
 
 /** Labels of every method a sale may show, on the dialog and on the ticket. */
 export const PAYMENT_METHOD_LABELS: Record<PaymentMethod, string> = {
-  cash: "Efectivo",
-  card: "Tarjeta",
-  bank_transfer: "Transferencia",
-  other: "Otro",
+  ...paymentMethodLabel,
   customer_credit: "Crédito cliente",
   appointment_deposit: "Anticipo de cita",
 };

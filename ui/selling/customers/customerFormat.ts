@@ -2,6 +2,8 @@
 // block, points movements and the statement's charge and payment columns.
 // Balances, credit and points come computed from the service; these rules only
 // choose what to show.
+import { paymentMethodChoices, paymentMethodLabel, PLAIN_PAYMENT_METHODS } from "../../core/format/paymentMethods";
+import { shortDateTime } from "../../core/format/shortDateTime";
 import type { CreditMovement, CustomerSummary, PointsMovement } from "../../core/records/customers";
 import { formatMoneyText, toMinorUnits } from "../../kit/moneyFormat";
 
@@ -14,21 +16,13 @@ export const STATUS_FILTERS = [
   { value: "archived", label: "Archivados" },
 ] as const;
 
-export const PAYMENT_METHODS = [
-  { value: "cash", label: "Efectivo" },
-  { value: "card", label: "Tarjeta" },
-  { value: "bank_transfer", label: "Transferencia" },
-  { value: "other", label: "Otro" },
-] as const;
+export const PAYMENT_METHODS = paymentMethodChoices(PLAIN_PAYMENT_METHODS, paymentMethodLabel);
 
 export type CreditPaymentMethod = (typeof PAYMENT_METHODS)[number]["value"];
 
 /** Timestamps in the es-MX local date and time; "—" when missing or unreadable. */
 export function customerDateTime(value: string | null | undefined): string {
-  if (!value) return "—";
-  const date = new Date(value);
-  if (Number.isNaN(date.getTime())) return "—";
-  return date.toLocaleString("es-MX", { dateStyle: "short", timeStyle: "short" });
+  return shortDateTime(value, "—");
 }
 
 /** The phone, else the e-mail, else "Sin contacto". */

@@ -3,19 +3,18 @@
 // sending and the request bodies. Prices, balances and statuses are the
 // service's; the estimates only guide the person at the counter.
 import { formatTenThousandths, multiplyTenThousandths, parseTenThousandths } from "../../core/decimal";
+import { paymentMethodChoices, paymentMethodLabel } from "../../core/format/paymentMethods";
+import { shortDateTime } from "../../core/format/shortDateTime";
 import type { PosLookupItem } from "../../core/records/counter";
 import type { CustomerSummary } from "../../core/records/customers";
 
 export const LOOKUP_DEBOUNCE_MS = 200;
 export const LOOKUP_LIMIT = 8;
 
-export const PAYMENT_METHODS = [
-  { value: "cash", label: "Efectivo" },
-  { value: "card", label: "Tarjeta" },
-  { value: "bank_transfer", label: "Transferencia" },
-  { value: "customer_credit", label: "Crédito a favor" },
-  { value: "other", label: "Otro" },
-] as const;
+export const PAYMENT_METHODS = paymentMethodChoices(["cash", "card", "bank_transfer", "customer_credit", "other"], {
+  ...paymentMethodLabel,
+  customer_credit: "Crédito a favor",
+});
 
 export type LayawayPaymentMethod = (typeof PAYMENT_METHODS)[number]["value"];
 
@@ -45,9 +44,7 @@ export function localDate(value: string | null | undefined): string {
 }
 
 export function localDateTime(value: string | null | undefined): string {
-  if (!value) return "-";
-  const date = new Date(value);
-  return Number.isNaN(date.getTime()) ? "-" : date.toLocaleString("es-MX", { dateStyle: "short", timeStyle: "short" });
+  return shortDateTime(value, "-");
 }
 
 // ---- amounts ----------------------------------------------------------------

@@ -2,6 +2,8 @@
 // the lines, the payment, the service's refusal, the next retry, how a
 // settled conflict ended, and whether it can be charged again here.
 import { compactQuantity } from "../../core/decimal";
+import { paymentMethodLabel } from "../../core/format/paymentMethods";
+import { shortDateTime } from "../../core/format/shortDateTime";
 import { cashReceived, type KeptSale, type KeptState } from "../../core/offline/keptSales";
 import type { RechargeRequest } from "../../core/offline/recharge";
 import type { Tone } from "../../kit";
@@ -42,9 +44,7 @@ export const stateView = (state: KeptState) => STATES[state];
 
 /** Date and time on this computer, short. */
 export function whenText(iso: string): string {
-  const at = new Date(iso);
-  if (Number.isNaN(at.getTime())) return iso;
-  return at.toLocaleString("es-MX", { dateStyle: "short", timeStyle: "short" });
+  return shortDateTime(iso, iso);
 }
 
 /** "Leche entera · 1 L × 2" for each line; a line kept without its description shows its variant id. */
@@ -57,13 +57,7 @@ export function lineTexts(kept: KeptSale): string[] {
   });
 }
 
-const METHODS: Record<string, string> = {
-  cash: "Efectivo",
-  card: "Tarjeta",
-  bank_transfer: "Transferencia",
-  other: "Otro",
-  customer_credit: "Crédito",
-};
+const METHODS: Record<string, string> = { ...paymentMethodLabel, customer_credit: "Crédito" };
 
 /** "Efectivo · recibido $200.00", or null when the sale cannot be read. */
 export function paymentText(kept: KeptSale, currency?: string): string | null {

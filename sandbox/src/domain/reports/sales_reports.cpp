@@ -172,7 +172,7 @@ Table salesReport(Scope& s) {
     for (const auto& h : hours) {
       std::int64_t utc = h.utcHour * 3600;
       std::int64_t local = utc + offsetSeconds(zone, utc);
-      std::int64_t day = local / 86400 - (local % 86400 < 0);
+      Day day = calendar_day::dayOfSeconds(local);
       char hour[8];
       std::snprintf(hour, sizeof hour, "%02lld:00", static_cast<long long>((local - day * 86400) / 3600));
       Totals& b = buckets[byDay ? formatDay(day) : std::string(hour)];
