@@ -71,15 +71,23 @@ async function pageTimes(driver, mark, { timeoutMs = 30000, poll = async () => u
   }
 }
 
-// Opens the sale screen from the navigation as soon as it is there (one script,
-// no driver round trips between finding and clicking).
+// Opens the sale screen from the navigation as soon as it is there: the page
+// itself watches for the entry and clicks it, so the driver's polling adds no delay.
 const OPEN_SALE = `
-  if (performance.getEntriesByName('bench:sale-opened').length > 0) return true;
-  const nav = document.querySelector('nav[aria-label="Módulos"]');
-  const entry = nav && [...nav.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Venta');
-  if (!entry) return false;
-  performance.mark('bench:sale-opened');
-  entry.click();
+  if (window.__benchOpenSale) return true;
+  const open = () => {
+    if (performance.getEntriesByName('bench:sale-opened').length > 0) return true;
+    const nav = document.querySelector('nav[aria-label="Módulos"]');
+    const entry = nav && [...nav.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Venta');
+    if (!entry) return false;
+    performance.mark('bench:sale-opened');
+    entry.click();
+    return true;
+  };
+  if (!document.body) return false;
+  window.__benchOpenSale = new MutationObserver(() => open() && window.__benchOpenSale.disconnect());
+  window.__benchOpenSale.observe(document.body, { childList: true, subtree: true });
+  open();
   return true;`;
 
 /** One start of `which`: milliseconds from the process's start to `mark`, and the page's steps. */
