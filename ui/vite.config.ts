@@ -3,8 +3,7 @@ import react from "@vitejs/plugin-react";
 import { fileURLToPath } from "node:url";
 
 // The host embeds every file of the build: the page, the theme bootstrap, the
-// style sheet (one, nothing inlined), the icon, and the script split into
-// chunks. The entry holds what the first paint needs (the session gate and
+// icon, and the script and its styles split into chunks (nothing inlined). The entry holds what the first paint needs (the session gate and
 // sign-in); the shell, each module and the heavy libraries arrive behind it
 // through dynamic imports, with their shared chunks preloaded alongside.
 export default defineConfig({
@@ -17,7 +16,9 @@ export default defineConfig({
     outDir: fileURLToPath(new URL("./dist", import.meta.url)),
     emptyOutDir: true,
     assetsInlineLimit: 0,
-    cssCodeSplit: false,
+    // Each chunk brings its own styles: the first paint resolves only the base
+    // and sign-in rules, and a screen's styles arrive with its code.
+    cssCodeSplit: true,
     modulePreload: { polyfill: false },
     sourcemap: false,
     target: "es2022",
@@ -25,8 +26,7 @@ export default defineConfig({
       output: {
         entryFileNames: "assets/index-[hash].js",
         chunkFileNames: "assets/[name]-[hash].js",
-        assetFileNames: (asset: { names?: string[] }) =>
-          (asset.names ?? []).some((n) => n.endsWith(".css")) ? "assets/index-[hash][extname]" : "assets/[name]-[hash][extname]",
+        assetFileNames: "assets/[name]-[hash][extname]",
       },
     },
   },

@@ -8,7 +8,6 @@
 #include "app/app_context.h"
 #include "app/host_commands.h"
 #include "app/paths.h"
-#include "app/web_renderer.h"
 #include "gtk_shell.h"
 #include "shell_options.h"
 #include "vault/platform_vault.h"
@@ -24,8 +23,6 @@ struct CurlGlobal {
 
 int main(int argc, char** argv) {
   const auto options = linux_shell::parseShellOptions(argc, argv);
-  // Before GTK and WebKit start: the renderer is chosen once per process.
-  chooseWebRenderer();
   CurlGlobal curl;
 
   // The shell's services: the command dispatcher's table (the HTTP request

@@ -14,7 +14,7 @@ import type { ModuleDescriptor } from "../core/modules/contract";
 import { createModuleRegistry } from "../core/modules/registry";
 import { moduleLoadingViews } from "../shell/ModuleLoading";
 import { createDesktopRelease } from "../shell/release/desktopRelease";
-import { SessionGate } from "../shell/session";
+import { SessionGate, workspaceGateLoader } from "../shell/session";
 import { accessibleStorage, findRoot, startDesktop } from "../shell/startup/desktopStartup";
 import type { EffectiveTheme } from "../shell/theme/theme";
 import { ThemeProvider } from "../shell/theme/ThemeProvider";
@@ -126,6 +126,7 @@ const registry = createModuleRegistry([
 // while the session is checked, not after; without one, once the sign-in
 // screen is up and the cashier is typing.
 const preloadCounter = () => {
+  void workspaceGateLoader().catch(() => undefined);
   void shellLoader().catch(() => undefined);
   for (const module of [homeModule, saleModule]) void module.preload().catch(() => undefined);
 };

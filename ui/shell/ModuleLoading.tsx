@@ -2,7 +2,10 @@
 // The loading state fades in late, so a quick fetch shows no flash at all.
 import { CloudOff } from "lucide-react";
 import type { LoadingViews } from "../core/modules/lazyModule";
-import { Button, EmptyState, Spinner } from "../kit";
+// Straight from each block's file: the kit's index would bring every block into the page's entry script.
+import { Button } from "../kit/Button";
+import { EmptyState } from "../kit/EmptyState";
+import { Spinner } from "../kit/Spinner";
 import { GATE_TEXTS } from "./session/gate";
 import { ErrorState, ProgressState } from "./session/SessionLayout";
 
