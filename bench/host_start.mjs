@@ -10,6 +10,9 @@
 //   cmake -B build -DVESKAR_BUILD_BENCH=ON && cmake --build build --target bare_window
 //   bash e2e/run-isolated.sh ../bench/host_start.mjs
 // VESKAR_BENCH_RUNS sets the runs of each program (default 5).
+// VESKAR_BENCH_BEFORE names an earlier build's veskar-pos (a copy kept in a
+// folder of its own): it then runs in turn with the other two, so a change is
+// measured before and after under the same load.
 import { accessSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -25,6 +28,8 @@ const programs = {
   bare: { binary: bareBinary, browserName: "veskar-bare", program: "bare_window" },
   host: { program: "veskar-pos" },
 };
+if (process.env.VESKAR_BENCH_BEFORE) programs.before = { binary: path.resolve(process.env.VESKAR_BENCH_BEFORE), program: "veskar-pos" };
+const hosts = Object.keys(programs).filter((which) => which !== "bare");
 
 /** A home of its own for one start (no page storage, no web cache), or the same one again. */
 function useHome(home) {
@@ -66,15 +71,23 @@ async function pageTimes(driver, mark, { timeoutMs = 30000, poll = async () => u
   }
 }
 
-// Opens the sale screen from the navigation as soon as it is there (one script,
-// no driver round trips between finding and clicking).
+// Opens the sale screen from the navigation as soon as it is there: the page
+// itself watches for the entry and clicks it, so the driver's polling adds no delay.
 const OPEN_SALE = `
-  if (performance.getEntriesByName('bench:sale-opened').length > 0) return true;
-  const nav = document.querySelector('nav[aria-label="Módulos"]');
-  const entry = nav && [...nav.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Venta');
-  if (!entry) return false;
-  performance.mark('bench:sale-opened');
-  entry.click();
+  if (window.__benchOpenSale) return true;
+  const open = () => {
+    if (performance.getEntriesByName('bench:sale-opened').length > 0) return true;
+    const nav = document.querySelector('nav[aria-label="Módulos"]');
+    const entry = nav && [...nav.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Venta');
+    if (!entry) return false;
+    performance.mark('bench:sale-opened');
+    entry.click();
+    return true;
+  };
+  if (!document.body) return false;
+  window.__benchOpenSale = new MutationObserver(() => open() && window.__benchOpenSale.disconnect());
+  window.__benchOpenSale.observe(document.body, { childList: true, subtree: true });
+  open();
   return true;`;
 
 /** One start of `which`: milliseconds from the process's start to `mark`, and the page's steps. */
@@ -85,7 +98,7 @@ async function timeStart(which, mark, { openSale = false } = {}) {
     const { host } = windowProcesses(driverPid, program);
     const startedAt = processStartEpochMs(host);
     const poll = openSale ? () => driver.executeScript(OPEN_SALE).catch(() => false) : undefined;
-    const times = await pageTimes(driver, which === "bare" ? "veskar:painted:sign-in" : mark, { poll });
+    const times = await pageTimes(driver, which === "bare" ? "veskar:painted:sign-in" : mark, { poll, timeoutMs: 60000 });
     const since = (t) => (t === null ? null : Math.round(t - startedAt));
     return {
       program: which,
@@ -108,21 +121,27 @@ const median = (xs) => {
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 };
 
-/** Runs both programs in turn (bare, host, host, bare, …) and summarises the totals. */
+/** Runs the programs in turn, each round in a turned order (bare, host, …; host, …, bare), and summarises the totals. */
 async function compare(label, run) {
   const rows = [];
+  const all = ["bare", ...hosts];
   for (let i = 0; i < RUNS; i++) {
-    const order = i % 2 === 0 ? ["bare", "host"] : ["host", "bare"];
+    const order = all.map((_, k) => all[(k + i) % all.length]);
     for (const which of order) rows.push(await run(which));
     await new Promise((r) => setTimeout(r, 300));
   }
   console.table(rows);
-  const bare = median(rows.filter((r) => r.program === "bare").map((r) => r.totalMs));
-  const host = median(rows.filter((r) => r.program === "host").map((r) => r.totalMs));
-  const summary = { label, bareMedianMs: bare, hostMedianMs: host, ratio: +(host / bare).toFixed(2), loadAverage: loadAverage() };
-  console.log(
-    `${label}: bare window ${bare} ms, host ${host} ms (median of ${RUNS}), ratio ${summary.ratio}; load average ${summary.loadAverage}`,
-  );
+  const medianOf = (which) => median(rows.filter((r) => r.program === which).map((r) => r.totalMs));
+  const bare = medianOf("bare");
+  const summary = { label, bareMedianMs: bare, loadAverage: loadAverage() };
+  for (const which of hosts) {
+    summary[`${which}MedianMs`] = medianOf(which);
+    summary[`${which}Ratio`] = +(medianOf(which) / bare).toFixed(2);
+    // A start that held its first frame stands out against the median.
+    summary[`${which}SlowStarts`] = rows.filter((r) => r.program === which && r.totalMs > medianOf(which) + 1000).length;
+  }
+  const figures = hosts.map((which) => `${which} ${summary[`${which}MedianMs`]} ms (ratio ${summary[`${which}Ratio`]})`).join(", ");
+  console.log(`${label}: bare window ${bare} ms, ${figures}, median of ${RUNS}; load average ${summary.loadAverage}`);
   return { summary, rows };
 }
 
@@ -152,7 +171,7 @@ it("host start-up against a bare WebKitGTK window", { timeout: 20 * 60_000 }, as
   try {
     results.storedSession = await compare("stored session → sale screen ready", (which) => {
       useHome(home);
-      return timeStart(which, "veskar:painted:sale-ready", { openSale: which === "host" });
+      return timeStart(which, "veskar:painted:sale-ready", { openSale: which !== "bare" });
     });
   } finally {
     // The next suite starts from the sign-in screen with an empty vault.

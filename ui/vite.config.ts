@@ -2,9 +2,10 @@ import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import { fileURLToPath } from "node:url";
 
-// The host embeds exactly five files: the page, the theme bootstrap, one
-// script, one style sheet and the icon. Everything is bundled into a single
-// chunk and nothing is inlined or split, so the table never changes shape.
+// The host embeds every file of the build: the page, the theme bootstrap, the
+// icon, and the script and its styles split into chunks (nothing inlined). The entry holds what the first paint needs (the session gate and
+// sign-in); the shell, each module and the heavy libraries arrive behind it
+// through dynamic imports, with their shared chunks preloaded alongside.
 export default defineConfig({
   root: fileURLToPath(new URL("./assets", import.meta.url)),
   publicDir: fileURLToPath(new URL("./assets/public", import.meta.url)),
@@ -15,15 +16,17 @@ export default defineConfig({
     outDir: fileURLToPath(new URL("./dist", import.meta.url)),
     emptyOutDir: true,
     assetsInlineLimit: 0,
-    cssCodeSplit: false,
+    // Each chunk brings its own styles: the first paint resolves only the base
+    // and sign-in rules, and a screen's styles arrive with its code.
+    cssCodeSplit: true,
     modulePreload: { polyfill: false },
     sourcemap: false,
     target: "es2022",
     rollupOptions: {
       output: {
-        codeSplitting: false,
-        assetFileNames: (asset: { names?: string[] }) =>
-          (asset.names ?? []).some((n) => n.endsWith(".css")) ? "assets/index-[hash][extname]" : "assets/[name]-[hash][extname]",
+        entryFileNames: "assets/index-[hash].js",
+        chunkFileNames: "assets/[name]-[hash].js",
+        assetFileNames: "assets/[name]-[hash][extname]",
       },
     },
   },

@@ -18,10 +18,14 @@ class ResourceTable : public ::testing::Test {
  protected:
   std::string page = pack("<div id=\"root\"></div>");
   std::string script = pack("console.log(1)");
+  std::string chunk = pack("export const shell = 1");
+  std::string styles = pack("body{}");
   std::string about = pack("about page");
   std::vector<veskar::EmbeddedResource> table{
       {"/index.html", reinterpret_cast<const std::uint8_t*>(page.data()), page.size()},
       {"/assets/index-abc.js", reinterpret_cast<const std::uint8_t*>(script.data()), script.size()},
+      {"/assets/WorkspaceShell-Cp0a7_zS.js", reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size()},
+      {"/assets/index-_V2NGkfo.css", reinterpret_cast<const std::uint8_t*>(styles.data()), styles.size()},
       {"/about.html", reinterpret_cast<const std::uint8_t*>(about.data()), about.size()},
   };
 };
@@ -36,7 +40,13 @@ TEST_F(ResourceTable, ServesEntryThenHtmlSiblingThenThePage) {
        {Case{"/assets/index-abc.js", "/assets/index-abc.js", "text/javascript"},
         Case{"/about", "/about.html", "text/html"}, Case{"/app/mi-negocio/venta", "/index.html", "text/html"},
         Case{"/", "/index.html", "text/html"},
-        Case{"/assets/index-abc.js?v=2#x", "/assets/index-abc.js", "text/javascript"}}) {
+        Case{"/assets/index-abc.js?v=2#x", "/assets/index-abc.js", "text/javascript"},
+        Case{"/assets/WorkspaceShell-Cp0a7_zS.js", "/assets/WorkspaceShell-Cp0a7_zS.js", "text/javascript"},
+        Case{"/assets/index-_V2NGkfo.css", "/assets/index-_V2NGkfo.css", "text/css"},
+        // A chunk of another build, or a path that climbs out: only the table answers, with the page.
+        Case{"/assets/WorkspaceShell-OLDHASH.js", "/index.html", "text/html"},
+        Case{"/assets/../../../etc/passwd", "/index.html", "text/html"},
+        Case{"/../CMakeLists.txt", "/index.html", "text/html"}}) {
     auto r = veskar::serveResource(table, c.path);
     ASSERT_TRUE(r) << c.path;
     EXPECT_EQ(r->path, c.served) << c.path;

@@ -1,6 +1,6 @@
 // Who is signed in. Checks the stored session on start, signs in and out,
 // and tells the screens which of its states to show.
-import { createContext, useCallback, useContext, useEffect, useMemo, useReducer, useRef, type ReactNode } from "react";
+import { createContext, useCallback, useContext, useLayoutEffect, useMemo, useReducer, useRef, type ReactNode } from "react";
 import { googleLoginFailure, loginFailure, sessionCheckFailure } from "./authMessages";
 import { authReducer, initialAuthState, sessionOf, type AuthActivity, type AuthState } from "./authState";
 import type { GooglePayload, SessionClient } from "./types";
@@ -45,7 +45,9 @@ export function AuthProvider({ client, children }: AuthProviderProps) {
     }
   }, [begin, client]);
 
-  useEffect(() => {
+  // Started before the first frame is drawn, not after it: the first screen
+  // after the progress state waits on this check.
+  useLayoutEffect(() => {
     mounted.current = true;
     void check();
     return () => {

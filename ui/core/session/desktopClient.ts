@@ -1,6 +1,6 @@
 // The API client of the desktop page: requests leave through the host's HTTP
 // service and the session token lives in the host's credential vault.
-import { createApiClient, type ApiClient } from "../api";
+import { ApiClientError, createApiClient, type ApiClient } from "../api";
 import type { BuildConfig } from "../config";
 import { isDesktopHost } from "../host";
 import { hostFetch } from "../http";
@@ -37,5 +37,23 @@ export function createDesktopApiClient(config: BuildConfig, inHost: boolean = is
     mode: "desktop",
     tokenStore,
   });
-  return { client, tokenStore };
+  return { client: withoutTokenlessSessionCheck(client, tokenStore), tokenStore };
+}
+
+export const NO_STORED_SESSION = "No hay una sesión guardada.";
+
+/**
+ * Without a stored token the service can only answer the session check with
+ * 401, so the check answers that at once: a start without a session shows the
+ * sign-in screen without waiting for a round trip, also when the service is
+ * out of reach.
+ */
+export function withoutTokenlessSessionCheck(client: ApiClient, tokenStore: TokenStore): ApiClient {
+  return {
+    ...client,
+    me: async () => {
+      if (!(await tokenStore.get())) throw new ApiClientError(401, "unauthenticated", NO_STORED_SESSION);
+      return client.me();
+    },
+  };
 }

@@ -4,7 +4,7 @@
 import { isDesktopHost } from "../../core/host";
 import { canvasGrabber, type FrameReader } from "./frameGrab";
 import { HOST_FRAME_MAX_SIDE, hostFrameReader } from "./hostFrameReader";
-import { createZxingReader, type LuminanceReader } from "./zxingReader";
+import type { LuminanceReader } from "./zxingReader";
 
 /** The label formats the counter reads, in the web view detector's names. */
 export const CAMERA_FORMATS = ["ean_13", "ean_8", "upc_a", "upc_e", "code_128", "code_39", "itf"] as const;
@@ -30,7 +30,8 @@ function nativeDetectorClass(scope: object): NativeDetectorClass | null {
 export async function createFrameReader(scope: object = globalThis, inHost: boolean = isDesktopHost()): Promise<FrameReader | null> {
   if (inHost) return hostFrameReader(canvasGrabber(HOST_FRAME_MAX_SIDE));
   const Native = nativeDetectorClass(scope);
-  if (!Native) return canvasFrameReader(createZxingReader());
+  // The plain-JavaScript reader is a large library: fetched only when a camera opens without a detector.
+  if (!Native) return canvasFrameReader((await import("./zxingReader")).createZxingReader());
   const supported = new Set(await Native.getSupportedFormats());
   const formats = CAMERA_FORMATS.filter((format) => supported.has(format));
   if (formats.length === 0) return null;

@@ -3,7 +3,8 @@
 import { useState } from "react";
 import { useAuth } from "../../core/session/AuthProvider";
 import type { BeginGoogleDesktopAuth, GoogleLinkClient } from "../../core/session/types";
-import { AlertLine, Button } from "../../kit";
+import { AlertLine } from "../../kit/AlertLine";
+import { Button } from "../../kit/Button";
 
 export const GOOGLE_TEXTS = {
   continue: "Continuar con Google",

@@ -10,7 +10,8 @@ import { ErrorState, ProgressState } from "./SessionLayout";
 import { SignInScreen } from "./SignInScreen";
 import { VerificationCard } from "./VerificationCard";
 import type { SyncStatusSource } from "../shellState";
-import { WorkspaceGate, type ShellContext } from "./WorkspaceGate";
+import { LazyWorkspaceGate } from "./lazyWorkspaceGate";
+import type { ShellContext } from "./WorkspaceGate";
 
 export interface SessionGateProps {
   apiClient: WorkspaceClient & Partial<GoogleLinkClient>;
@@ -82,5 +83,5 @@ function SignedIn({ googleClient, ...props }: SignedInProps) {
     clear();
     await logout();
   };
-  return <WorkspaceGate {...props} googleClient={googleClient} signOut={signOut} />;
+  return <LazyWorkspaceGate {...props} googleClient={googleClient} signOut={signOut} />;
 }

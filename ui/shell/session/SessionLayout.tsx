@@ -3,7 +3,8 @@
 import { CircleAlert } from "lucide-react";
 import { useId, type ReactNode } from "react";
 import iconUrl from "../../assets/veskar-icon-ui.png";
-import { Button, Spinner } from "../../kit";
+import { Button } from "../../kit/Button";
+import { Spinner } from "../../kit/Spinner";
 import { AppearanceSelector } from "../theme/AppearanceSelector";
 import "./session.css";
 

@@ -3,7 +3,9 @@ import { Eye, EyeOff } from "lucide-react";
 import { useState, type FormEvent, type ReactNode } from "react";
 import { useAuth } from "../../core/session/AuthProvider";
 import { usePaintedMark } from "../../core/startup/paintedMark";
-import { Button, Field } from "../../kit";
+// Straight from each block's file: the kit's index would bring every block into the page's entry script.
+import { Button } from "../../kit/Button";
+import { Field } from "../../kit/Field";
 import { SessionCard } from "./SessionLayout";
 import { checkSignIn, type SignInErrors } from "./signInForm";
 

@@ -3,7 +3,8 @@
 // and the way back to the sign-in form.
 import { useEffect, useReducer } from "react";
 import { useAuth } from "../../core/session/AuthProvider";
-import { AlertLine, Button } from "../../kit";
+import { AlertLine } from "../../kit/AlertLine";
+import { Button } from "../../kit/Button";
 import { SessionCard } from "./SessionLayout";
 import { initialResendState, maskEmail, resendButtonLabel, resendReducer, resendStatusText } from "./verification";
 

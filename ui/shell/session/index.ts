@@ -1,2 +1,3 @@
 export { SessionGate, type SessionGateProps } from "./SessionGate";
-export { WorkspaceGate, type ShellContext, type WorkspaceGateProps } from "./WorkspaceGate";
+export type { ShellContext, WorkspaceGateProps } from "./WorkspaceGate";
+export { workspaceGateLoader } from "./lazyWorkspaceGate";

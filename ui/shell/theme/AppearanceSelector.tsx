@@ -1,7 +1,7 @@
 // "Apariencia": three pressed-state buttons for the theme preference.
 import { Monitor, Moon, Sun } from "lucide-react";
 import { useId } from "react";
-import { cx } from "../../kit";
+import { cx } from "../../kit/cx";
 import { THEME_OPTIONS, type ThemePreference } from "./theme";
 import { useTheme } from "./ThemeProvider";
 import "./appearance.css";
