@@ -1,5 +1,6 @@
 // veskar-pos: the desktop host process.
 #include <curl/curl.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <future>
@@ -22,6 +23,11 @@ struct CurlGlobal {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The host's own threads (bridge workers, HTTP transfers, WebKit's and
+  // GTK's) share two malloc arenas rather than one each, which would keep
+  // their freed memory apart; the web view's processes get the same setting
+  // through their environment.
+  mallopt(M_ARENA_MAX, 2);
   const auto options = linux_shell::parseShellOptions(argc, argv);
   CurlGlobal curl;
 
