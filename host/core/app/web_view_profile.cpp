@@ -17,6 +17,10 @@ const std::vector<EnvironmentDefault>& webProcessEnvironment() {
       // Mesa's software driver starts one thread per core; it only composites
       // the layers here.
       {"LP_NUM_THREADS", "2"},
+      // JavaScriptCore marks garbage on one helper thread per core (up to
+      // eight), each with its own mark stacks and allocation caches; the
+      // page's heap is small enough for two.
+      {"JSC_numberOfGCMarkers", "2"},
       // glibc gives every thread that allocates an arena of its own, up to
       // eight per core; each keeps its freed memory.
       {"MALLOC_ARENA_MAX", "2"},
