@@ -31,7 +31,7 @@ const std::vector<EnvironmentDefault>& webProcessEnvironment() {
 const MemoryPressure& webProcessMemoryPressure() {
   // WebKit's default limit is the machine's memory (up to 3 GB), so it
   // releases nothing before a gigabyte; the sale screen needs under 200 MB.
-  static const MemoryPressure pressure{400, 0.33, 0.6, 10};
+  static const MemoryPressure pressure{300, 0.33, 0.6, 5};
   return pressure;
 }
 
