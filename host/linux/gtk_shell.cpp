@@ -13,6 +13,7 @@
 #include "downloads.h"
 #include "link_opener_script.h"
 #include "print_page_setup.h"
+#include "web_process_environment.h"
 #include "window_icon.h"
 
 namespace veskar::linux_shell {
@@ -234,7 +235,7 @@ void GtkShell::createWindow() {
 
 bool GtkShell::run() {
   // Read by the web view's processes (and Mesa in this one) when they start.
-  for (const auto& [name, value] : webProcessEnvironment()) g_setenv(name.c_str(), value.c_str(), FALSE);
+  applyWebProcessEnvironment();
   if (!gtk_init_check(nullptr, nullptr)) return false;
   g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &systemPrefersDark_, nullptr);
   createWindow();
@@ -397,7 +398,7 @@ std::optional<Json> GtkShell::query(std::string_view what) {
 bool GtkShell::openExternal(const std::string& url) {
   if (!isOpenableExternalUrl(url)) return false;
   GError* error = nullptr;
-  gboolean ok = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
+  gboolean ok = launchDefaultForUri(url.c_str(), &error);
   if (error) {
     std::fprintf(stderr, "veskar-pos: no se pudo abrir el enlace externo: %s\n", error->message);
     g_error_free(error);

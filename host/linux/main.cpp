@@ -12,6 +12,7 @@
 #include "gtk_shell.h"
 #include "shell_options.h"
 #include "vault/platform_vault.h"
+#include "web_process_environment.h"
 
 using namespace veskar;
 
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     auto result = opened.get_future();
     linux_shell::GtkEventThread().post([&] {
       GError* error = nullptr;
-      gboolean ok = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
+      gboolean ok = linux_shell::launchDefaultForUri(url.c_str(), &error);
       if (error) g_error_free(error);
       opened.set_value(ok == TRUE);
     });
