@@ -78,6 +78,10 @@ it("counter latency", { timeout: 15 * 60_000 }, async () => {
     // A moment for the last replies to be let go, as a counter between customers.
     await new Promise((r) => setTimeout(r, 2000));
     await report(`at the sale screen after ${SCANS} scans`);
+    // WebKit looks at its memory every few seconds and lets go of what it can:
+    // the same screen after the pause between two customers.
+    await new Promise((r) => setTimeout(r, 12000));
+    await report(`at the sale screen after ${SCANS} scans and 12 s idle`);
     for (const pid of [processes.host, ...processes.web]) {
       console.log(`process ${pid} (${commandName(pid)}), largest mappings (MiB): ${largestMappings(pid).join(", ")}`);
       console.log(`process ${pid} (${commandName(pid)}), threads: ${threadNames(pid).join(", ")}`);

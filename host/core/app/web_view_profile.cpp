@@ -21,6 +21,11 @@ const std::vector<EnvironmentDefault>& webProcessEnvironment() {
       // eight), each with its own mark stacks and allocation caches; the
       // page's heap is small enough for two.
       {"JSC_numberOfGCMarkers", "2"},
+      // No fourth (FTL) tier for the page's script: when the machine has
+      // cores to spare it compiled the interface's hot functions again and
+      // held 150 MiB more (compiler memory and 25 MiB of code) that stayed
+      // after the scans; the third tier runs the counter's script as well.
+      {"JSC_useFTLJIT", "false"},
       // glibc gives every thread that allocates an arena of its own, up to
       // eight per core; each keeps its freed memory.
       {"MALLOC_ARENA_MAX", "2"},
