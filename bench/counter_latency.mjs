@@ -6,15 +6,19 @@
 // message, the bridge round trips of the lookup (create, then send with the
 // reply inline), the reply to the line in the cart, and the line to the next
 // two animation frames (the frame that paints it has begun by the second).
-// At the end it reads the memory of the window's processes at the sale screen
-// (proportional set size of each; the host's private memory).
+// Along the way it reads the memory of the window's processes (proportional
+// set size of each, the host's private memory, each process by kind of
+// mapping and its threads) at the sign-in screen, at the sale screen, and
+// after every 100 scans, with the page's element and image counts.
 // Run with the e2e harness, which starts the display, keyring and service:
-//   bash e2e/run.sh bench/counter_latency.mjs
+//   bash e2e/run-isolated.sh ../bench/counter_latency.mjs
+// VESKAR_BENCH_SCANS sets the scans (default 100; 500 shows what grows with use).
+import { availableParallelism } from "node:os";
 import { it } from "node:test";
 import { openWindow, waitFor } from "../e2e/lib/session.js";
 import { serviceSession } from "../e2e/lib/service.js";
 import { App } from "../e2e/lib/pages/index.js";
-import { loadAverage, windowMemory, windowProcesses } from "./processes.mjs";
+import { commandName, largestMappings, loadAverage, memoryReport, threadNames, windowProcesses } from "./processes.mjs";
 import { stats } from "./stats.mjs";
 
 /** The scan's phases, each as median and p95: where the milliseconds between Enter and the painted line go. */
@@ -54,9 +58,18 @@ it("counter latency", { timeout: 15 * 60_000 }, async () => {
   try {
     const app = new App(driver);
     await app.startSignedOut();
+    const processes = windowProcesses(session.driverPid, "veskar-pos");
+    // What the page itself holds: elements, images and the bytes of their sources.
+    const pageCounts = () =>
+      driver.executeScript(`const images = [...document.images];
+        return { elements: document.getElementsByTagName('*').length, images: images.length,
+                 imageSourceKb: Math.round(images.reduce((n, i) => n + i.currentSrc.length, 0) / 1024) };`);
+    const report = async (stage) => console.log(`${memoryReport(stage, processes)}; page ${JSON.stringify(await pageCounts())}`);
+    await report("at the sign-in screen");
     await app.signInToShell("cajero@demo.veskar.mx", "Cajero2026");
     const sale = await app.openSale();
     await sale.waitUntilReady();
+    await report("at the sale screen");
     // The charge button stays one element while its text follows the cart.
     const charge = await sale.cart.button(/^(Cobrar|Actualizar precio)/).element();
     await driver.executeScript(
@@ -113,6 +126,7 @@ it("counter latency", { timeout: 15 * 60_000 }, async () => {
       await sale.scan(codes[i % codes.length]);
       // The next scan waits for the verified price, as a cashier would see it.
       await waitFor(driver, `return window.__bench.price.length > ${before}`, 15000);
+      if ((i + 1) % 100 === 0 && i + 1 < SCANS) await report(`after ${i + 1} scans`);
     }
     const { scan, price, phases } = await driver.executeScript(
       "return { scan: window.__bench.scan, price: window.__bench.price, phases: window.__bench.phases }",
@@ -123,8 +137,16 @@ it("counter latency", { timeout: 15 * 60_000 }, async () => {
     console.log(`scan phases ms (medians, p95): ${JSON.stringify(scanPhases(phases))}`);
     // A moment for the last replies to be let go, as a counter between customers.
     await new Promise((r) => setTimeout(r, 2000));
-    const memory = windowMemory(windowProcesses(session.driverPid, "veskar-pos"));
-    console.log(`memory at the sale screen after ${SCANS} scans (MiB): ${JSON.stringify(memory)}; load average ${loadAverage()}`);
+    await report(`at the sale screen after ${SCANS} scans`);
+    // WebKit looks at its memory every few seconds and lets go of what it can:
+    // the same screen after the pause between two customers.
+    await new Promise((r) => setTimeout(r, 12000));
+    await report(`at the sale screen after ${SCANS} scans and 12 s idle`);
+    for (const pid of [processes.host, ...processes.web]) {
+      console.log(`process ${pid} (${commandName(pid)}), largest mappings (MiB): ${largestMappings(pid).join(", ")}`);
+      console.log(`process ${pid} (${commandName(pid)}), threads: ${threadNames(pid).join(", ")}`);
+    }
+    console.log(`load average ${loadAverage()}; cores ${availableParallelism()}`);
   } finally {
     await session.close();
   }

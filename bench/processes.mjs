@@ -103,3 +103,91 @@ export function windowMemory({ host, web, network }) {
 
 /** The machine's load average over 1, 5 and 15 minutes, as the figures are read against it. */
 export const loadAverage = () => readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
+
+/** Threads of one process, from /proc/<pid>/status; 0 for one gone meanwhile. */
+export function threadCount(pid) {
+  try {
+    return Number(/^Threads:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/status`, "utf8"))?.[1] ?? 0);
+  } catch {
+    return 0;
+  }
+}
+
+/**
+ * What a mapping of /proc/<pid>/smaps holds, by its name: code and data of
+ * libraries, glibc's main heap, thread stacks, graphics and shared buffers
+ * (memfd, shared memory, DRM), and the anonymous rest (JavaScriptCore's and
+ * WebKit's own allocators, glibc's per-thread arenas).
+ */
+function mappingKind(name) {
+  if (name === "[heap]") return "heap";
+  if (name.startsWith("[stack")) return "stack";
+  if (/^\/memfd:|^\/dev\/shm|^\/dev\/dri|^\/SYSV|^\/dmabuf|^\/dev\/udmabuf/.test(name)) return "shared";
+  if (name.startsWith("/")) return "files";
+  return "anon";
+}
+
+/** PSS in MiB of one process by kind of mapping, plus its thread count. */
+export function memoryByMapping(pid) {
+  const kb = { files: 0, heap: 0, stack: 0, shared: 0, anon: 0 };
+  try {
+    let kind = "anon";
+    for (const line of readFileSync(`/proc/${pid}/smaps`, "utf8").split("\n")) {
+      const header = /^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$/.exec(line);
+      if (header) {
+        kind = mappingKind(header[1] ?? "");
+        continue;
+      }
+      const pss = /^Pss:\s+(\d+) kB/.exec(line);
+      if (pss) kb[kind] += Number(pss[1]);
+    }
+  } catch {
+    // Gone meanwhile: zeros.
+  }
+  return { ...Object.fromEntries(Object.entries(kb).map(([kind, value]) => [kind, mib(value)])), threads: threadCount(pid) };
+}
+
+/** One line per stage: the window's memory, and each web process's memory by kind of mapping. */
+export function memoryReport(stage, processes) {
+  const memory = windowMemory(processes);
+  const web = processes.web.map((pid) => memoryByMapping(pid));
+  const host = memoryByMapping(processes.host);
+  return `memory ${stage} (MiB): ${JSON.stringify(memory)}; web by mapping ${JSON.stringify(web)}; host by mapping ${JSON.stringify(host)}`;
+}
+
+/** The `count` mappings of one process with the most PSS, as "name size" in MiB (anonymous ones summed by permissions). */
+export function largestMappings(pid, count = 10) {
+  const byName = new Map();
+  try {
+    let name = "";
+    for (const line of readFileSync(`/proc/${pid}/smaps`, "utf8").split("\n")) {
+      const header = /^[0-9a-f]+-[0-9a-f]+ (\S+) \S+ \S+ \S+\s*(.*)$/.exec(line);
+      if (header) {
+        name = header[2] || `anon ${header[1]}`;
+        continue;
+      }
+      const pss = /^Pss:\s+(\d+) kB/.exec(line);
+      if (pss) byName.set(name, (byName.get(name) ?? 0) + Number(pss[1]));
+    }
+  } catch {
+    return [];
+  }
+  return [...byName.entries()]
+    .sort((a, b) => b[1] - a[1])
+    .slice(0, count)
+    .map(([name, kb]) => `${name.replace(/^.*\//, "")} ${mib(kb)}`);
+}
+
+/** The threads of one process by name, as "name×count", most numerous first. */
+export function threadNames(pid) {
+  const counts = new Map();
+  try {
+    for (const task of readdirSync(`/proc/${pid}/task`)) {
+      const name = commandName(`${pid}/task/${task}`).replace(/\d+$/, "#");
+      counts.set(name, (counts.get(name) ?? 0) + 1);
+    }
+  } catch {
+    return [];
+  }
+  return [...counts.entries()].sort((a, b) => b[1] - a[1]).map(([name, n]) => `${name}×${n}`);
+}

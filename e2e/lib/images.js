@@ -41,9 +41,9 @@ export function pngBytes(size = 48, top = [220, 38, 38], bottom = [37, 99, 235])
   ]);
 }
 
-/** Writes a PNG named `name` into a fresh temporary folder; answers its path. */
-export function pngFile(name = "foto.png") {
+/** Writes a `size` × `size` PNG named `name` into a fresh temporary folder; answers its path. */
+export function pngFile(name = "foto.png", size = 48) {
   const file = path.join(mkdtempSync(path.join(os.tmpdir(), "veskar-photo-")), name);
-  writeFileSync(file, pngBytes());
+  writeFileSync(file, pngBytes(size));
   return file;
 }

@@ -51,7 +51,8 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
     await openCatalog();
     await catalog.newProduct();
     await editor.waitUntilShown();
-    await editor.addPhotos(pngFile("playera.png"));
+    // A photo far larger than any card shows it, as a phone takes them.
+    await editor.addPhotos(pngFile("playera.png", 1600));
     await until(driver, async () => (await photosShown(editor.form)).length === 1, "the picked photo in the editor");
     await app.shell.dismissNotices();
     await bothThemes(driver, "product-editor-photo");
@@ -137,6 +138,8 @@ describe("product editor", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not 
     assert.match((await sale.lines())[0].name, new RegExp(`^${SHIRT}`));
     const card = sale.resultCard(SHIRT);
     await until(driver, async () => (await photosShown(card)).some((p) => p.scheme === "data"), "the shirt's photo on its card");
+    const kept = await card.evaluate(`return [...(found[0]?.querySelectorAll("img") ?? [])].map((img) => img.naturalWidth)`);
+    assert.ok(kept.length > 0 && kept.every((width) => width <= 480), `the card keeps the photo near its shown size (${kept})`);
     const cardText = await card.readText();
     assert.match(cardText, /\$199\.00/);
     assert.match(cardText, /Stock 5\b/);

@@ -8,10 +8,12 @@
 #include "app/access_list.h"
 #include "app/identity.h"
 #include "app/paths.h"
+#include "app/web_view_profile.h"
 #include "bridge/bridge_message.h"
 #include "downloads.h"
 #include "link_opener_script.h"
 #include "print_page_setup.h"
+#include "web_process_environment.h"
 #include "window_icon.h"
 
 namespace veskar::linux_shell {
@@ -161,7 +163,16 @@ WebKitWebContext* GtkShell::createContext() {
   const std::string cache = (cacheDir() / identity::kIdentifier / "webview").string();
   GPtr<WebKitWebsiteDataManager> data(webkit_website_data_manager_new("base-data-directory", dataDir.c_str(),
                                                                       "base-cache-directory", cache.c_str(), nullptr));
-  WebKitWebContext* ctx = webkit_web_context_new_with_website_data_manager(data.get());
+  const MemoryPressure& pressure = webProcessMemoryPressure();
+  std::unique_ptr<WebKitMemoryPressureSettings, decltype(&webkit_memory_pressure_settings_free)> memory(
+      webkit_memory_pressure_settings_new(), webkit_memory_pressure_settings_free);
+  webkit_memory_pressure_settings_set_memory_limit(memory.get(), pressure.limitMb);
+  webkit_memory_pressure_settings_set_conservative_threshold(memory.get(), pressure.conservativeShare);
+  webkit_memory_pressure_settings_set_strict_threshold(memory.get(), pressure.strictShare);
+  webkit_memory_pressure_settings_set_poll_interval(memory.get(), pressure.pollSeconds);
+  webkit_website_data_manager_set_memory_pressure_settings(memory.get());  // the network process
+  auto* ctx = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data.get(),
+                                              "memory-pressure-settings", memory.get(), nullptr));
   // One page that never navigates away, whose resources come from the
   // executable: a browser's memory cache of pages and resources holds nothing
   // worth keeping, and the view shows the same either way.
@@ -193,7 +204,7 @@ void GtkShell::createWindow() {
                                        contentManager_, "is-controlled-by-automation",
                                        options_.automation ? TRUE : FALSE, nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
-  webkit_settings_set_enable_developer_extras(settings, TRUE);
+  webkit_settings_set_enable_developer_extras(settings, developerToolsEnabled(options_.automation, options_.devServer));
   webkit_settings_set_enable_media_stream(settings, TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_page_cache(settings, FALSE);
@@ -223,6 +234,8 @@ void GtkShell::createWindow() {
 }
 
 bool GtkShell::run() {
+  // Read by the web view's processes (and Mesa in this one) when they start.
+  applyWebProcessEnvironment();
   if (!gtk_init_check(nullptr, nullptr)) return false;
   g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &systemPrefersDark_, nullptr);
   createWindow();
@@ -385,7 +398,7 @@ std::optional<Json> GtkShell::query(std::string_view what) {
 bool GtkShell::openExternal(const std::string& url) {
   if (!isOpenableExternalUrl(url)) return false;
   GError* error = nullptr;
-  gboolean ok = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
+  gboolean ok = launchDefaultForUri(url.c_str(), &error);
   if (error) {
     std::fprintf(stderr, "veskar-pos: no se pudo abrir el enlace externo: %s\n", error->message);
     g_error_free(error);

@@ -1,5 +1,6 @@
 // veskar-pos: the desktop host process.
 #include <curl/curl.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <future>
@@ -11,6 +12,7 @@
 #include "gtk_shell.h"
 #include "shell_options.h"
 #include "vault/platform_vault.h"
+#include "web_process_environment.h"
 
 using namespace veskar;
 
@@ -22,6 +24,11 @@ struct CurlGlobal {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The host's own threads (bridge workers, HTTP transfers, WebKit's and
+  // GTK's) share two malloc arenas rather than one each, which would keep
+  // their freed memory apart; the web view's processes get the same setting
+  // through their environment.
+  mallopt(M_ARENA_MAX, 2);
   const auto options = linux_shell::parseShellOptions(argc, argv);
   CurlGlobal curl;
 
@@ -37,7 +44,7 @@ int main(int argc, char** argv) {
     auto result = opened.get_future();
     linux_shell::GtkEventThread().post([&] {
       GError* error = nullptr;
-      gboolean ok = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
+      gboolean ok = linux_shell::launchDefaultForUri(url.c_str(), &error);
       if (error) g_error_free(error);
       opened.set_value(ok == TRUE);
     });

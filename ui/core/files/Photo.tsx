@@ -6,9 +6,11 @@ export interface PhotoProps extends Omit<ImgHTMLAttributes<HTMLImageElement>, "s
   src: string | null | undefined;
   /** Shown while the photo loads through the host, or when it cannot be had. */
   fallback?: ReactNode;
+  /** The longest side, in pixels, the photo is kept at when it comes through the host: about twice its shown size. */
+  maxSide?: number;
 }
 
-export function Photo({ src, fallback = null, ...rest }: PhotoProps) {
-  const shown = usePhotoSource(src);
+export function Photo({ src, fallback = null, maxSide, ...rest }: PhotoProps) {
+  const shown = usePhotoSource(src, maxSide);
   return shown ? <img src={shown} {...rest} /> : <>{fallback}</>;
 }

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { clearPhotoCache, displayablePhoto, shownDirectly } from "./photoSource";
+import { clearPhotoCache, displayablePhoto, shownDirectly, shrunkSize } from "./photoSource";
 
 afterEach(clearPhotoCache);
 
@@ -43,5 +43,31 @@ describe("photos the window can show", () => {
     expect(fetcher).toHaveBeenCalledTimes(61);
     await displayablePhoto("http://127.0.0.1:3002/p0.png", fetcher);
     expect(fetcher).toHaveBeenCalledTimes(62);
+  });
+});
+
+describe("photos kept at the size they are shown", () => {
+  it.each([
+    [4000, 3000, 480, { width: 480, height: 360 }],
+    [3000, 4000, 480, { width: 360, height: 480 }],
+    [480, 200, 480, null],
+    [300, 300, 480, null],
+    [5000, 1, 480, { width: 480, height: 1 }],
+  ])("%i × %i within %i: %j", (width, height, maxSide, size) => {
+    expect(shrunkSize(width, height, maxSide)).toEqual(size);
+  });
+
+  it("a large photo is cached scaled down, apart from the same photo at full size; one that cannot be scaled is kept as it came", async () => {
+    const fetcher = vi.fn(async () => reply());
+    const small = new Blob([new Uint8Array([1, 2])], { type: "image/png" });
+    const shrink = vi.fn(async () => small);
+    const url = "http://127.0.0.1:3002/files/products/big.png";
+    expect(await displayablePhoto(url, fetcher, 480, shrink)).toBe("data:image/png;base64,AQI=");
+    expect(shrink).toHaveBeenCalledWith(expect.any(Blob), 480);
+    expect(await displayablePhoto(url, fetcher, 480, shrink)).toBe("data:image/png;base64,AQI=");
+    expect(await displayablePhoto(url, fetcher)).toBe("data:image/png;base64,iVBORw==");
+    expect(fetcher).toHaveBeenCalledTimes(2);
+    const failing = vi.fn(async () => Promise.reject(new Error("no decoder")));
+    expect(await displayablePhoto("http://127.0.0.1:3002/c.png", fetcher, 480, failing)).toBe("data:image/png;base64,iVBORw==");
   });
 });

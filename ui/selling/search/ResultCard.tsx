@@ -31,6 +31,8 @@ function ResultCardView({ item, currency, disabled, onPick }: ResultCardProps) {
           <Photo
             className="vk-search__photo"
             src={photo}
+            // Cards are at most about 240 px wide; twice that stays sharp on a dense screen.
+            maxSide={480}
             alt=""
             loading="lazy"
             onError={() => setFailedUrl(photo)}
