@@ -73,6 +73,14 @@ TEST_F(ScaleData, SeededSalesLeaveLedgerDrawersReportsAndFoliosConsistent) {
 
 TEST_F(ScaleData, LookupFollowsRenamesNewCodesArchivingAndAccents) {
   ASSERT_EQ(names(lookup("azucar")), std::vector<std::string>{"Azúcar estándar 1 kg"});
+  // Short texts are read in order, longer ones through the trigram index: both find the same.
+  for (const std::string part : {"zu", "azú", "AZÚCAR EST", "car est"}) {
+    auto found = names(lookup(part));
+    EXPECT_NE(std::find(found.begin(), found.end(), "Azúcar estándar 1 kg"), found.end()) << part;
+  }
+  // Quotes are text, not search syntax.
+  for (const std::string odd : {"\"", "a\"b\"c", "\"\"\"", "azúcar\" OR \"leche"})
+    EXPECT_TRUE(lookup(odd).empty()) << odd;
   runSql(sandbox(),
          "UPDATE products SET name = 'Ñandú Ártico de prueba' WHERE id = (SELECT product_id FROM variants "
          "WHERE id = '" +

@@ -84,20 +84,32 @@ api::Reply lookup(api::Ctx& c) {
       if (seen.insert(codes.text(0)).second)
         candidates.push_back({codes.text(0), true, codes.optText(1), codes.flag(2), codes.text(3)});
   }
-  // Every other variant whose folded text holds the search, favorites first, then by name;
-  // read in that order from the lookup keys (db/schema_pos_search.cpp) only as far as needed.
-  std::string sql = "SELECT variant_id, favorite FROM pos_search WHERE org_id = ?1 AND active = 1";
-  if (favorites == "true") sql += " AND favorite = 1";
-  if (!text.empty()) sql += " AND instr(haystack, ?2) > 0";
-  sql += " ORDER BY favorite DESC, name_key, product_position, variant_position, variant_id";
-  auto partial = c.db.prepare(sql);
-  partial.bind(1, c.orgId());
+  // Every other variant whose folded text holds the search, favorites first, then by name, from
+  // the lookup keys (db/schema_pos_search.cpp): a text of three characters or more is found
+  // through the trigram index, a shorter one read in the answer's order only as far as needed.
+  std::string needle;
   if (!text.empty()) {
-    // Folded once here, not again for every row the search reads.
     auto folded = c.db.prepare("SELECT " + db::foldedSql("?"));
     folded.bindAll(text);
     folded.step();
-    partial.bind(2, folded.text(0));
+    needle = folded.text(0);
+  }
+  const auto characters = std::count_if(needle.begin(), needle.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+  const bool trigrams = characters >= 3;
+  std::string sql = trigrams ? "SELECT s.variant_id, s.favorite FROM pos_search_text t CROSS JOIN pos_search s ON "
+                               "s.rowid = t.rowid WHERE t.pos_search_text MATCH ?3 AND s.org_id = ?1 AND s.active = 1"
+                             : "SELECT s.variant_id, s.favorite FROM pos_search s WHERE s.org_id = ?1 AND s.active = 1";
+  if (favorites == "true") sql += " AND s.favorite = 1";
+  // The trigram index only narrows the rows; holding the text is what decides.
+  if (!needle.empty()) sql += " AND instr(s.haystack, ?2) > 0";
+  sql += " ORDER BY s.favorite DESC, s.name_key, s.product_position, s.variant_position, s.variant_id";
+  auto partial = c.db.prepare(sql);
+  partial.bind(1, c.orgId());
+  if (!needle.empty()) partial.bind(2, needle);
+  if (trigrams) {
+    std::string phrase = "\"";
+    for (char ch : needle) phrase += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    partial.bind(3, phrase + "\"");
   }
   if (favorites == "true")
     candidates.erase(
