@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "db/schema.h"
 #include "seed/seed.h"
 #include "util/clock.h"
 #include "util/crypto.h"
@@ -291,9 +292,13 @@ ScaleSeeded seedScale(db::Connection& c) {
   // to the log over and over (more than half the time went to reading and writing it).
   c.exec("PRAGMA cache_size = -524288");
   db::Transaction tx(c, true);
+  // The counter's lookup keys are made once for the whole catalog at the end, not row by row.
+  c.exec("DROP TRIGGER IF EXISTS pos_search_variant_insert; DROP TRIGGER IF EXISTS pos_search_code_insert;");
   ScaleSeeded out = Catalog(c).run();
+  db::createPosSearchSchema(c);
   tx.commit();
-  c.exec("ANALYZE; PRAGMA cache_size = -2000");
+  // Into the file now, rather than copied from the log while the counter already sells.
+  c.exec("ANALYZE; PRAGMA wal_checkpoint(TRUNCATE); PRAGMA cache_size = -16384");
   std::fprintf(stderr,
                "Negocio a escala: %d productos, %d variantes, %d códigos, %d clientes, %d ventas (%d líneas, %d "
                "turnos de caja) en %.1f s\n",
