@@ -1,5 +1,5 @@
-// Report latency on a year of sales: seeds about 70,000 completed sales (1 to 4 lines each,
-// cash or card, spread over 365 days) straight into the stand-in's database, then asks every
+// Report latency on a year of sales: seeds about 70,000 completed sales of the demo catalog
+// (seed/sales_history.h, as `veskar-sandbox --scale` does), then asks every
 // report and the dashboard's reads over HTTP and prints p50/p95 per request, and the query
 // plans of the sales figures.
 //
@@ -14,13 +14,14 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/app.h"
+#include "db/db.h"
 #include "seed/demo_users.h"
+#include "seed/sales_history.h"
 #include "util/clock.h"
 #include "util/crypto.h"
 
@@ -32,94 +33,20 @@ namespace {
 std::string id(const std::string& name) { return veskar::crypto::uuidFromName(name); }
 const std::string kOrg = id("org:esperanza");
 const std::string kBranch = id("branch:" + kOrg + ":CEN");
-const std::string kRegister = id("register:" + kOrg + ":CEN-1");
-
-std::string fixed(std::int64_t v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%lld.%04lld", static_cast<long long>(v / 10000), static_cast<long long>(v % 10000));
-  return buf;
-}
 
 void seedSales(const std::string& dbPath, int count) {
+  // The same history as `veskar-sandbox --scale` writes, over the demo catalog.
+  {
+    veskar::db::Connection c(dbPath);
+    c.exec("PRAGMA cache_size = -262144");
+    veskar::db::Transaction tx(c, true);
+    veskar::seed::seedSalesHistory(c, veskar::seed::SalesPlan{kOrg, count, 365, 7, 20});
+    tx.commit();
+  }
   sqlite3* raw = nullptr;
   sqlite3_open(dbPath.c_str(), &raw);
   std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
-  std::vector<std::pair<std::string, std::string>> variants;
-  {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db.get(),
-                       "SELECT v.id, p.name FROM variants v JOIN products p ON p.id = v.product_id WHERE p.org_id = ?",
-                       -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, kOrg.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(st) == SQLITE_ROW)
-      variants.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                            reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    sqlite3_finalize(st);
-  }
-  std::mt19937 rng(7);
-  sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_stmt* sale = nullptr;
-  sqlite3_stmt* pay = nullptr;
-  sqlite3_prepare_v2(db.get(),
-                     "INSERT INTO sales(id, org_id, branch_id, status, folio, cashier_name, total, created_at, "
-                     "completed_at, doc) VALUES(?,?,?,'completed',?,'Cajero',?,?,?,?)",
-                     -1, &sale, nullptr);
-  sqlite3_prepare_v2(db.get(), "INSERT INTO sale_payments VALUES(?,?,?,NULL,?,?,?)", -1, &pay, nullptr);
-  const std::int64_t now = veskar::clock::nowMillis();
-  for (int i = 0; i < count; ++i) {
-    std::string saleId = veskar::crypto::uuid4();
-    std::string at = veskar::clock::isoFromMillis(now - static_cast<std::int64_t>(rng() % (365LL * 86400)) * 1000);
-    json lines = json::array();
-    std::int64_t total = 0;
-    int n = 1 + static_cast<int>(rng() % 4);
-    for (int l = 0; l < n; ++l) {
-      const auto& [variant, name] = variants[rng() % variants.size()];
-      std::int64_t qty = (1 + rng() % 3) * 10000, price = (5 + rng() % 120) * 10000;
-      std::int64_t amount = qty / 10000 * price;
-      total += amount;
-      lines.push_back({{"variantId", variant},
-                       {"productName", name},
-                       {"variantName", "Default"},
-                       {"baseQuantity", fixed(qty)},
-                       {"grossAmount", fixed(amount)},
-                       {"discountAmount", "0.0000"},
-                       {"promotionDiscountAmount", "0.0000"},
-                       {"netAmount", fixed(amount)},
-                       {"totalAmount", fixed(amount)}});
-    }
-    json doc{{"id", saleId},
-             {"registerId", kRegister},
-             {"createdByUserId", id("bench")},
-             {"subtotal", fixed(total)},
-             {"discountTotal", "0.0000"},
-             {"taxTotal", "0.0000"},
-             {"total", fixed(total)},
-             {"lines", lines}};
-    std::string folio = "B-" + std::to_string(i), body = doc.dump();
-    sqlite3_bind_text(sale, 1, saleId.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(sale, 2, kOrg.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(sale, 3, kBranch.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(sale, 4, folio.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(sale, 5, total);
-    sqlite3_bind_text(sale, 6, at.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(sale, 7, at.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(sale, 8, body.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(sale);
-    sqlite3_reset(sale);
-    std::string payId = veskar::crypto::uuid4();
-    const char* method = rng() % 3 ? "cash" : "card";
-    sqlite3_bind_text(pay, 1, payId.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(pay, 2, saleId.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(pay, 3, kOrg.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(pay, 4, method, -1, SQLITE_STATIC);
-    sqlite3_bind_int64(pay, 5, total);
-    sqlite3_bind_text(pay, 6, at.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(pay);
-    sqlite3_reset(pay);
-  }
-  sqlite3_finalize(sale);
-  sqlite3_finalize(pay);
-  sqlite3_exec(db.get(), "COMMIT; ANALYZE;", nullptr, nullptr, nullptr);
+  sqlite3_exec(db.get(), "ANALYZE;", nullptr, nullptr, nullptr);
 
   // The plans of the heaviest reads, for the record.
   for (const char* sql :

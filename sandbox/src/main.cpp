@@ -17,12 +17,14 @@ void onSignal(int) { gStop = 1; }
 
 void usage() {
   std::puts(
-      "Uso: veskar-sandbox [--port N] [--host H] [--db ARCHIVO] [--reset] [--faults] [--quiet]\n"
-      "                    [--release-file ARCHIVO] [--webhook-loopback] [--webhook-retry-ms N]\n"
+      "Uso: veskar-sandbox [--port N] [--host H] [--db ARCHIVO] [--reset] [--scale] [--faults]\n"
+      "                    [--quiet] [--release-file ARCHIVO] [--webhook-loopback] [--webhook-retry-ms N]\n"
       "                    [--print-demo-users]\n"
       "  --port N            puerto local (3002 por omisión; 0 elige uno libre)\n"
       "  --db ARCHIVO        base de datos SQLite (veskar-sandbox.sqlite3 por omisión)\n"
       "  --reset             borra los datos y vuelve a cargar el negocio de demostración\n"
+      "  --scale             añade a la demostración 20 000 productos, 3 000 clientes y un año de ventas\n"
+      "                      (unas 70 000), para medir la caja y las listas con datos de un negocio grande\n"
       "  --faults            habilita /__sandbox/faults y el encabezado x-veskar-fault (sólo pruebas)\n"
       "  --webhook-loopback  acepta receptores de webhooks http://127.0.0.1 y http://localhost (demostración)\n"
       "  --webhook-retry-ms N  espera antes del primer reintento de un webhook (30000 por omisión; se duplica)\n"
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
       options.dbPath = value();
     else if (arg == "--reset")
       options.reset = true;
+    else if (arg == "--scale")
+      options.scale = true;
     else if (arg == "--faults")
       options.faults = true;
     else if (arg == "--webhook-loopback")

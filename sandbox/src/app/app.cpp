@@ -10,6 +10,7 @@
 #include "integrations/token_access.h"
 #include "integrations/webhook_worker.h"
 #include "routes/routes.h"
+#include "seed/scale_seed.h"
 #include "seed/seed.h"
 #include "util/clock.h"
 #include "util/crypto.h"
@@ -87,6 +88,7 @@ int App::bind() {
     if (options_.reset) db::dropSchema(*conn);
     db::createSchema(*conn);
     seed::seedIfEmpty(*conn);
+    if (options_.scale) seed::seedScale(*conn);
   }
   webhooks_ = std::make_unique<integrations::WebhookWorker>(*pool_, options_.webhookRetryBaseMs);
   registerRoutes();

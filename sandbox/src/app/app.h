@@ -25,6 +25,7 @@ struct Options {
   int port = 3002;  // 0 picks a free port
   std::string dbPath = "veskar-sandbox.sqlite3";
   bool reset = false;
+  bool scale = false;                      // adds the store at scale (seed/scale_seed.h) to the demo business
   bool faults = false;                     // enables the /__sandbox/faults switch and the x-veskar-fault header
   bool quiet = false;                      // no request log
   std::optional<std::string> releaseFile;  // JSON manifest per channel

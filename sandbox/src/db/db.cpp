@@ -1,11 +1,50 @@
 #include "db/db.h"
 
+#include <map>
+
+#include "db/checkpointer.h"
+
 namespace veskar::db {
 
-Stmt::Stmt(sqlite3* db, std::string_view sql) : db_(db) {
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
-    throw DbError(std::string("prepare: ") + sqlite3_errmsg(db) + " in " + std::string(sql));
+namespace {
+constexpr std::size_t kCachedStatements = 256;
+}
+
+StmtCache::~StmtCache() {
+  for (sqlite3_stmt* s : idle_) sqlite3_finalize(s);
+}
+
+sqlite3_stmt* StmtCache::take(std::string_view sql) {
+  // Most recently returned first: a request's statements come back in the order they run.
+  for (auto it = idle_.rbegin(); it != idle_.rend(); ++it)
+    if (std::string_view(sqlite3_sql(*it)) == sql) {
+      sqlite3_stmt* s = *it;
+      idle_.erase(std::next(it).base());
+      return s;
+    }
+  return nullptr;
+}
+
+void StmtCache::giveBack(sqlite3_stmt* s) {
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  if (idle_.size() >= kCachedStatements) {
+    sqlite3_finalize(idle_.front());
+    idle_.erase(idle_.begin());
+  }
+  idle_.push_back(s);
+}
+
+Stmt::Stmt(sqlite3* db, std::string_view sql, StmtCache* cache) : db_(db), stmt_(nullptr, Finalizer{cache}) {
+  sqlite3_stmt* raw = cache ? cache->take(sql) : nullptr;
+  if (!raw) {
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), cache ? SQLITE_PREPARE_PERSISTENT : 0, &raw,
+                           &tail) != SQLITE_OK)
+      throw DbError(std::string("prepare: ") + sqlite3_errmsg(db) + " in " + std::string(sql));
+    // Only a statement that is the whole text can be found again by its text.
+    if (cache && tail && *tail) stmt_.get_deleter().cache = nullptr;
+  }
   stmt_.reset(raw);
 }
 
@@ -57,6 +96,9 @@ Connection::Connection(const std::string& path) {
   if (rc != SQLITE_OK) throw DbError(std::string("open: ") + (raw ? sqlite3_errmsg(raw) : "out of memory"));
   sqlite3_busy_timeout(raw, 10000);
   exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+  // Reads map the file instead of copying each page through the small default cache: a search
+  // over the whole catalog or a year of sales then reads what the system already holds.
+  exec("PRAGMA mmap_size=1073741824; PRAGMA cache_size=-16384;");
 }
 
 void Connection::exec(std::string_view sql) {
@@ -69,7 +111,22 @@ void Connection::exec(std::string_view sql) {
   }
 }
 
-Transaction::Transaction(Connection& c, bool immediate) : c_(c) { c_.exec(immediate ? "BEGIN IMMEDIATE" : "BEGIN"); }
+namespace {
+std::mutex& writerMutex(sqlite3* db) {
+  static std::mutex mapMu;
+  static std::map<std::string, std::unique_ptr<std::mutex>> byFile;
+  const char* file = sqlite3_db_filename(db, "main");
+  std::lock_guard lock(mapMu);
+  auto& m = byFile[file ? file : ""];
+  if (!m) m = std::make_unique<std::mutex>();
+  return *m;
+}
+}  // namespace
+
+Transaction::Transaction(Connection& c, bool immediate) : c_(c) {
+  if (immediate) writer_ = std::unique_lock(writerMutex(c.raw()));
+  c_.exec(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+}
 Transaction::~Transaction() {
   if (!done_) {
     try {
@@ -83,6 +140,9 @@ void Transaction::commit() {
   done_ = true;
 }
 
+Pool::Pool(std::string path) : path_(std::move(path)), checkpointer_(std::make_unique<WalCheckpointer>(path_)) {}
+Pool::~Pool() = default;
+
 Pool::Lease Pool::acquire() {
   {
     std::lock_guard lock(mu_);
@@ -92,7 +152,10 @@ Pool::Lease Pool::acquire() {
       return Lease(*this, std::move(c));
     }
   }
-  return Lease(*this, std::make_unique<Connection>(path_));
+  auto c = std::make_unique<Connection>(path_);
+  // The pool's checkpointer keeps the log short; this is only the backstop should it fall behind.
+  c->exec("PRAGMA wal_autocheckpoint=16000");
+  return Lease(*this, std::move(c));
 }
 
 void Pool::giveBack(std::unique_ptr<Connection> c) {

@@ -20,9 +20,24 @@ struct DbError : std::runtime_error {
 struct Null {};
 inline constexpr Null null{};
 
+// Prepared statements a connection keeps for the next use of the same SQL: preparing costs
+// more than running most of the short queries of a request.
+class StmtCache {
+ public:
+  StmtCache() = default;
+  StmtCache(const StmtCache&) = delete;
+  StmtCache& operator=(const StmtCache&) = delete;
+  ~StmtCache();
+  sqlite3_stmt* take(std::string_view sql);
+  void giveBack(sqlite3_stmt* s);
+
+ private:
+  std::vector<sqlite3_stmt*> idle_;
+};
+
 class Stmt {
  public:
-  Stmt(sqlite3* db, std::string_view sql);
+  Stmt(sqlite3* db, std::string_view sql, StmtCache* cache = nullptr);
 
   Stmt& bind(int index, std::int64_t value);
   Stmt& bind(int index, int value) { return bind(index, static_cast<std::int64_t>(value)); }
@@ -49,6 +64,11 @@ class Stmt {
     while (step()) {
     }
   }
+  // Ready to bind and run again (a statement prepared once for many rows).
+  Stmt& reset() {
+    sqlite3_reset(stmt_.get());
+    return *this;
+  }
 
   bool isNull(int col) const;
   std::int64_t i64(int col) const;
@@ -59,7 +79,13 @@ class Stmt {
 
  private:
   struct Finalizer {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+    StmtCache* cache = nullptr;
+    void operator()(sqlite3_stmt* s) const {
+      if (cache)
+        cache->giveBack(s);
+      else
+        sqlite3_finalize(s);
+    }
   };
   sqlite3* db_;
   std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
@@ -69,7 +95,7 @@ class Connection {
  public:
   explicit Connection(const std::string& path);
   void exec(std::string_view sql);
-  Stmt prepare(std::string_view sql) { return Stmt(db_.get(), sql); }
+  Stmt prepare(std::string_view sql) { return Stmt(db_.get(), sql, cache_.get()); }
   template <typename... Args>
   void run(std::string_view sql, const Args&... args) {
     prepare(sql).bindAll(args...).run();
@@ -82,10 +108,13 @@ class Connection {
     void operator()(sqlite3* d) const { sqlite3_close_v2(d); }
   };
   std::unique_ptr<sqlite3, Closer> db_;
+  std::unique_ptr<StmtCache> cache_ = std::make_unique<StmtCache>();  // finalized before db_ closes
 };
 
 // Rolls back unless committed. `immediate` takes the write lock at once so that
-// check-then-write sequences (idempotency, stock) cannot interleave.
+// check-then-write sequences (idempotency, stock) cannot interleave. Writers of one database
+// in this process queue on a mutex first: SQLite would make the second one sleep and retry
+// (1, 2, 5, 10 ms...), which is what made a sale wait behind another at the counter.
 class Transaction {
  public:
   Transaction(Connection& c, bool immediate);
@@ -96,13 +125,18 @@ class Transaction {
 
  private:
   Connection& c_;
+  std::unique_lock<std::mutex> writer_;
   bool done_ = false;
 };
 
-// A small pool of connections to one database file.
+class WalCheckpointer;
+
+// A small pool of connections to one database file; the log is copied into the file by a
+// thread of the pool's own (db/checkpointer.h) rather than by the commit that fills it.
 class Pool {
  public:
-  explicit Pool(std::string path) : path_(std::move(path)) {}
+  explicit Pool(std::string path);
+  ~Pool();
 
   class Lease {
    public:
@@ -127,6 +161,7 @@ class Pool {
   std::string path_;
   std::mutex mu_;
   std::vector<std::unique_ptr<Connection>> idle_;
+  std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 // Next value of a named sequence (folios, customer codes); call inside a write transaction.

@@ -161,6 +161,8 @@ void createSchema(Connection& c) {
   createShopSchema(c);
   createSiteSchema(c);
   createHelpSchema(c);
+  createPosSearchSchema(c);
+  createListIndexes(c);
 }
 
 void dropSchema(Connection& c) {

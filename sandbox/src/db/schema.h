@@ -28,6 +28,10 @@ void createPurchasesSchema(Connection& c);
 void createShopSchema(Connection& c);
 // The public web site: draft, published versions and banners.
 void createSiteSchema(Connection& c);
+// Indexes of the counter's lookups and the lists at scale.
+void createListIndexes(Connection& c);
+// The counter's lookup keys of the catalog (filled by triggers).
+void createPosSearchSchema(Connection& c);
 // Assistant conversations, product drafts and support tickets.
 void createHelpSchema(Connection& c);
 }  // namespace veskar::db

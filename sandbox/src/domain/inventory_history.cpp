@@ -19,21 +19,27 @@ std::string reasonFor(const std::string& type) {
 }  // namespace
 
 json movements(db::Connection& c, const MovementQuery& q) {
-  // The running balance is a window over every physical movement of the warehouse and variant,
-  // so filters that cut a partition (dates, one movement) apply outside it.
+  // The running balance is the sum of every physical movement of the warehouse and variant up
+  // to this one. It is summed for the rows of the page only (a few movements of one variant
+  // each, from their index), not as a window over the whole ledger before paging; filters that
+  // cut a variant's movements (dates, one movement) apply to the page, never to that sum.
   std::string sql =
       "WITH m AS (SELECT im.rowid AS seq, im.id, im.warehouse_id, im.variant_id, im.quantity_delta, "
-      "im.reference_type, im.reference_id, im.created_at, SUM(im.quantity_delta) OVER (PARTITION BY "
-      "im.warehouse_id, im.variant_id ORDER BY im.rowid) AS resulting FROM inventory_movements im JOIN warehouses "
+      "im.reference_type, im.reference_id, im.created_at FROM inventory_movements im CROSS JOIN warehouses "
       "wh ON wh.id = im.warehouse_id WHERE im.org_id = ?1 AND im.reference_type NOT IN ('layaway_reserve', "
       "'layaway_release')";
   if (q.branchId) sql += " AND wh.branch_id = ?2";
-  if (q.warehouseId) sql += " AND im.warehouse_id = ?3";
+  // The newest movements first, read backwards from the ledger's end until the page is full (CROSS
+  // JOIN and the unary + keep SQLite from collecting a whole warehouse's ledger to sort it); one
+  // variant's movements are few, and come from their index.
+  if (q.warehouseId) sql += q.variantId ? " AND im.warehouse_id = ?3" : " AND +im.warehouse_id = ?3";
   if (q.variantId) sql += " AND im.variant_id = ?4";
   sql +=
       ") SELECT m.id, COALESCE(d.operation_id, m.reference_id, m.id), m.warehouse_id, w.name, m.variant_id, p.name, "
-      "v.title, m.reference_type, m.quantity_delta, m.resulting, m.reference_id, d.reason_code, d.note, d.user_id, "
-      "COALESCE(d.user_name, s.cashier_name, 'VESKAR'), m.created_at FROM m JOIN warehouses w ON w.id = "
+      "v.title, m.reference_type, m.quantity_delta, (SELECT SUM(x.quantity_delta) FROM inventory_movements x WHERE "
+      "x.warehouse_id = m.warehouse_id AND x.variant_id = m.variant_id AND x.rowid <= m.seq AND x.reference_type NOT "
+      "IN ('layaway_reserve', 'layaway_release')), m.reference_id, d.reason_code, d.note, d.user_id, "
+      "COALESCE(d.user_name, s.cashier_name, 'VESKAR'), m.created_at FROM m CROSS JOIN warehouses w ON w.id = "
       "m.warehouse_id JOIN variants v ON v.id = m.variant_id JOIN products p ON p.id = v.product_id LEFT JOIN "
       "movement_details d ON d.movement_id = m.id LEFT JOIN sales s ON s.id = m.reference_id WHERE 1 = 1";
   if (q.from) sql += " AND m.created_at >= ?5";

@@ -118,8 +118,9 @@ api::Reply listProducts(api::Ctx& c) {
       "FROM products p LEFT JOIN categories cat ON cat.id = p.category_id WHERE p.org_id = ?1";
   if (search && !search->empty())
     sql +=
-        " AND (p.name LIKE '%' || ?2 || '%' OR EXISTS (SELECT 1 FROM codes c JOIN variants v ON v.id = c.variant_id "
-        "WHERE v.product_id = p.id AND c.code = ?2))";
+        // The products holding the code are found once by the code's index, not asked product by product.
+        " AND (p.name LIKE '%' || ?2 || '%' OR p.id IN (SELECT v.product_id FROM codes c JOIN variants v ON v.id = "
+        "c.variant_id WHERE c.org_id = ?1 AND c.code = ?2))";
   if (status && !status->empty()) sql += " AND p.status = ?3";
   if (kind && !kind->empty())
     sql += *kind == "service" ? " AND p.catalog_kind = 'service'" : " AND p.catalog_kind <> 'service'";

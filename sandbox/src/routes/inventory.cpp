@@ -41,10 +41,17 @@ api::Reply listInventory(api::Ctx& c) {
       "DESC LIMIT 1), COALESCE(s.quantity, 0), "
       "(SELECT COALESCE(SUM(r.quantity_delta), 0) FROM inventory_movements r WHERE r.warehouse_id = w.id AND "
       "r.variant_id = v.id AND r.reference_type IN ('layaway_reserve', 'layaway_release')) "
-      "FROM warehouses w JOIN variants v ON v.org_id = w.org_id JOIN products p ON p.id = v.product_id "
+      "FROM " +
+      // A page of the whole list is read in its order, product by product from the name index, and
+      // stops when full (the two subqueries run for the rows read only); one variant or code is
+      // found first instead.
+      std::string(variantId || exactCode
+                      ? "warehouses w JOIN variants v ON v.org_id = w.org_id JOIN products p ON p.id = v.product_id "
+                      : "products p CROSS JOIN variants v ON v.product_id = p.id CROSS JOIN warehouses w ON w.org_id = "
+                        "v.org_id ") +
       "LEFT JOIN stock s ON s.warehouse_id = w.id AND s.variant_id = v.id "
-      "WHERE w.org_id = ?1 AND w.status = 'active' AND p.track_inventory = 1 AND p.catalog_kind = 'stocked_product' "
-      "AND p.status <> 'archived'";
+      "WHERE w.org_id = ?1 AND p.org_id = ?1 AND w.status = 'active' AND p.track_inventory = 1 AND "
+      "p.catalog_kind = 'stocked_product' AND p.status <> 'archived'";
   if (search)
     sql +=
         " AND (p.name LIKE '%' || ?2 || '%' OR v.title LIKE '%' || ?2 || '%' OR EXISTS (SELECT 1 FROM codes c "

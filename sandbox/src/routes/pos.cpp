@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/app.h"
+#include "db/text_fold.h"
 #include "domain/catalog.h"
 #include "domain/pricing.h"
 #include "domain/stock_ledger.h"
@@ -18,28 +19,6 @@ using http::Access;
 using http::kOrg;
 
 namespace {
-
-// Lower-case ASCII and fold the accented letters of Spanish so "azucar" finds "Azúcar".
-std::string fold(const std::string& s) {
-  static const std::pair<const char*, char> accents[] = {{"á", 'a'}, {"é", 'e'}, {"í", 'i'}, {"ó", 'o'}, {"ú", 'u'},
-                                                         {"ü", 'u'}, {"ñ", 'n'}, {"Á", 'a'}, {"É", 'e'}, {"Í", 'i'},
-                                                         {"Ó", 'o'}, {"Ú", 'u'}, {"Ü", 'u'}, {"Ñ", 'n'}};
-  std::string out;
-  for (std::size_t i = 0; i < s.size();) {
-    bool replaced = false;
-    for (const auto& [from, to] : accents) {
-      std::size_t n = std::char_traits<char>::length(from);
-      if (s.compare(i, n, from) == 0) {
-        out.push_back(to);
-        i += n;
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(s[i++]))));
-  }
-  return out;
-}
 
 std::string resolveWarehouse(const api::Ctx& c, const std::string& branchId, const std::optional<std::string>& asked) {
   if (asked) {
@@ -105,37 +84,51 @@ api::Reply lookup(api::Ctx& c) {
       if (seen.insert(codes.text(0)).second)
         candidates.push_back({codes.text(0), true, codes.optText(1), codes.flag(2), codes.text(3)});
   }
-  std::string needle = fold(text);
-  std::vector<Candidate> partial;
-  auto all = c.db.prepare(
-      "SELECT v.id, p.name, v.title, COALESCE(b.name, ''), p.is_favorite, "
-      "(SELECT group_concat(code, ' ') FROM codes WHERE variant_id = v.id) FROM variants v "
-      "JOIN products p ON p.id = v.product_id LEFT JOIN brands b ON b.id = p.brand_id "
-      "WHERE p.org_id = ? AND p.status = 'active' AND v.status = 'active'");
-  all.bindAll(c.orgId());
-  while (all.step()) {
-    if (seen.count(all.text(0))) continue;
-    bool fav = all.flag(4);
-    if (favorites == "true" && !fav) continue;
-    if (!needle.empty()) {
-      std::string hay = fold(all.text(1) + " " + all.text(2) + " " + all.text(3) + " " + all.text(5));
-      if (hay.find(needle) == std::string::npos) continue;
-    }
-    partial.push_back({all.text(0), false, std::nullopt, fav, all.text(1)});
+  // Every other variant whose folded text holds the search, favorites first, then by name, from
+  // the lookup keys (db/schema_pos_search.cpp): a text of three characters or more is found
+  // through the trigram index, a shorter one read in the answer's order only as far as needed.
+  std::string needle;
+  if (!text.empty()) {
+    auto folded = c.db.prepare("SELECT " + db::foldedSql("?"));
+    folded.bindAll(text);
+    folded.step();
+    needle = folded.text(0);
   }
-  std::sort(partial.begin(), partial.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.favorite != b.favorite) return a.favorite;
-    return fold(a.name) < fold(b.name);
-  });
+  const auto characters = std::count_if(needle.begin(), needle.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+  const bool trigrams = characters >= 3;
+  std::string sql = trigrams ? "SELECT s.variant_id, s.favorite FROM pos_search_text t CROSS JOIN pos_search s ON "
+                               "s.rowid = t.rowid WHERE t.pos_search_text MATCH ?3 AND s.org_id = ?1 AND s.active = 1"
+                             : "SELECT s.variant_id, s.favorite FROM pos_search s WHERE s.org_id = ?1 AND s.active = 1";
+  if (favorites == "true") sql += " AND s.favorite = 1";
+  // The trigram index only narrows the rows; holding the text is what decides.
+  if (!needle.empty()) sql += " AND instr(s.haystack, ?2) > 0";
+  sql += " ORDER BY s.favorite DESC, s.name_key, s.product_position, s.variant_position, s.variant_id";
+  auto partial = c.db.prepare(sql);
+  partial.bind(1, c.orgId());
+  if (!needle.empty()) partial.bind(2, needle);
+  if (trigrams) {
+    std::string phrase = "\"";
+    for (char ch : needle) phrase += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    partial.bind(3, phrase + "\"");
+  }
   if (favorites == "true")
     candidates.erase(
         std::remove_if(candidates.begin(), candidates.end(), [](const Candidate& x) { return !x.favorite; }),
         candidates.end());
-  candidates.insert(candidates.end(), partial.begin(), partial.end());
+  auto nextCandidate = [&](std::size_t i) -> const Candidate* {
+    while (i >= candidates.size()) {
+      if (!partial.step()) return nullptr;
+      if (seen.count(partial.text(0))) continue;
+      candidates.push_back({partial.text(0), false, std::nullopt, partial.flag(1), ""});
+    }
+    return &candidates[i];
+  };
 
   json rows = json::array();
-  for (const auto& cand : candidates) {
-    if (static_cast<std::int64_t>(rows.size()) >= limit) break;
+  for (std::size_t i = 0; static_cast<std::int64_t>(rows.size()) < limit; ++i) {
+    const Candidate* next = nextCandidate(i);
+    if (!next) break;
+    const Candidate cand = *next;
     auto v = domain::loadVariant(c.db, c.orgId(), cand.variantId);
     if (!v) continue;
     auto basePriceIn = [&](const std::string& listId) -> std::optional<dec::Fixed> {
