@@ -195,6 +195,21 @@ describe("SaleScreen", () => {
     expect(api.listHardwareDevices).toHaveBeenCalledTimes(1);
   });
 
+  it("a cash session read at start-up is read again when the cashier left the screen before it was ready", async () => {
+    const api = fakeClient();
+    const warehousesReply = deferred<Warehouse[]>();
+    api.listWarehouses.mockReturnValue(warehousesReply.promise);
+    api.getCurrentCash.mockResolvedValueOnce(null).mockResolvedValue(parseCurrentCash(cashSession()));
+    const { rerender } = show(api);
+    await waitFor(() => expect(api.getCurrentCash).toHaveBeenCalledTimes(1));
+    // The register may be opened from the cash module meanwhile: the early "closed" is not shown on return.
+    rerender({ active: false });
+    await act(async () => warehousesReply.resolve(warehouses));
+    rerender({ active: true });
+    expect(await screen.findByText("Caja abierta")).toBeTruthy();
+    expect(api.getCurrentCash).toHaveBeenCalledTimes(2);
+  });
+
   it("without an active price list the counter is not available", async () => {
     show(fakeClient({ priceLists: [{ ...priceLists[0]!, status: "inactive" }] }));
     expect(await screen.findByText("POS no disponible")).toBeTruthy();
