@@ -144,6 +144,72 @@ describe("SaleScreen", () => {
     expect(screen.getByText("F2 / Ctrl+K buscar · F4 cobrar · escáner + Enter")).toBeTruthy();
   });
 
+  it("starts each start-up read as soon as the list it needs answers, and a scan works before the favorites arrive", async () => {
+    const api = fakeClient();
+    const lists = { warehouses: deferred<Warehouse[]>(), registers: deferred<Register[]>(), priceLists: deferred<PriceList[]>() };
+    const cash = deferred<ReturnType<typeof parseCurrentCash>>();
+    const favorites = deferred<{ data: PosLookupItem[] }>();
+    api.listWarehouses.mockReturnValue(lists.warehouses.promise);
+    api.listRegisters.mockReturnValue(lists.registers.promise);
+    api.listPriceLists.mockReturnValue(lists.priceLists.promise);
+    api.getCurrentCash.mockReturnValue(cash.promise);
+    api.lookupPos.mockImplementation(async (_org, query) => {
+      if (query.favorites) return favorites.promise;
+      return { data: query.query === soda.code ? [{ ...soda, exactCodeMatch: true }] : [] };
+    });
+    const favoriteLookups = () => api.lookupPos.mock.calls.filter(([, query]) => query.favorites === true);
+    show(api);
+
+    // The search lists need only the warehouse and the price list: asked while the registers are still on their way.
+    await act(async () => {
+      lists.warehouses.resolve(warehouses);
+      lists.priceLists.resolve(priceLists);
+    });
+    expect(favoriteLookups()).toEqual([
+      [ids.org, { branchId: ids.branch, query: "", priceListId: ids.priceList, warehouseId: ids.warehouse, favorites: true, limit: 24 }],
+    ]);
+    expect(api.getCurrentCash).not.toHaveBeenCalled();
+
+    // The register's cash session and devices start on the registers' answer, before the favorites answer.
+    await act(async () => lists.registers.resolve(registers));
+    expect(api.getCurrentCash).toHaveBeenCalledWith(ids.org, ids.register);
+    expect(api.listHardwareDevices).toHaveBeenCalledWith(ids.org, { branchId: ids.branch, registerId: ids.register });
+
+    // Ready for a scan with the favorites and the cash session still pending.
+    const search = await screen.findByRole("textbox", { name: "Buscar o escanear producto" });
+    expect(document.activeElement).toBe(search);
+    expect(screen.getByText("Consultando caja…")).toBeTruthy();
+    await userEvent.type(search, `${soda.code}{Enter}`);
+    expect(await cart().findByText("Refresco")).toBeTruthy();
+
+    // Each list paints on its own reply.
+    await act(async () => favorites.resolve({ data: [bread] }));
+    expect(await screen.findByRole("heading", { name: "Favoritos" })).toBeTruthy();
+    expect(screen.getByText("Consultando caja…")).toBeTruthy();
+    await act(async () => cash.resolve(parseCurrentCash(cashSession())));
+    expect(await screen.findByText("Caja abierta")).toBeTruthy();
+
+    // Every start-up read was made once.
+    expect(favoriteLookups()).toHaveLength(1);
+    expect(api.getCurrentCash).toHaveBeenCalledTimes(1);
+    expect(api.listHardwareDevices).toHaveBeenCalledTimes(1);
+  });
+
+  it("a cash session read at start-up is read again when the cashier left the screen before it was ready", async () => {
+    const api = fakeClient();
+    const warehousesReply = deferred<Warehouse[]>();
+    api.listWarehouses.mockReturnValue(warehousesReply.promise);
+    api.getCurrentCash.mockResolvedValueOnce(null).mockResolvedValue(parseCurrentCash(cashSession()));
+    const { rerender } = show(api);
+    await waitFor(() => expect(api.getCurrentCash).toHaveBeenCalledTimes(1));
+    // The register may be opened from the cash module meanwhile: the early "closed" is not shown on return.
+    rerender({ active: false });
+    await act(async () => warehousesReply.resolve(warehouses));
+    rerender({ active: true });
+    expect(await screen.findByText("Caja abierta")).toBeTruthy();
+    expect(api.getCurrentCash).toHaveBeenCalledTimes(2);
+  });
+
   it("without an active price list the counter is not available", async () => {
     show(fakeClient({ priceLists: [{ ...priceLists[0]!, status: "inactive" }] }));
     expect(await screen.findByText("POS no disponible")).toBeTruthy();

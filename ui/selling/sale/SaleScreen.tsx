@@ -21,7 +21,10 @@ import { chooseDevice, counterDevices, deviceReference, type HardwareBridge } fr
 import { CartLineRow } from "./CartLineRow";
 import { CustomerSection } from "./CustomerSection";
 import { discountsValid, INVALID_DISCOUNTS } from "./discounts";
-import { NEEDS_WAREHOUSE_AND_PRICES, POS_UNAVAILABLE, PREPARE_FAILED, PREPARING, prepareCounter, type Preparation } from "./preparation";
+import { startCounter, type RegisterRead } from "./counterStart";
+import { NEEDS_WAREHOUSE_AND_PRICES, POS_UNAVAILABLE, PREPARE_FAILED, PREPARING, type Preparation } from "./preparation";
+import type { StartedLists } from "../search/posLookup";
+import type { CashSession } from "../../core/records/cash";
 import { itemTitle, quantityProblem } from "./quantity";
 import { REVERIFY_FAILED, reverifyEachLine, reverifyLines, type LookupPos, type ReverifyScope } from "./reverify";
 import type { AddItem, CartLine, ProductSearchHandle, ResumedSale, SaleCustomer, SaleForCheckout } from "./saleContracts";
@@ -98,11 +101,21 @@ export function SaleScreen(props: SaleScreenProps) {
   );
 
   // ---- preparation -----------------------------------------------------------
+  // The reads that follow from the lists start as soon as their own list has
+  // answered; the screen takes each once, for the register or scope it was made for.
+  const [startedLists, setStartedLists] = useState<StartedLists | null>(null);
+  const earlyCash = useRef<RegisterRead<CashSession | null> | null>(null);
+  const earlyDevices = useRef<RegisterRead<HardwareDevice[]> | null>(null);
   useEffect(() => {
     let current = true;
-    prepareCounter(api, organizationId, branchId).then(
-      (prepared) => {
+    const start = startCounter(api, organizationId, branchId);
+    // The follow-up reads have settled into their handles by the time all three lists have.
+    Promise.all([start.preparation, start.lists, start.cash, start.devices]).then(
+      ([prepared, lists, cash, listed]) => {
         if (!current) return;
+        earlyCash.current = cash;
+        earlyDevices.current = listed;
+        setStartedLists(lists);
         setPreparation(prepared);
         setSelection({ warehouseId: prepared.warehouseId, registerId: prepared.registerId, priceListId: prepared.priceListId });
         setPreparing(false);
@@ -130,8 +143,10 @@ export function SaleScreen(props: SaleScreenProps) {
       setCashRead({ registerId: null, session: null });
       return;
     }
+    const early = earlyCash.current;
+    earlyCash.current = null;
     try {
-      const session = await api.getCurrentCash(organizationId, registerId);
+      const session = await (early?.registerId === registerId ? early.value : api.getCurrentCash(organizationId, registerId));
       if (mine === cashTicket.current) setCashRead({ registerId, session });
     } catch (reason) {
       if (mine === cashTicket.current) {
@@ -145,12 +160,20 @@ export function SaleScreen(props: SaleScreenProps) {
 
   useEffect(() => {
     if (active && ready) loadCash().catch(() => undefined);
+    // A start-up read is not taken after a visit elsewhere: the register may have been opened meanwhile.
+    if (!active) earlyCash.current = null;
   }, [active, ready, selection.registerId, loadCash]);
 
   useEffect(() => {
     if (!ready) return undefined;
     let current = true;
-    counterDevices((org, filter) => api.listHardwareDevices(org, filter), organizationId, branchId, selection.registerId).then((listed) => {
+    const early = earlyDevices.current;
+    earlyDevices.current = null;
+    const read =
+      early?.registerId === selection.registerId
+        ? early.value
+        : counterDevices((org, filter) => api.listHardwareDevices(org, filter), organizationId, branchId, selection.registerId);
+    read.then((listed) => {
       if (current) setDevices(listed);
     });
     return () => {
@@ -559,6 +582,7 @@ export function SaleScreen(props: SaleScreenProps) {
                 customerDialog || heldSales.dialog.open || checkout.dialog.open || checkout.ticket !== null || checkout.receipt !== null
               }
               active={active}
+              startedLists={startedLists}
             />
           </div>
         </div>

@@ -22,26 +22,32 @@ export interface Preparation {
   priceListId: string | null;
 }
 
-export function prepared(branchId: string, warehouses: Warehouse[], registers: Register[], priceLists: PriceList[]): Preparation {
-  const branchWarehouses = warehouses.filter((row) => row.branchId === branchId && row.status === "active");
-  const branchRegisters = registers.filter((row) => row.branchId === branchId && row.status === "active");
-  const activeLists = priceLists.filter((row) => row.status === "active");
-  return {
-    warehouses: branchWarehouses,
-    registers: branchRegisters,
-    priceLists: activeLists,
-    warehouseId: (branchWarehouses.find((row) => row.isDefault) ?? branchWarehouses[0])?.id ?? null,
-    registerId: branchRegisters[0]?.id ?? null,
-    priceListId: (activeLists.find((row) => row.isDefault) ?? activeLists[0])?.id ?? null,
-  };
-}
+const branchWarehouses = (branchId: string, rows: Warehouse[]) =>
+  rows.filter((row) => row.branchId === branchId && row.status === "active");
+const branchRegisters = (branchId: string, rows: Register[]) => rows.filter((row) => row.branchId === branchId && row.status === "active");
+const activeLists = (rows: PriceList[]) => rows.filter((row) => row.status === "active");
 
-/** The three lists are fetched together; any failure fails the preparation. */
-export async function prepareCounter(api: PreparationApi, organizationId: string, branchId: string): Promise<Preparation> {
-  const [warehouses, registers, priceLists] = await Promise.all([
-    api.listWarehouses(organizationId),
-    api.listRegisters(organizationId),
-    api.listPriceLists(organizationId),
-  ]);
-  return prepared(branchId, warehouses, registers, priceLists);
+/** The default warehouse of the branch, else its first. */
+export const startWarehouse = (branchId: string, warehouses: Warehouse[]): string | null => {
+  const rows = branchWarehouses(branchId, warehouses);
+  return (rows.find((row) => row.isDefault) ?? rows[0])?.id ?? null;
+};
+/** The first register of the branch: a register is selected from the start when the branch has one. */
+export const startRegister = (branchId: string, registers: Register[]): string | null =>
+  branchRegisters(branchId, registers)[0]?.id ?? null;
+/** The default price list, else the first. */
+export const startPriceList = (priceLists: PriceList[]): string | null => {
+  const rows = activeLists(priceLists);
+  return (rows.find((row) => row.isDefault) ?? rows[0])?.id ?? null;
+};
+
+export function prepared(branchId: string, warehouses: Warehouse[], registers: Register[], priceLists: PriceList[]): Preparation {
+  return {
+    warehouses: branchWarehouses(branchId, warehouses),
+    registers: branchRegisters(branchId, registers),
+    priceLists: activeLists(priceLists),
+    warehouseId: startWarehouse(branchId, warehouses),
+    registerId: startRegister(branchId, registers),
+    priceListId: startPriceList(priceLists),
+  };
 }

@@ -13,7 +13,6 @@ import {
   useState,
   type KeyboardEvent,
 } from "react";
-import type { ApiClient } from "../../core/api";
 import type { PosLookupItem } from "../../core/records/counter";
 import { usePaintedMark } from "../../core/startup/paintedMark";
 import { AlertLine, Button, EmptyState, Field, IconButton } from "../../kit";
@@ -21,10 +20,11 @@ import type { AddItem, ProductSearchHandle } from "../sale/saleContracts";
 import { CameraScanDialog } from "./CameraScanDialog";
 import { ResultCard } from "./ResultCard";
 import { ScanChain, type ScannerMessages } from "./scanChain";
-import { LOOKUP_LIMIT, SearchRunner } from "./searchRunner";
+import { lookupRows, type PosLookupApi, type StartedLists } from "./posLookup";
+import { SearchRunner } from "./searchRunner";
 import "./search.css";
 
-export type ProductSearchApi = Pick<ApiClient, "lookupPos">;
+export type ProductSearchApi = PosLookupApi;
 
 export interface ProductSearchProps {
   apiClient: ProductSearchApi;
@@ -47,6 +47,8 @@ export interface ProductSearchProps {
   active?: boolean;
   /** The camera dialog opened or closed (the screen's keys pause while it is open). */
   onDialogChange?(open: boolean): void;
+  /** The first lists, asked by the screen before the search was drawn; taken when their scope is the one selected. */
+  startedLists?: StartedLists | null;
 }
 
 const FOUND_PREFIX = "Producto encontrado ✓";
@@ -74,18 +76,7 @@ const ProductSearchView = forwardRef<ProductSearchHandle, ProductSearchProps>(fu
   }, []);
 
   const [engine] = useState(() => {
-    const lookup = async (query: string, favorite: boolean) => {
-      const { apiClient, organizationId, branchId, warehouseId, priceListId } = latest.current;
-      const reply = await apiClient.lookupPos(organizationId, {
-        branchId,
-        query,
-        priceListId: priceListId ?? undefined,
-        warehouseId: warehouseId ?? undefined,
-        favorites: favorite,
-        limit: LOOKUP_LIMIT,
-      });
-      return reply.data;
-    };
+    const lookup = (query: string, favorite: boolean) => lookupRows(latest.current.apiClient, latest.current, query, favorite);
     // The lists render after anything more urgent: a scanned line reaches the cart first.
     const runner = new SearchRunner({
       lookup,
@@ -120,7 +111,17 @@ const ProductSearchView = forwardRef<ProductSearchHandle, ProductSearchProps>(fu
   const readyRef = useRef(ready);
   readyRef.current = ready;
 
+  // The first lists of the screen load at once (there is no typing to wait
+  // for), from the requests the screen started when they are for this scope.
+  const listed = useRef(false);
   useEffect(() => {
+    if (ready && !listed.current && textRef.current === "") {
+      listed.current = true;
+      const { startedLists, warehouseId, priceListId } = latest.current;
+      const started = startedLists?.warehouseId === warehouseId && startedLists.priceListId === priceListId ? startedLists : undefined;
+      void runner.refresh(started).catch(() => undefined);
+      return;
+    }
     runner.schedule(textRef.current, ready);
   }, [runner, ready, props.warehouseId, props.priceListId, props.organizationId, props.branchId]);
 

@@ -12,6 +12,12 @@ export interface SearchScope {
   priceListId: string | null;
 }
 
+/** The empty-text results and the favorites, requested already. */
+export interface StartedRequests {
+  results: Promise<PosLookupItem[]>;
+  favorites: Promise<PosLookupItem[]>;
+}
+
 export interface SearchRunnerDeps {
   /** `lookupPos` with the scope, the query and `favorites`; answers the reply's rows. */
   lookup(query: string, favorites: boolean): Promise<PosLookupItem[]>;
@@ -45,10 +51,13 @@ export class SearchRunner {
     }, SEARCH_DEBOUNCE_MS);
   }
 
-  /** Loads the results for the empty text and the favorites now; rejects when either fails. */
-  refresh(): Promise<void> {
+  /**
+   * Loads the results for the empty text and the favorites now; rejects when either fails.
+   * `started`: the same two requests already on their way, taken instead of asking again.
+   */
+  refresh(started?: StartedRequests): Promise<void> {
     this.cancelPending();
-    return this.run("");
+    return this.run("", started);
   }
 
   /**
@@ -71,13 +80,14 @@ export class SearchRunner {
     this.favoritesTicket += 1;
   }
 
-  private async run(text: string): Promise<void> {
+  private async run(text: string, started?: StartedRequests): Promise<void> {
     const resultsTicket = ++this.resultsTicket;
     const favoritesTicket = ++this.favoritesTicket;
-    const results = this.deps.lookup(text, false).then((rows) => {
+    // Each list is shown as soon as its own reply arrives.
+    const results = (started?.results ?? this.deps.lookup(text, false)).then((rows) => {
       if (resultsTicket === this.resultsTicket) this.deps.showResults(rows);
     });
-    const favorites = this.deps.lookup("", true).then((rows) => {
+    const favorites = (started?.favorites ?? this.deps.lookup("", true)).then((rows) => {
       if (favoritesTicket === this.favoritesTicket) this.deps.showFavorites(rows);
     });
     // A failing request leaves its list as it was.
