@@ -1,7 +1,7 @@
 // Cost of the offline store commands, each measured twice: as the page calls
-// it (decode, check, open the file, settings, schema script, statements,
-// close) and as the same statements on one connection that stays open. The
-// ratio printed at the end is what opening per command costs.
+// it (decode, check, the store connection's look at the file and its schema
+// version, statements) and as the bare statements on a connection of the
+// bench's own. The ratio printed at the end is what the command adds.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -9,6 +9,7 @@
 
 #include "app/app_context.h"
 #include "bridge/args.h"
+#include "queue_event_thread.h"
 
 using veskar::Json;
 using veskar::Result;
@@ -16,35 +17,7 @@ using veskar::RunsOn;
 
 namespace {
 
-// Stands in for the GTK main loop: posted tasks run when the test drains them.
-class QueueEventThread : public veskar::EventThread {
- public:
-  void post(std::function<void()> task) override {
-    {
-      std::lock_guard lock(mutex_);
-      tasks_.push_back(std::move(task));
-    }
-    ready_.notify_all();
-  }
-  // Runs posted tasks on the calling thread until `count` ran.
-  void drain(int count) {
-    for (int i = 0; i < count; ++i) {
-      std::function<void()> task;
-      {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return !tasks_.empty(); });
-        task = std::move(tasks_.front());
-        tasks_.pop_front();
-      }
-      task();
-    }
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<std::function<void()>> tasks_;
-};
+using veskar_test::QueueEventThread;
 
 TEST(Dispatcher, AnswersEveryCallOnTheEventThreadExactlyOnce) {
   const auto eventThread = std::this_thread::get_id();

@@ -157,7 +157,9 @@ TEST_P(OfflineDecoding, RejectsBeforeTheHandlerRuns) {
 INSTANTIATE_TEST_SUITE_P(Commands, OfflineDecoding, ::testing::ValuesIn(kDecodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OfflineCommands, RunOnTheirTableThread) {
+// Every store command runs on the one store thread: any of them elsewhere
+// could overtake a write sent before it.
+TEST(OfflineCommands, RunOnTheStoreThread) {
   veskar::CommandTable table;
   veskar::registerOfflineCommands(table, fs::temp_directory_path() / "veskar-offline-unused");
   const struct {
@@ -165,19 +167,19 @@ TEST(OfflineCommands, RunOnTheirTableThread) {
     Json args;
     veskar::RunsOn runsOn;
   } expected[] = {
-      {"offline_initialize", Json::object(), veskar::RunsOn::EventThread},
-      {"offline_enqueue", Op{.id = "op-1"}.args(), veskar::RunsOn::EventThread},
-      {"offline_cache_put", cachePutArgs("k", 1), veskar::RunsOn::EventThread},
-      {"offline_cache_get", cacheGetArgs("k"), veskar::RunsOn::Worker},
-      {"offline_list_ready", {{"scope", scope()}}, veskar::RunsOn::Worker},
-      {"offline_list_ready_all", Json::object(), veskar::RunsOn::EventThread},
-      {"offline_transition", transitionArgs("op-1", "synced"), veskar::RunsOn::EventThread},
-      {"offline_queue_summary", Json::object(), veskar::RunsOn::EventThread},
-      {"offline_requeue_syncing", Json::object(), veskar::RunsOn::EventThread},
-      {"offline_list_review", {{"view", "open"}}, veskar::RunsOn::Worker},
+      {"offline_initialize", Json::object(), veskar::RunsOn::StoreWorker},
+      {"offline_enqueue", Op{.id = "op-1"}.args(), veskar::RunsOn::StoreWorker},
+      {"offline_cache_put", cachePutArgs("k", 1), veskar::RunsOn::StoreWorker},
+      {"offline_cache_get", cacheGetArgs("k"), veskar::RunsOn::StoreWorker},
+      {"offline_list_ready", {{"scope", scope()}}, veskar::RunsOn::StoreWorker},
+      {"offline_list_ready_all", Json::object(), veskar::RunsOn::StoreWorker},
+      {"offline_transition", transitionArgs("op-1", "synced"), veskar::RunsOn::StoreWorker},
+      {"offline_queue_summary", Json::object(), veskar::RunsOn::StoreWorker},
+      {"offline_requeue_syncing", Json::object(), veskar::RunsOn::StoreWorker},
+      {"offline_list_review", {{"view", "open"}}, veskar::RunsOn::StoreWorker},
       {"offline_settle_conflict",
        {{"id", "op-1"}, {"outcome", "discarded"}, {"note", "x"}, {"updatedAt", "t"}},
-       veskar::RunsOn::EventThread},
+       veskar::RunsOn::StoreWorker},
   };
   EXPECT_EQ(table.names().size(), std::size(expected));
   for (const auto& c : expected) {

@@ -12,7 +12,9 @@
 
 namespace veskar {
 
-enum class RunsOn { EventThread, Worker, BlockingWorker };
+// StoreWorker: the one thread of the offline store, which runs its commands
+// one at a time in the order they arrived.
+enum class RunsOn { EventThread, Worker, BlockingWorker, StoreWorker };
 
 // A decoded call, ready to run its handler.
 using PreparedCall = std::function<Result<Json>()>;

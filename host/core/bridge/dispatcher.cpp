@@ -17,7 +17,7 @@ Result<Json> runGuarded(const PreparedCall& call) {
 }  // namespace
 
 Dispatcher::Dispatcher(const CommandTable& table, EventThread& events, std::size_t workers)
-    : table_(table), events_(events), wayBack_(std::make_shared<WayBack>()), pool_(workers) {
+    : table_(table), wayBack_(std::make_shared<WayBack>()), pool_(workers) {
   wayBack_->events = &events;
 }
 
@@ -32,8 +32,13 @@ void Dispatcher::dispatch(std::string_view name, const Json& args, std::function
     reply(Failure(*p.rejection));
     return;
   }
-  auto back = [this, reply](Result<Json> outcome) {
-    events_.post([reply, outcome = std::move(outcome)]() { reply(outcome); });
+  // Answers from other threads go back through the way back, so the ones
+  // finished while the dispatcher is being taken down (the store's queued
+  // writes) reach nothing rather than a window that is gone.
+  auto back = [wayBack = wayBack_, reply](Result<Json> outcome) {
+    std::lock_guard lock(wayBack->mutex);
+    if (wayBack->events == nullptr) return;
+    wayBack->events->post([reply, outcome = std::move(outcome)]() { reply(outcome); });
   };
   switch (p.runsOn) {
     case RunsOn::EventThread:
@@ -42,16 +47,14 @@ void Dispatcher::dispatch(std::string_view name, const Json& args, std::function
     case RunsOn::Worker:
       pool_.submit([call = std::move(p.call), back]() { back(runGuarded(call)); });
       return;
+    case RunsOn::StoreWorker:
+      store_.submit([call = std::move(p.call), back]() { back(runGuarded(call)); });
+      return;
     case RunsOn::BlockingWorker:
       // Long waits (a browser sign-in) get their own thread so the pool stays
       // free; it is not joined at exit (it may wait minutes), so it answers
       // only while the dispatcher still lives.
-      std::thread([call = std::move(p.call), wayBack = wayBack_, reply]() {
-        Result<Json> outcome = runGuarded(call);
-        std::lock_guard lock(wayBack->mutex);
-        if (wayBack->events == nullptr) return;
-        wayBack->events->post([reply, outcome = std::move(outcome)]() { reply(outcome); });
-      }).detach();
+      std::thread([call = std::move(p.call), back]() { back(runGuarded(call)); }).detach();
       return;
   }
 }

@@ -30,18 +30,21 @@ class Dispatcher {
   void dispatch(std::string_view name, const Json& args, std::function<void(const Result<Json>&)> reply);
 
  private:
-  // The way back for threads that may outlive the dispatcher (a sign-in that
-  // waits on the browser): emptied when the dispatcher goes, so a late answer
-  // reaches nothing instead of a destroyed window.
+  // The way back for answers from other threads, which may come late (a
+  // sign-in that waits on the browser, store work drained at exit): emptied
+  // when the dispatcher goes, so a late answer reaches nothing instead of a
+  // destroyed window.
   struct WayBack {
     std::mutex mutex;
     EventThread* events;
   };
 
   const CommandTable& table_;
-  EventThread& events_;
   std::shared_ptr<WayBack> wayBack_;
   WorkerPool pool_;
+  // One thread, so store commands keep their order; it finishes the queued
+  // ones (writes included) before the dispatcher is gone.
+  WorkerPool store_{1};
 };
 
 }  // namespace veskar

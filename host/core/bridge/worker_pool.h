@@ -1,5 +1,6 @@
 #pragma once
-// A small fixed pool of worker threads for the read-only store commands.
+// A small fixed pool of worker threads for commands that run beside the
+// event thread (one thread keeps its tasks in order).
 #include <condition_variable>
 #include <deque>
 #include <functional>

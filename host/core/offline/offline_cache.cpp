@@ -45,21 +45,17 @@ Result<Json> cacheGetOn(Database& db, const CacheGet& get) {
   }
 }
 
-Result<Json> cachePut(const std::filesystem::path& storeDir, const CachePut& put) {
+Result<Json> cachePut(StoreConnection& store, const CachePut& put) {
   if (auto valid = checkCachePut(put); !valid.ok()) return valid.failure();
   auto payload = canonicalJson(put.payload);
   if (!payload.ok()) return payload.failure();
-  auto db = openStore(storeDir);
-  if (!db.ok()) return db.failure();
-  return cachePutOn(db.value(), put, payload.value());
+  return store.use([&](Database& db) { return cachePutOn(db, put, payload.value()); });
 }
 
-Result<Json> cacheGet(const std::filesystem::path& storeDir, const CacheGet& get) {
+Result<Json> cacheGet(StoreConnection& store, const CacheGet& get) {
   // The key is not checked here: an impossible key simply finds nothing.
   if (auto valid = checkScope(get.scope); !valid.ok()) return valid.failure();
-  auto db = openStore(storeDir);
-  if (!db.ok()) return db.failure();
-  return cacheGetOn(db.value(), get);
+  return store.use([&](Database& db) { return cacheGetOn(db, get); });
 }
 
 }  // namespace veskar::offline

@@ -8,11 +8,12 @@
 #include "common/result.h"
 #include "offline/offline_records.h"
 #include "offline/sqlite_db.h"
+#include "offline/store_connection.h"
 
 namespace veskar::offline {
 
-Result<Json> cachePut(const std::filesystem::path& storeDir, const CachePut& put);
-Result<Json> cacheGet(const std::filesystem::path& storeDir, const CacheGet& get);
+Result<Json> cachePut(StoreConnection& store, const CachePut& put);
+Result<Json> cacheGet(StoreConnection& store, const CacheGet& get);
 
 Result<Json> cachePutOn(Database& db, const CachePut& put, const std::string& payloadText);
 Result<Json> cacheGetOn(Database& db, const CacheGet& get);

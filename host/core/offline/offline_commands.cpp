@@ -14,55 +14,56 @@
 namespace veskar {
 
 namespace {
-Result<Json> initialize(const std::filesystem::path& storeDir) {
-  auto db = offline::openStore(storeDir);
-  if (!db.ok()) return Failure(db.error());
-  return Json(offline::kSchemaVersion);
+Result<Json> initialize(offline::StoreConnection& store) {
+  return store.use([](offline::Database&) -> Result<Json> { return Json(offline::kSchemaVersion); });
 }
 }  // namespace
 
 void registerOfflineCommands(CommandTable& t, std::filesystem::path storeDir) {
   using namespace offline;
   // The directory comes from the host alone; no argument ever names a path.
-  const auto dir = std::make_shared<const std::filesystem::path>(std::move(storeDir));
+  // Every store command runs on the one store thread, in the order the page
+  // sent them (a put is seen by the get sent after it; a sale is on disk
+  // before its answer), and never holds up the window while it waits on the
+  // disk.
+  const auto store = std::make_shared<StoreConnection>(std::move(storeDir));
 
-  t.add("offline_initialize", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
+  t.add("offline_initialize", RunsOn::StoreWorker, [store](const Json& args) -> PreparedCall {
     expectNoArgs("offline_initialize", args);
-    return [dir] { return initialize(*dir); };
+    return [store] { return initialize(*store); };
   });
-  t.add("offline_enqueue", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
-    return [dir, op = decodeEnqueue(args)] { return enqueue(*dir, op); };
+  t.add("offline_enqueue", RunsOn::StoreWorker, [store](const Json& args) -> PreparedCall {
+    return [store, op = decodeEnqueue(args)] { return enqueue(*store, op); };
   });
-  t.add("offline_cache_put", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
-    return [dir, put = decodeCachePut(args)] { return cachePut(*dir, put); };
+  t.add("offline_cache_put", RunsOn::StoreWorker, [store](const Json& args) -> PreparedCall {
+    return [store, put = decodeCachePut(args)] { return cachePut(*store, put); };
   });
-  t.add("offline_cache_get", RunsOn::Worker, [dir](const Json& args) -> PreparedCall {
-    return [dir, get = decodeCacheGet(args)] { return cacheGet(*dir, get); };
+  t.add("offline_cache_get", RunsOn::StoreWorker, [store](const Json& args) -> PreparedCall {
+    return [store, get = decodeCacheGet(args)] { return cacheGet(*store, get); };
   });
-  t.add("offline_list_ready", RunsOn::Worker, [dir](const Json& args) -> PreparedCall {
-    return [dir, scope = decodeListReady(args)] { return listReady(*dir, scope); };
+  t.add("offline_list_ready", RunsOn::StoreWorker, [store](const Json& args) -> PreparedCall {
+    return [store, scope = decodeListReady(args)] { return listReady(*store, scope); };
   });
-  t.add("offline_list_ready_all", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
+  t.add("offline_list_ready_all", RunsOn::StoreWorker, [store](const Json& args) -> PreparedCall {
     expectNoArgs("offline_list_ready_all", args);
-    return [dir] { return listReadyAll(*dir); };
+    return [store] { return listReadyAll(*store); };
   });
-  t.add("offline_transition", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
-    return [dir, change = decodeTransition(args)] { return transition(*dir, change); };
+  t.add("offline_transition", RunsOn::StoreWorker, [store](const Json& args) -> PreparedCall {
+    return [store, change = decodeTransition(args)] { return transition(*store, change); };
   });
-  t.add("offline_queue_summary", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
+  t.add("offline_queue_summary", RunsOn::StoreWorker, [store](const Json& args) -> PreparedCall {
     expectNoArgs("offline_queue_summary", args);
-    return [dir] { return queueSummary(*dir); };
+    return [store] { return queueSummary(*store); };
   });
-  t.add("offline_requeue_syncing", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
+  t.add("offline_requeue_syncing", RunsOn::StoreWorker, [store](const Json& args) -> PreparedCall {
     expectNoArgs("offline_requeue_syncing", args);
-    return [dir] { return requeueSyncing(*dir); };
+    return [store] { return requeueSyncing(*store); };
   });
-  // Read-only, like the other listings that may run beside the writers.
-  t.add("offline_list_review", RunsOn::Worker, [dir](const Json& args) -> PreparedCall {
-    return [dir, query = decodeListReview(args)] { return listReview(*dir, query); };
+  t.add("offline_list_review", RunsOn::StoreWorker, [store](const Json& args) -> PreparedCall {
+    return [store, query = decodeListReview(args)] { return listReview(*store, query); };
   });
-  t.add("offline_settle_conflict", RunsOn::EventThread, [dir](const Json& args) -> PreparedCall {
-    return [dir, settlement = decodeSettle(args)] { return settleConflict(*dir, settlement); };
+  t.add("offline_settle_conflict", RunsOn::StoreWorker, [store](const Json& args) -> PreparedCall {
+    return [store, settlement = decodeSettle(args)] { return settleConflict(*store, settlement); };
   });
 }
 

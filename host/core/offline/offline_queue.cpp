@@ -199,45 +199,37 @@ Result<Json> queueSummaryOn(Database& db) {
   return Json::array({stmt.value().integer(0), stmt.value().integer(1)});
 }
 
-Result<Json> enqueue(const std::filesystem::path& storeDir, const QueueOperation& op) {
+Result<Json> enqueue(StoreConnection& store, const QueueOperation& op) {
   if (auto valid = checkOperation(op); !valid.ok()) return valid.failure();
   auto encoded = encodeOperation(op);
   if (!encoded.ok()) return encoded.failure();
-  auto db = openStore(storeDir);
-  if (!db.ok()) return db.failure();
-  return enqueueOn(db.value(), op, encoded.value());
+  return store.use([&](Database& db) { return enqueueOn(db, op, encoded.value()); });
 }
 
-Result<Json> listReady(const std::filesystem::path& storeDir, const OfflineScope& scope) {
+Result<Json> listReady(StoreConnection& store, const OfflineScope& scope) {
   if (auto valid = checkScope(scope); !valid.ok()) return valid.failure();
-  auto db = openStore(storeDir);
-  if (!db.ok()) return db.failure();
-  return listReadyOn(db.value(), scope);
+  return store.use([&](Database& db) { return listReadyOn(db, scope); });
 }
 
-Result<Json> listReadyAll(const std::filesystem::path& storeDir) {
-  auto db = openStore(storeDir);
-  if (!db.ok()) return db.failure();
-  return listReadyAllOn(db.value());
+Result<Json> listReadyAll(StoreConnection& store) {
+  return store.use([&](Database& db) { return listReadyAllOn(db); });
 }
 
-Result<Json> transition(const std::filesystem::path& storeDir, const Transition& change) {
+Result<Json> transition(StoreConnection& store, const Transition& change) {
   if (auto valid = checkTransition(change); !valid.ok()) return valid.failure();
-  auto db = openStore(storeDir);
-  if (!db.ok()) return db.failure();
-  std::optional<std::string> conflictText;
-  if (!change.conflict.is_null()) {
-    auto text = canonicalJson(change.conflict);
-    if (!text.ok()) return text.failure();
-    conflictText = std::move(text).value();
-  }
-  return transitionOn(db.value(), change, conflictText);
+  return store.use([&](Database& db) -> Result<Json> {
+    std::optional<std::string> conflictText;
+    if (!change.conflict.is_null()) {
+      auto text = canonicalJson(change.conflict);
+      if (!text.ok()) return text.failure();
+      conflictText = std::move(text).value();
+    }
+    return transitionOn(db, change, conflictText);
+  });
 }
 
-Result<Json> queueSummary(const std::filesystem::path& storeDir) {
-  auto db = openStore(storeDir);
-  if (!db.ok()) return db.failure();
-  return queueSummaryOn(db.value());
+Result<Json> queueSummary(StoreConnection& store) {
+  return store.use([&](Database& db) { return queueSummaryOn(db); });
 }
 
 }  // namespace veskar::offline

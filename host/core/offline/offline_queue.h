@@ -1,7 +1,7 @@
 #pragma once
 // The operation queue: enqueue, ready listings, state transitions and the
-// summary. Each command checks its arguments, opens the store and runs its
-// statements; the `...On` functions are the part after the open, so callers
+// summary. Each command checks its arguments, then runs its statements on the
+// store's connection; the `...On` functions are the part after the open, so callers
 // that already hold a connection (the benchmark) run exactly the same SQL.
 #include <filesystem>
 #include <optional>
@@ -12,14 +12,15 @@
 #include "common/result.h"
 #include "offline/offline_records.h"
 #include "offline/sqlite_db.h"
+#include "offline/store_connection.h"
 
 namespace veskar::offline {
 
-Result<Json> enqueue(const std::filesystem::path& storeDir, const QueueOperation& op);
-Result<Json> listReady(const std::filesystem::path& storeDir, const OfflineScope& scope);
-Result<Json> listReadyAll(const std::filesystem::path& storeDir);
-Result<Json> transition(const std::filesystem::path& storeDir, const Transition& change);
-Result<Json> queueSummary(const std::filesystem::path& storeDir);
+Result<Json> enqueue(StoreConnection& store, const QueueOperation& op);
+Result<Json> listReady(StoreConnection& store, const OfflineScope& scope);
+Result<Json> listReadyAll(StoreConnection& store);
+Result<Json> transition(StoreConnection& store, const Transition& change);
+Result<Json> queueSummary(StoreConnection& store);
 
 // The texts an operation is stored with.
 struct EncodedOperation {

@@ -60,10 +60,8 @@ Result<Json> requeueSyncingOn(Database& db) {
   return Json(moved);
 }
 
-Result<Json> requeueSyncing(const std::filesystem::path& storeDir) {
-  auto db = openStore(storeDir);
-  if (!db.ok()) return Failure(db.error());
-  return requeueSyncingOn(db.value());
+Result<Json> requeueSyncing(StoreConnection& store) {
+  return store.use([&](Database& db) { return requeueSyncingOn(db); });
 }
 
 }  // namespace veskar::offline

@@ -9,13 +9,14 @@
 #include "common/json.h"
 #include "common/result.h"
 #include "offline/sqlite_db.h"
+#include "offline/store_connection.h"
 
 namespace veskar::offline {
 
 inline constexpr const char* kRequeueDetail = "requeued after interruption";
 
 // Opens the store and requeues; answers how many operations moved.
-Result<Json> requeueSyncing(const std::filesystem::path& storeDir);
+Result<Json> requeueSyncing(StoreConnection& store);
 // The part after the open.
 Result<Json> requeueSyncingOn(Database& db);
 

@@ -111,18 +111,14 @@ Result<Json> settleConflictOn(Database& db, const Settlement& settlement) {
   return Json(nullptr);
 }
 
-Result<Json> listReview(const std::filesystem::path& storeDir, const ReviewQuery& query) {
+Result<Json> listReview(StoreConnection& store, const ReviewQuery& query) {
   if (auto valid = checkReviewQuery(query); !valid.ok()) return valid.failure();
-  auto db = openStore(storeDir);
-  if (!db.ok()) return db.failure();
-  return listReviewOn(db.value(), query);
+  return store.use([&](Database& db) { return listReviewOn(db, query); });
 }
 
-Result<Json> settleConflict(const std::filesystem::path& storeDir, const Settlement& settlement) {
+Result<Json> settleConflict(StoreConnection& store, const Settlement& settlement) {
   if (auto valid = checkSettlement(settlement); !valid.ok()) return valid.failure();
-  auto db = openStore(storeDir);
-  if (!db.ok()) return db.failure();
-  return settleConflictOn(db.value(), settlement);
+  return store.use([&](Database& db) { return settleConflictOn(db, settlement); });
 }
 
 }  // namespace veskar::offline

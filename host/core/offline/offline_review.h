@@ -12,6 +12,7 @@
 #include "common/result.h"
 #include "offline/offline_records.h"
 #include "offline/sqlite_db.h"
+#include "offline/store_connection.h"
 
 namespace veskar::offline {
 
@@ -32,8 +33,8 @@ Status checkSettlement(const Settlement& settlement);
 // "open": operations in pending, syncing, failed or conflict, in creation
 // order; "settled": settled conflicts, the latest settled first. Each row is
 // an OperationRow with `settlement` ({outcome, note, settledAt} or null).
-Result<Json> listReview(const std::filesystem::path& storeDir, const ReviewQuery& query);
-Result<Json> settleConflict(const std::filesystem::path& storeDir, const Settlement& settlement);
+Result<Json> listReview(StoreConnection& store, const ReviewQuery& query);
+Result<Json> settleConflict(StoreConnection& store, const Settlement& settlement);
 
 Result<Json> listReviewOn(Database& db, const ReviewQuery& query);
 Result<Json> settleConflictOn(Database& db, const Settlement& settlement);

@@ -92,6 +92,8 @@ Status runSchemaScript(Database& db) {
   return done;
 }
 
+}  // namespace
+
 Status checkSchemaVersion(Database& db) {
   auto read = db.prepare("SELECT value FROM offline_meta WHERE key = 'schema_version'");
   if (!read.ok()) return read.failure();
@@ -109,8 +111,6 @@ Status checkSchemaVersion(Database& db) {
   if (!whole || version != kSchemaVersion) return Failure{message::kIncompatibleVersion};
   return succeeded();
 }
-
-}  // namespace
 
 Result<Database> openStore(const std::filesystem::path& storeDir) {
   std::error_code ec;

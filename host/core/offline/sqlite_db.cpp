@@ -35,6 +35,13 @@ Status Database::setBusyTimeout(int milliseconds) {
   return succeeded();
 }
 
+bool Database::fileHasMoved() const {
+  int moved = 0;
+  // A file system that cannot tell counts as moved: reopening is always safe.
+  if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return true;
+  return moved != 0;
+}
+
 bool Database::inTransaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
 
 void Statement::noteBind(int rc) {

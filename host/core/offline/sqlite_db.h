@@ -54,6 +54,9 @@ class Database {
   Status setBusyTimeout(int milliseconds);
   // True while a transaction is open on this connection.
   bool inTransaction() const;
+  // True when the file at the opened path is no longer the one this
+  // connection writes to (removed, renamed or replaced).
+  bool fileHasMoved() const;
 
  private:
   struct Close {
