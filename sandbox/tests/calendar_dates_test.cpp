@@ -70,5 +70,29 @@ TEST(LotExpiry, TodayIsTheOrganizationsDay) {
   EXPECT_EQ(domain::expiryStatus(std::nullopt, 0, 30, city), "valid");
 }
 
+class ImpossibleDates : public SandboxSuite<ImpossibleDates> {};
+
+TEST_F(ImpossibleDates, RequestsNamingADayThatDoesNotExistAreRefusedWithTheRoutesMessage) {
+  const struct {
+    const char* tail;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"/inventory/movements?from=2027-02-31", 422, "El parámetro from no es una fecha válida."},
+      {"/inventory/movements?to=2027-13-01", 422, "El parámetro to no es una fecha válida."},
+      {"/sales?from=2027-02-29", 400, "El parámetro from no es una fecha válida."},
+      {"/sales?to=2027-01-10T25:00:00Z", 400, "El parámetro to no es una fecha válida."},
+      {"/appointments?from=2027-04-31T00:00:00Z&to=2027-05-02T00:00:00Z", 400, "El rango de agenda no es válido."},
+  };
+  for (const auto& c : cases) {
+    auto r = sb().request("GET", orgPath(c.tail), std::nullopt, owner());
+    EXPECT_EQ(r.status, c.status) << c.tail << " " << r.body.dump();
+    EXPECT_EQ(r.body["message"], c.message) << c.tail;
+  }
+  // The same days exist a year later or a month earlier.
+  EXPECT_EQ(sb().request("GET", orgPath("/sales?from=2028-02-29"), std::nullopt, owner()).status, 200);
+  EXPECT_EQ(sb().request("GET", orgPath("/inventory/movements?to=2027-12-01"), std::nullopt, owner()).status, 200);
+}
+
 }  // namespace
 }  // namespace veskar::testing

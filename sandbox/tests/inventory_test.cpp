@@ -406,9 +406,6 @@ TEST_F(Inventory, MovementDaysAreTheOrganizationsLocalDays) {
       {"&from=2027-01-04T05:30:00.001Z", false},
   };
   for (const auto& c : cases) EXPECT_EQ(listed(c.range), c.listed) << c.range;
-  auto impossible = get("/inventory/movements?from=2027-02-31");
-  EXPECT_EQ(impossible.status, 422);
-  EXPECT_EQ(impossible.body["message"], "El parámetro from no es una fecha válida.");
   EXPECT_EQ(get("/inventory/movements?from=2027-01-05&to=2027-01-04").status, 422);
 }
 
