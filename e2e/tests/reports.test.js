@@ -117,6 +117,13 @@ describe("reports", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" },
     );
     await app.shell.dismissNotices();
     await settledScreenshot(session.driver, "reports-dashboard");
+    // Over 30 days the trend is a chart: its grid and its points are labelled to the cent too.
+    await reports.choosePeriod("Últimos 30 días");
+    const labels = await reports.showTrend();
+    assert.ok(labels.length > 3, "the chart labels its grid and points as money");
+    for (const label of labels) assert.doesNotMatch(label, /MXN [\d,]+\.\d{3}/, label);
+    await settledScreenshot(session.driver, "reports-trend");
+    await reports.choosePeriod("Hoy");
   });
 
   it("the sales report lists today and its CSV export holds the same rows", async () => {
