@@ -6,7 +6,7 @@ import type { Register } from "../../core/records/masterData";
 import { AlertLine, Badge, Button, Card, Field, FormDialog, Select, Spinner, Table, type TableColumn } from "../../kit";
 import type { LayawayCapabilities } from "./capabilities";
 import {
-  asReceived,
+  unitPriceText,
   centsReceived,
   balanceAfter,
   localDate,
@@ -45,7 +45,7 @@ const lineColumns: TableColumn<LayawayLine>[] = [
   { key: "product", header: "Producto", cell: (line) => line.productNameSnapshot },
   { key: "variant", header: "Variante", cell: (line) => line.variantNameSnapshot ?? "-" },
   { key: "quantity", header: "Cantidad", numeric: true, cell: (line) => line.quantity },
-  { key: "price", header: "Precio Unitario", numeric: true, cell: (line) => asReceived(line.unitPrice) },
+  { key: "price", header: "Precio Unitario", numeric: true, cell: (line) => unitPriceText(line.unitPrice) },
   { key: "total", header: "Total", numeric: true, cell: (line) => centsReceived(line.totalAmount) },
 ];
 

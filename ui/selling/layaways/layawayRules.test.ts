@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import {
   addLookupItem,
-  asReceived,
+  unitPriceText,
   balanceAfter,
   centsReceived,
   createProblem,
@@ -73,8 +73,12 @@ describe("layaway amounts", () => {
     expect(centsReceived(amount)).toBe(shown);
   });
 
-  it("keeps a unit price's four decimals", () => {
-    expect(asReceived("0.1250")).toBe("$0.1250");
+  it.each([
+    ["26.0000", "$26.00"],
+    ["0.1250", "$0.125"],
+    ["1234.5678", "$1,234.5678"],
+  ])("the unit price %s keeps its own decimals beyond the cent: %s", (amount, shown) => {
+    expect(unitPriceText(amount)).toBe(shown);
   });
 });
 

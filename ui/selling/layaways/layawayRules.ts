@@ -55,9 +55,9 @@ export function twoDecimals(value: bigint): string {
   return `${cents / 100n}.${(cents % 100n).toString().padStart(2, "0")}`;
 }
 
-/** "$" before an amount as the service sent it (unit prices keep their four decimals). */
-export function asReceived(amount: string | number | null | undefined): string {
-  return `$${amount ?? "-"}`;
+/** "$" before a unit price: at least two decimals, and up to the four a price may carry. */
+export function unitPriceText(amount: string | null | undefined): string {
+  return amount === null || amount === undefined ? "$-" : `$${formatDecimal(amount, 2)}`;
 }
 
 /** "$" before a total, payment or balance, to the cent (half up) like every amount on screen. */
