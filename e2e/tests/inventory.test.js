@@ -2,11 +2,13 @@
 // the demo owner: a code scanned into the search with a keyboard wedge, five
 // units moved between warehouses and seen on both sides, and a blind count of
 // three products with one line left blank, completed so that only the two
-// counted lines are adjusted.
+// counted lines are adjusted; the yogurt's lots with their expiry as the service counts it in
+// the business's own day.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { openWindow } from "../lib/session.js";
 import { serviceSession } from "../lib/service.js";
+import { until } from "../lib/locate.js";
 import { App, settledScreenshot } from "../lib/pages/index.js";
 import { InventoryScreen } from "../lib/pages/inventory.js";
 
@@ -97,5 +99,32 @@ describe("inventory", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" 
     assert.equal(await stockOf(COUNTED[2]), untouched, "the blank line keeps its stock");
     await inventory.showCountLines();
     await settledScreenshot(session.driver, "inventory-count");
+  });
+
+  it("lists the yogurt's lots in Bodega Centro with the expiry the service gives them", async () => {
+    const labels = { expired: "Caducado", expiring_soon: "Próximo a caducar", valid: "Vigente" };
+    const { data } = await service.call("GET", "/inventory/lots?limit=100");
+    const yogurt = data.filter((lot) => lot.productName === "Yogurt bebible fresa 250 g" && lot.warehouseName === "Bodega Centro");
+    assert.deepEqual(
+      yogurt.map((lot) => lot.expiryStatus),
+      ["expired", "expiring_soon", "valid"],
+      "the demo's lots: one past its day, one within 30 days, one later",
+    );
+    await inventory.openAdvanced();
+    await inventory.openLotsTab();
+    await inventory.showLots(yogurt[0].warehouseId, yogurt[0].variantId);
+    const expected = yogurt.map((lot) => [`${lot.lotCode} · ${lot.productName}`, labels[lot.expiryStatus]]);
+    await until(
+      session.driver,
+      async () => {
+        const cards = await inventory.lotCards().catch(() => []);
+        return (
+          cards.length === expected.length && expected.every(([title, label], i) => cards[i].startsWith(title) && cards[i].includes(label))
+        );
+      },
+      `the lots ${JSON.stringify(expected)}`,
+      { timeoutMs: 15000 },
+    );
+    await settledScreenshot(session.driver, "inventory-lots");
   });
 });

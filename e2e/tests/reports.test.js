@@ -1,6 +1,6 @@
-// "Estadísticas" on the real window against the stand-in service: a cash sale at the
-// counter moves today's indicators by exactly one ticket and its total; the dashboard
-// shows them, the sales report lists today, and the exported CSV holds the same rows
+// "Estadísticas" on the real window against the stand-in service: three cash sales at the
+// counter move today's indicators by exactly their tickets and totals; the dashboard
+// shows them with money to the cent, the sales report lists today, and the exported CSV holds the same rows
 // as the service's report and the table on screen; the demo's received purchases still owed
 // are listed as accounts payable.
 import assert from "node:assert/strict";
@@ -15,8 +15,14 @@ import { ReportsScreen } from "../lib/pages/reports.js";
 
 const sandbox = process.env.VESKAR_SANDBOX_URL;
 const OWNER = ["dueno@demo.veskar.mx", "Esperanza2026"];
-const money = (text) =>
-  `MXN ${new Intl.NumberFormat("en-US", { minimumFractionDigits: 2, maximumFractionDigits: 4 }).format(Number(text))}`;
+/** The service's decimal text as the screen shows money: to the cent, half up, with digit groups. */
+const money = (text) => {
+  const [whole = "0", fraction = ""] = String(text).replace(/^-/, "").split(".");
+  const cents = BigInt(whole + fraction.slice(0, 2).padEnd(2, "0")) + (fraction.charAt(2) >= "5" ? 1n : 0n);
+  const digits = cents.toString().padStart(3, "0");
+  const grouped = digits.slice(0, -2).replace(/\B(?=(\d{3})+(?!\d))/g, ",");
+  return `MXN ${String(text).startsWith("-") && cents > 0n ? "−" : ""}${grouped}.${digits.slice(-2)}`;
+};
 
 /** Rows of a CSV: quoted fields may hold commas, quotes and line breaks. */
 function parseCsv(text) {
@@ -45,11 +51,17 @@ describe("reports", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" },
   let service;
   let reports;
   let before0;
-  let sale;
+  const sales = [];
   const summary = async () => {
     const body = await service.call("GET", `/reports/summary?period=today&branchId=${service.branch.id}`);
     const kpi = (key) => body.kpis.find((k) => k.key === key).value;
-    return { tickets: Number(kpi("tickets")), net: Number(kpi("net")), localFrom: body.period.localFrom };
+    return {
+      tickets: Number(kpi("tickets")),
+      net: Number(kpi("net")),
+      netText: kpi("net"),
+      averageText: kpi("averageTicket"),
+      localFrom: body.period.localFrom,
+    };
   };
 
   before(async () => {
@@ -63,33 +75,55 @@ describe("reports", { skip: sandbox ? false : "VESKAR_SANDBOX_URL is not set" },
     await app.signInToShell(...OWNER);
     const counter = await app.openSale();
     await counter.waitUntilReady();
-    await counter.scan(await service.codeOf("Arroz blanco 1 kg"));
-    await counter.waitForLines(1);
-    await counter.waitChargeReady();
-    const checkout = await counter.openCheckout();
-    await checkout.setReceived(1, "500");
-    const { folio } = await checkout.completeAndSeeTicket();
-    await checkout.ticket.close();
-    sale = (await service.sales("completed")).find((s) => s.folio === folio);
-    assert.ok(sale, `the service holds the sale ${folio}`);
+    // Three tickets whose average (76 / 3) does not come out even.
+    for (const product of ["Arroz blanco 1 kg", "Agua natural 1 L", "Arroz blanco 1 kg"]) {
+      await counter.scan(await service.codeOf(product));
+      await counter.waitForLines(1);
+      await counter.waitChargeReady();
+      const checkout = await counter.openCheckout();
+      await checkout.setReceived(1, "500");
+      const { folio } = await checkout.completeAndSeeTicket();
+      await checkout.ticket.close();
+      const sale = (await service.sales("completed")).find((s) => s.folio === folio);
+      assert.ok(sale, `the service holds the sale ${folio}`);
+      sales.push(sale);
+    }
   });
   after(async () => {
     if (app) await app.shell.signOut().catch(() => undefined);
     await session?.close();
   });
 
-  it("the sale moves today's figures by one ticket and its total, and the dashboard shows them", async () => {
+  it("the sales move today's figures by their tickets and totals, and the dashboard shows them to the cent", async () => {
     const now = await summary();
-    assert.equal(now.tickets, before0.tickets + 1);
-    assert.equal(Math.round(now.net * 10000), Math.round((before0.net + Number(sale.total)) * 10000));
+    assert.equal(now.tickets, before0.tickets + sales.length);
+    const sold = sales.reduce((sum, sale) => sum + Math.round(Number(sale.total) * 10000), 0);
+    assert.equal(Math.round(now.net * 10000), Math.round(before0.net * 10000) + sold);
 
     await app.shell.openModule("Estadísticas");
     await reports.waitUntilShown();
     await reports.choosePeriod("Hoy");
     await reports.waitForKpi("Tickets", (text) => text.startsWith(`Tickets ${now.tickets} `), `Tickets ${now.tickets}`);
-    await reports.waitForKpi("Ventas netas", (text) => text.startsWith(`Ventas netas ${money(now.net)}`), `Ventas netas ${money(now.net)}`);
+    await reports.waitForKpi(
+      "Ventas netas",
+      (text) => text.startsWith(`Ventas netas ${money(now.netText)}`),
+      `Ventas netas ${money(now.netText)}`,
+    );
+    // The service gives the average ticket to four decimals; the card shows it to the cent, half up.
+    await reports.waitForKpi(
+      "Ticket promedio",
+      (text) => text.startsWith(`Ticket promedio ${money(now.averageText)} `),
+      `Ticket promedio ${money(now.averageText)} (the service's ${now.averageText})`,
+    );
     await app.shell.dismissNotices();
     await settledScreenshot(session.driver, "reports-dashboard");
+    // Over 30 days the trend is a chart: its grid and its points are labelled to the cent too.
+    await reports.choosePeriod("Últimos 30 días");
+    const labels = await reports.showTrend();
+    assert.ok(labels.length > 3, "the chart labels its grid and points as money");
+    for (const label of labels) assert.doesNotMatch(label, /MXN [\d,]+\.\d{3}/, label);
+    await settledScreenshot(session.driver, "reports-trend");
+    await reports.choosePeriod("Hoy");
   });
 
   it("the sales report lists today and its CSV export holds the same rows", async () => {

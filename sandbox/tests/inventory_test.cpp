@@ -378,6 +378,37 @@ TEST_F(Inventory, AlertsFollowSavedPoliciesAndTheStockNow) {
   EXPECT_EQ(call("PUT", path, json{{"minimumStock", "1"}, {"reorderPoint", "1"}}, sb().login(kCashier)).status, 403);
 }
 
+TEST_F(Inventory, MovementDaysAreTheOrganizationsLocalDays) {
+  const std::string water = "Agua natural 1 L";
+  auto made = post("/inventory/adjustments", adjustment(water, "in", "1"));
+  ASSERT_EQ(made.status, 201) << made.body.dump();
+  std::string id = made.body["movement"]["id"];
+  // 23:30 on January 3 in Mexico City, already January 4 in UTC.
+  runSql(sb(), "UPDATE inventory_movements SET created_at = '2027-01-04T05:30:00.000Z' WHERE id = '" + id + "'");
+  auto listed = [&](const std::string& range) {
+    auto r =
+        get("/inventory/movements?limit=100&variantId=" + variantOf(water) + "&warehouseId=" + kBodegaCentro + range);
+    EXPECT_EQ(r.status, 200) << range << " " << r.body.dump();
+    bool found = false;
+    for (const auto& row : r.body["data"]) found |= row["id"] == id;
+    return found;
+  };
+  const struct {
+    const char* range;
+    bool listed;
+  } cases[] = {
+      {"&from=2027-01-03&to=2027-01-03", true},
+      {"&from=2027-01-04&to=2027-01-04", false},
+      {"&to=2027-01-03", true},
+      {"&from=2027-01-04", false},
+      // An instant is exact, and an upper instant still counts.
+      {"&from=2027-01-04T05:30:00.000Z&to=2027-01-04T05:30:00.000Z", true},
+      {"&from=2027-01-04T05:30:00.001Z", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(listed(c.range), c.listed) << c.range;
+  EXPECT_EQ(get("/inventory/movements?from=2027-01-05&to=2027-01-04").status, 422);
+}
+
 TEST_F(Inventory, LotsGoOutSoonestToExpireFirstAndKeepTheirHistory) {
   auto centro = lots(kYogurt, kBodegaCentro);
   ASSERT_GE(centro.size(), 2u);

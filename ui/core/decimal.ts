@@ -44,15 +44,27 @@ export function amountInputDisplay(text: string): string {
 
 const SIGNED_DECIMAL = /^([+-]?)(\d+)(?:\.(\d*))?$/;
 
+/** Whole and fraction digits rounded half up in magnitude to `maxDecimals` ("44.4583", 2 → "44", "46"). */
+function roundDigits(whole: string, fraction: string, maxDecimals: number): [string, string] {
+  if (fraction.length <= maxDecimals) return [whole, fraction];
+  const kept = `${whole}${fraction.slice(0, maxDecimals)}`;
+  const carried = (BigInt(kept) + (fraction.charAt(maxDecimals) >= "5" ? 1n : 0n)).toString().padStart(kept.length, "0");
+  const cut = carried.length - maxDecimals;
+  return [carried.slice(0, cut), carried.slice(cut)];
+}
+
 /**
  * Report and query display: digit groups with ",", fraction without trailing
- * zeros but padded to `minDecimals`, a typographic minus. Text that is not a
- * decimal is shown unchanged.
+ * zeros but padded to `minDecimals` and, when `maxDecimals` is given, rounded
+ * half up to it; a typographic minus (none for a value that rounded to zero).
+ * Text that is not a decimal is shown unchanged.
  */
-export function formatDecimal(text: string, minDecimals: number): string {
+export function formatDecimal(text: string, minDecimals: number, maxDecimals?: number): string {
   const match = SIGNED_DECIMAL.exec(text.trim());
   if (!match) return text;
-  const [, sign = "", whole = "", fraction = ""] = match;
+  const [, rawSign = "", rawWhole = "", rawFraction = ""] = match;
+  const [whole, fraction] = maxDecimals === undefined ? [rawWhole, rawFraction] : roundDigits(rawWhole, rawFraction, maxDecimals);
+  const sign = maxDecimals !== undefined && !/[1-9]/.test(`${whole}${fraction}`) ? "" : rawSign;
   const grouped = whole.replace(/\B(?=(\d{3})+(?!\d))/g, ",");
   const digits = fraction.replace(/0+$/, "").padEnd(minDecimals, "0");
   return `${sign === "-" ? "−" : ""}${grouped}${digits ? `.${digits}` : ""}`;

@@ -70,7 +70,9 @@ export class InventoryScreen {
   }
 
   async openAdvanced() {
-    await screen(this.driver).button("Más opciones de inventario: conteos, alertas y lotes").click();
+    const toggle = screen(this.driver).button("Más opciones de inventario: conteos, alertas y lotes");
+    // The button folds the panel too: an open panel stays open.
+    if ((await toggle.evaluate("return found[0].getAttribute('aria-expanded');")) !== "true") await toggle.click();
     await screen(this.driver).heading("Control avanzado y trazabilidad").waitFor({ timeoutMs: 30000 });
   }
   async openCountsTab() {
@@ -80,6 +82,21 @@ export class InventoryScreen {
   async openLatestCount() {
     await screen(this.driver).role("region", "Historial de conteos").role("button").first().click();
     await screen(this.driver).role("list", "Líneas del conteo").waitFor({ timeoutMs: 15000 });
+  }
+  async openLotsTab() {
+    await screen(this.driver).role("tab", "Lotes").click();
+  }
+  /** The lot list of one warehouse and variant (by their ids), as the texts of its cards. */
+  async showLots(warehouseId, variantId) {
+    const filters = screen(this.driver).role("group", "Control por lotes");
+    await filters.field("Almacén").chooseValue(warehouseId);
+    await filters.field("Presentación o talla").chooseValue(variantId);
+    await filters.button("Aplicar filtros").click();
+  }
+  lotCards() {
+    return screen(this.driver)
+      .role("list", "Lotes")
+      .evaluate("return [...found[0].querySelectorAll('li')].map((li) => li.innerText.replace(/\\s+/g, ' ').trim());");
   }
   countLines() {
     return screen(this.driver)

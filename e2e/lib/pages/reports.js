@@ -12,6 +12,15 @@ export class ReportsScreen {
   async choosePeriod(label) {
     await this.page.field("Periodo").choose(label);
   }
+  /** Brings the trend chart into view and answers its money labels (grid and points), for a person to read. */
+  async showTrend() {
+    const chart = this.page.role("img", "Ventas en el tiempo");
+    await chart.waitFor({ timeoutMs: 15000 });
+    return chart.evaluate(
+      "found[0].scrollIntoView({ block: 'center' });" +
+        "return [...found[0].querySelectorAll('text, title')].map((t) => t.textContent).filter((t) => t.includes('MXN'));",
+    );
+  }
   /** Within a section of several reports ("Cuentas por pagar"). */
   async chooseReport(label) {
     await this.page.field("Reporte").choose(label);

@@ -43,7 +43,7 @@ json movements(db::Connection& c, const MovementQuery& q) {
       "m.warehouse_id JOIN variants v ON v.id = m.variant_id JOIN products p ON p.id = v.product_id LEFT JOIN "
       "movement_details d ON d.movement_id = m.id LEFT JOIN sales s ON s.id = m.reference_id WHERE 1 = 1";
   if (q.from) sql += " AND m.created_at >= ?5";
-  if (q.to) sql += " AND m.created_at <= ?6";
+  if (q.to) sql += " AND m.created_at < ?6";
   if (q.movementId) sql += " AND m.id = ?7";
   sql += " ORDER BY m.seq DESC LIMIT ?8 OFFSET ?9";
   auto st = c.prepare(sql);

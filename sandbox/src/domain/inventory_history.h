@@ -12,7 +12,7 @@ namespace veskar::domain {
 struct MovementQuery {
   std::string orgId;
   std::optional<std::string> movementId, branchId, warehouseId, variantId;
-  std::optional<std::string> from, to;  // ISO time stamps, inclusive bounds on createdAt
+  std::optional<std::string> from, to;  // ISO time stamps, createdAt in [from, to)
   std::int64_t limit = 30, offset = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "domain/lots.h"
 
+#include "util/calendar_day.h"
 #include "util/crypto.h"
+#include "util/zone.h"
 
 namespace veskar::domain {
 
@@ -61,6 +63,16 @@ std::optional<LotOrigin> originOf(db::Connection& c, const std::string& lotId) {
   st.bindAll(lotId);
   if (!st.step()) return std::nullopt;
   return LotOrigin{st.text(0), st.optText(1), st.optText(2), st.text(3)};
+}
+
+std::string expiryStatus(const std::optional<std::string>& expirationDate, std::int64_t nowMillis, std::int64_t days,
+                         const std::string& zoneName) {
+  if (!expirationDate) return "valid";
+  auto expires = calendar_day::parseDay(std::string_view(*expirationDate).substr(0, 10));
+  if (!expires) return "valid";
+  calendar_day::Day today = zone::localDay(zoneName, nowMillis / 1000);
+  if (*expires < today) return "expired";
+  return *expires - today <= days ? "expiring_soon" : "valid";
 }
 
 }  // namespace veskar::domain

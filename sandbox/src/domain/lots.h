@@ -1,6 +1,7 @@
 #pragma once
 // Lots of a variant tracked by lots. A lot lies in one warehouse; its quantity is the sum of the
 // lot shares of ledger movements, so the lots of a tracked variant always add up to its stock.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ struct LotOrigin {
 // The lot with this code in the warehouse, created when missing.
 std::string lotFor(db::Connection& c, const std::string& orgId, const std::string& warehouseId,
                    const std::string& variantId, const LotOrigin& origin);
+// `expired`, `expiring_soon` (within `days` days) or `valid`, counting days in the zone: a lot is
+// still good on its expiry day, which ends at the zone's midnight, not at UTC's. A lot without
+// a readable expiry date is `valid`.
+std::string expiryStatus(const std::optional<std::string>& expirationDate, std::int64_t nowMillis, std::int64_t days,
+                         const std::string& zoneName);
+
 // What a lot was made from, to carry it to another warehouse.
 std::optional<LotOrigin> originOf(db::Connection& c, const std::string& lotId);
 

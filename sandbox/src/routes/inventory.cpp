@@ -3,12 +3,14 @@
 // lots for variants tracked by lots). Transfers, counts, policies and lots have files of their own.
 #include "domain/inventory_history.h"
 #include "domain/lots.h"
+#include "domain/promotions.h"
 #include "domain/stock_ledger.h"
 #include "http/idempotency.h"
 #include "routes/inventory_scope.h"
 #include "routes/routes.h"
 #include "util/clock.h"
 #include "util/crypto.h"
+#include "util/zone.h"
 
 namespace veskar::routes {
 
@@ -112,14 +114,19 @@ api::Reply branchTotals(api::Ctx& c) {
   return api::ok({{"data", rows}});
 }
 
-std::optional<std::string> dateQuery(const api::Ctx& c, const char* name, bool endOfDay) {
+// A bound of the half-open range [from, to): a bare date is a day of the organization's zone
+// (it starts at the local midnight, and as the upper bound it runs to the next one); an
+// instant is exact and, as the upper bound, still included.
+std::optional<std::string> dateQuery(const api::Ctx& c, const char* name, bool upper, const std::string& zoneName) {
   auto v = c.query(name);
   if (!v || v->empty()) return std::nullopt;
   auto millis = clock::parseIso(*v);
   if (!millis) api::fail(422, "validation_error", std::string("El parámetro ") + name + " no es una fecha válida.");
-  // A bare date covers its whole day.
-  if (endOfDay && v->size() == 10) *millis += 24LL * 60 * 60 * 1000 - 1;
-  return clock::isoFromMillis(*millis);
+  if (v->size() == 10) {
+    calendar_day::Day day = *calendar_day::parseDay(*v) + (upper ? 1 : 0);
+    return clock::isoFromMillis(zone::dayStart(zoneName, day) * 1000);
+  }
+  return clock::isoFromMillis(*millis + (upper ? 1 : 0));
 }
 
 api::Reply listMovements(api::Ctx& c) {
@@ -131,9 +138,10 @@ api::Reply listMovements(api::Ctx& c) {
   q.branchId = uuidQuery(c, "branchId");
   q.warehouseId = uuidQuery(c, "warehouseId");
   q.variantId = uuidQuery(c, "variantId");
-  q.from = dateQuery(c, "from", false);
-  q.to = dateQuery(c, "to", true);
-  if (q.from && q.to && *q.from > *q.to) api::fail(422, "validation_error", "El rango de fechas no es válido.");
+  const std::string zoneName = domain::orgZone(c.db, c.orgId());
+  q.from = dateQuery(c, "from", false, zoneName);
+  q.to = dateQuery(c, "to", true, zoneName);
+  if (q.from && q.to && *q.from >= *q.to) api::fail(422, "validation_error", "El rango de fechas no es válido.");
   if (q.branchId) c.requireBranch(*q.branchId);
   if (q.warehouseId) warehouseFor(c, *q.warehouseId);
   json rows = domain::movements(c.db, q);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "domain/lots.h"
+#include "domain/promotions.h"
 #include "routes/inventory_scope.h"
 #include "routes/routes.h"
 #include "util/clock.h"
@@ -13,8 +14,6 @@ namespace veskar::routes::stock {
 using api::json;
 
 namespace {
-
-constexpr std::int64_t kDayMillis = 24LL * 60 * 60 * 1000;
 
 api::Reply setTracking(api::Ctx& c) {
   c.require("inventory.manage_lots");
@@ -35,15 +34,6 @@ api::Reply setTracking(api::Ctx& c) {
   c.db.run("UPDATE variants SET track_lots = ? WHERE id = ?", track, variantId);
   tx.commit();
   return api::ok({{"variantId", variantId}, {"trackLots", track}});
-}
-
-std::string expiryOf(const std::optional<std::string>& date, std::int64_t now, std::int64_t days) {
-  if (!date) return "valid";
-  auto at = clock::parseIso(*date);
-  if (!at) return "valid";
-  std::int64_t today = now - now % kDayMillis;
-  if (*at < today) return "expired";
-  return *at <= today + days * kDayMillis ? "expiring_soon" : "valid";
 }
 
 api::Reply listLots(api::Ctx& c) {
@@ -80,6 +70,7 @@ api::Reply listLots(api::Ctx& c) {
       "l.expiration_date IS NULL, l.expiration_date, l.acquired_at, l.seq");
   st.bindAll(c.orgId(), warehouseId, variantId);
   std::int64_t now = clock::nowMillis();
+  const std::string zoneName = domain::orgZone(c.db, c.orgId());
   std::set<std::string> suggested;  // warehouse and variant pairs whose first lot is already marked
   api::FilteredPage page(limit, offset);
   while (st.step()) {
@@ -87,7 +78,7 @@ api::Reply listLots(api::Ctx& c) {
     dec::Fixed quantity = st.i64(10);
     std::string lotStatus = quantity > 0 ? "active" : "depleted";
     auto expiration = st.optText(9);
-    std::string expiryStatus = expiryOf(expiration, now, days);
+    std::string expiryStatus = domain::expiryStatus(expiration, now, days, zoneName);
     bool first = quantity > 0 && suggested.insert(st.text(4) + st.text(2)).second;
     if (status && !status->empty() && lotStatus != *status) continue;
     if (expiry && !expiry->empty() && expiryStatus != *expiry) continue;

@@ -36,10 +36,10 @@ bool digits(std::string_view t, std::size_t pos, std::size_t n, int& out) {
 }  // namespace
 
 std::optional<std::int64_t> parseIso(std::string_view t) {
-  int y, mo, d, h = 0, mi = 0, s = 0, ms = 0;
-  if (!digits(t, 0, 4, y) || t.size() < 10 || t[4] != '-' || !digits(t, 5, 2, mo) || t[7] != '-' || !digits(t, 8, 2, d))
-    return std::nullopt;
-  if (mo < 1 || mo > 12 || d < 1 || d > 31) return std::nullopt;
+  int h = 0, mi = 0, s = 0, ms = 0;
+  // Only real dates: no February 31, no 2027-02-29, no month 13.
+  auto day = t.size() >= 10 ? calendar_day::parseDay(t.substr(0, 10)) : std::nullopt;
+  if (!day) return std::nullopt;
   std::int64_t offsetMin = 0;
   if (t.size() > 10) {
     if (t[10] != 'T' || !digits(t, 11, 2, h) || t.size() < 16 || t[13] != ':' || !digits(t, 14, 2, mi))
@@ -65,15 +65,14 @@ std::optional<std::int64_t> parseIso(std::string_view t) {
       offsetMin = 0;
     } else if ((t[pos] == '+' || t[pos] == '-') && pos + 6 == t.size() && t[pos + 3] == ':') {
       int oh, om;
-      if (!digits(t, pos + 1, 2, oh) || !digits(t, pos + 4, 2, om)) return std::nullopt;
+      if (!digits(t, pos + 1, 2, oh) || !digits(t, pos + 4, 2, om) || oh > 23 || om > 59) return std::nullopt;
       offsetMin = (t[pos] == '+' ? 1 : -1) * (oh * 60 + om);
     } else {
       return std::nullopt;
     }
     if (h > 23 || mi > 59 || s > 60) return std::nullopt;
   }
-  std::int64_t days = calendar_day::dayFromCivil(y, mo, d);
-  std::int64_t secs = days * 86400 + h * 3600 + mi * 60 + s - offsetMin * 60;
+  std::int64_t secs = *day * 86400 + h * 3600 + mi * 60 + s - offsetMin * 60;
   return secs * 1000 + ms;
 }
 

@@ -21,6 +21,7 @@ describe("values by format", () => {
   it.each([
     ["1234.5000", "money", "MXN 1,234.50"],
     ["-10.0000", "money", "MXN −10.00"],
+    ["44.4583", "money", "MXN 44.46"],
     ["12.50", "percent", "12.5 %"],
     ["3", "number", "3"],
     ["2025-03-10", "date", "10 mar 2025"],

@@ -1,6 +1,7 @@
 // How report figures print: the service's decimal texts with thousands separators, money
 // with its currency, percents, dates in the report's time zone, and "No disponible".
 import { paymentMethodLabel } from "../../core/format/paymentMethods";
+import { formatMoneyFigure } from "../../core/format/reportValues";
 import type { ReportKpi, ValueFormat } from "../../core/records/reports";
 
 export const UNAVAILABLE = "No disponible";
@@ -43,7 +44,7 @@ export function formatValue(value: string | null | undefined, format: ValueForma
   if (value === null || value === undefined) return UNAVAILABLE;
   switch (format) {
     case "money":
-      return PLAIN_DECIMAL.test(value) ? `${currency} ${formatDecimal(value, 2)}` : value;
+      return PLAIN_DECIMAL.test(value) ? formatMoneyFigure(value, currency) : value;
     case "percent":
       return PLAIN_DECIMAL.test(value) ? `${formatDecimal(value)} %` : value;
     case "number":

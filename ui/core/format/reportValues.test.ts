@@ -5,6 +5,15 @@ describe("report values", () => {
   it.each([
     ["1234.5000", "money", "MXN 1,234.50"],
     ["-1234567.1200", "money", "MXN −1,234,567.12"],
+    // Money shows to the cent, half up; other figures keep the service's decimals.
+    ["44.4583", "money", "MXN 44.46"],
+    ["44.4549", "money", "MXN 44.45"],
+    ["0.0050", "money", "MXN 0.01"],
+    ["999.9950", "money", "MXN 1,000.00"],
+    ["-2.5050", "money", "MXN −2.51"],
+    ["-0.0040", "money", "MXN 0.00"],
+    ["2.4583", "number", "2.4583"],
+    ["12.3456", "percent", "12.3456 %"],
     ["10.0000", "number", "10"],
     ["2.5000", "number", "2.5"],
     ["12.5000", "percent", "12.5 %"],

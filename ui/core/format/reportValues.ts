@@ -24,8 +24,9 @@ export function formatReportDate(text: string, timeZone: string): string {
   }
 }
 
+/** Money to the cent, rounded half up like every other amount on screen. */
 export function formatMoneyFigure(value: string, currency: string): string {
-  return `${currency} ${formatDecimal(value, 2)}`;
+  return `${currency} ${formatDecimal(value, 2, 2)}`;
 }
 
 export function formatReportValue(value: string | null | undefined, format: ValueFormat, currency: string, timeZone: string): string {

@@ -6,7 +6,8 @@ import type { Register } from "../../core/records/masterData";
 import { AlertLine, Badge, Button, Card, Field, FormDialog, Select, Spinner, Table, type TableColumn } from "../../kit";
 import type { LayawayCapabilities } from "./capabilities";
 import {
-  asReceived,
+  unitPriceText,
+  centsReceived,
   balanceAfter,
   localDate,
   localDateTime,
@@ -44,14 +45,14 @@ const lineColumns: TableColumn<LayawayLine>[] = [
   { key: "product", header: "Producto", cell: (line) => line.productNameSnapshot },
   { key: "variant", header: "Variante", cell: (line) => line.variantNameSnapshot ?? "-" },
   { key: "quantity", header: "Cantidad", numeric: true, cell: (line) => line.quantity },
-  { key: "price", header: "Precio Unitario", numeric: true, cell: (line) => asReceived(line.unitPrice) },
-  { key: "total", header: "Total", numeric: true, cell: (line) => asReceived(line.totalAmount) },
+  { key: "price", header: "Precio Unitario", numeric: true, cell: (line) => unitPriceText(line.unitPrice) },
+  { key: "total", header: "Total", numeric: true, cell: (line) => centsReceived(line.totalAmount) },
 ];
 
 const paymentColumns: TableColumn<LayawayPayment>[] = [
   { key: "date", header: "Fecha", cell: (payment) => localDateTime(payment.createdAt) },
   { key: "method", header: "Método", cell: (payment) => methodLabel(payment.method) },
-  { key: "amount", header: "Monto", numeric: true, cell: (payment) => asReceived(payment.amount) },
+  { key: "amount", header: "Monto", numeric: true, cell: (payment) => centsReceived(payment.amount) },
   { key: "reference", header: "Referencia", cell: (payment) => payment.reference || "-" },
 ];
 
@@ -143,15 +144,15 @@ export function LayawayDetail(props: LayawayDetailProps) {
           <dl className="vk-layaways__facts">
             <div>
               <dt>Total:</dt>
-              <dd>{asReceived(layaway.total)}</dd>
+              <dd>{centsReceived(layaway.total)}</dd>
             </div>
             <div>
               <dt>Abonado:</dt>
-              <dd>{asReceived(layaway.paidAmount)}</dd>
+              <dd>{centsReceived(layaway.paidAmount)}</dd>
             </div>
             <div>
               <dt>Saldo pendiente:</dt>
-              <dd>{asReceived(layaway.pendingBalance)}</dd>
+              <dd>{centsReceived(layaway.pendingBalance)}</dd>
             </div>
           </dl>
         </Card>
@@ -184,7 +185,7 @@ export function LayawayDetail(props: LayawayDetailProps) {
           <dl className="vk-layaways__facts">
             <div>
               <dt>Saldo actual:</dt>
-              <dd>{asReceived(layaway.pendingBalance)}</dd>
+              <dd>{centsReceived(layaway.pendingBalance)}</dd>
             </div>
             <div>
               <dt>Nuevo saldo:</dt>

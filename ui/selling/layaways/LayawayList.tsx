@@ -2,7 +2,7 @@
 import { Plus } from "lucide-react";
 import type { Layaway } from "../../core/records/layaways";
 import { AlertLine, Button, EmptyState, Spinner, Table, type TableColumn } from "../../kit";
-import { asReceived, localDate, statusLabel } from "./layawayRules";
+import { centsReceived, localDate, statusLabel } from "./layawayRules";
 
 export interface LayawayListProps {
   layaways: readonly Layaway[] | null;
@@ -17,9 +17,9 @@ export function LayawayList({ layaways, error, canCreate, onNew, onOpen }: Layaw
     { key: "folio", header: "Folio", cell: (row) => `#${row.layawayNumber}` },
     { key: "customer", header: "Cliente", cell: (row) => row.customerNameSnapshot ?? "Mostrador" },
     { key: "status", header: "Estado", cell: (row) => statusLabel(row.status) },
-    { key: "total", header: "Total", numeric: true, cell: (row) => asReceived(row.total) },
-    { key: "paid", header: "Abonado", numeric: true, cell: (row) => asReceived(row.paidAmount) },
-    { key: "balance", header: "Saldo", numeric: true, cell: (row) => asReceived(row.pendingBalance) },
+    { key: "total", header: "Total", numeric: true, cell: (row) => centsReceived(row.total) },
+    { key: "paid", header: "Abonado", numeric: true, cell: (row) => centsReceived(row.paidAmount) },
+    { key: "balance", header: "Saldo", numeric: true, cell: (row) => centsReceived(row.pendingBalance) },
     { key: "due", header: "Fecha Límite", cell: (row) => localDate(row.dueDate) },
     {
       key: "actions",

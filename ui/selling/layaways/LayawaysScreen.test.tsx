@@ -114,7 +114,8 @@ describe("LayawaysScreen", () => {
     expect(await screen.findByText("#7")).toBeTruthy();
     expect(api.listLayaways).toHaveBeenCalledWith(ids.org, { branchId: ids.branch });
     expect(screen.getByText(new Date(2026, 2, 9).toLocaleDateString("es-MX"))).toBeTruthy();
-    expect(screen.getByText("$400.0000")).toBeTruthy();
+    // Totals, payments and balances show to the cent.
+    expect(screen.getByText("$400.00")).toBeTruthy();
     expect(screen.getByRole("cell", { name: "Activo" })).toBeTruthy();
   });
 

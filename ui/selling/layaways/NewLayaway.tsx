@@ -17,6 +17,7 @@ import {
   PAYMENT_METHODS,
   setLineQuantity,
   twoDecimals,
+  unitPriceText,
   type LayawayPaymentMethod,
   type NewLayawayForm,
   type NewLine,
@@ -211,7 +212,7 @@ export function NewLayaway({ api, organizationId, where, form, onChange, busy, e
                     }}
                   >
                     <strong>{`${item.productName} · ${item.variantName}`}</strong>
-                    <small>{`$${item.price} · Disponible: ${item.availableQuantity ?? "N/A"}`}</small>
+                    <small>{`${unitPriceText(item.price)} · Disponible: ${item.availableQuantity ?? "N/A"}`}</small>
                   </button>
                 </li>
               ))}

@@ -1,7 +1,9 @@
 import { describe, expect, it } from "vitest";
 import {
   addLookupItem,
+  unitPriceText,
   balanceAfter,
+  centsReceived,
   createProblem,
   createRequestOf,
   dueDateOfDay,
@@ -58,6 +60,25 @@ describe("layaway estimates", () => {
     expect(twice[0]).toMatchObject({ quantity: "2.0000", unitPrice: "0.1000", availableQuantity: "3.0000" });
     expect(setLineQuantity(twice, "v1", "2.5")[0]!.quantity).toBe("2.5");
     for (const typed of ["0", "-1", "dos", ""]) expect(setLineQuantity(twice, "v1", typed)).toEqual([]);
+  });
+});
+
+describe("layaway amounts", () => {
+  it.each([
+    ["1200.0000", "$1,200.00"],
+    ["444.4583", "$444.46"],
+    ["0.0050", "$0.01"],
+    [null, "$-"],
+  ])("the total %s shows to the cent as %s", (amount, shown) => {
+    expect(centsReceived(amount)).toBe(shown);
+  });
+
+  it.each([
+    ["26.0000", "$26.00"],
+    ["0.1250", "$0.125"],
+    ["1234.5678", "$1,234.5678"],
+  ])("the unit price %s keeps its own decimals beyond the cent: %s", (amount, shown) => {
+    expect(unitPriceText(amount)).toBe(shown);
   });
 });
 

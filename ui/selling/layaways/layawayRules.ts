@@ -2,7 +2,7 @@
 // lines and estimates (fixed point, never floating point), the checks before
 // sending and the request bodies. Prices, balances and statuses are the
 // service's; the estimates only guide the person at the counter.
-import { formatTenThousandths, multiplyTenThousandths, parseTenThousandths } from "../../core/decimal";
+import { formatDecimal, formatTenThousandths, multiplyTenThousandths, parseTenThousandths } from "../../core/decimal";
 import { paymentMethodChoices, paymentMethodLabel } from "../../core/format/paymentMethods";
 import { shortDateTime } from "../../core/format/shortDateTime";
 import type { PosLookupItem } from "../../core/records/counter";
@@ -55,9 +55,14 @@ export function twoDecimals(value: bigint): string {
   return `${cents / 100n}.${(cents % 100n).toString().padStart(2, "0")}`;
 }
 
-/** "$" before an amount as the service sent it. */
-export function asReceived(amount: string | number | null | undefined): string {
-  return `$${amount ?? "-"}`;
+/** "$" before a unit price: at least two decimals, and up to the four a price may carry. */
+export function unitPriceText(amount: string | null | undefined): string {
+  return amount === null || amount === undefined ? "$-" : `$${formatDecimal(amount, 2)}`;
+}
+
+/** "$" before a total, payment or balance, to the cent (half up) like every amount on screen. */
+export function centsReceived(amount: string | null | undefined): string {
+  return amount === null || amount === undefined ? "$-" : `$${formatDecimal(amount, 2, 2)}`;
 }
 
 // ---- the new layaway's lines --------------------------------------------------
