@@ -23,11 +23,6 @@ void applyWebProcessEnvironment() {
     g_setenv(name.c_str(), value.c_str(), FALSE);
     addedNames().push_back(name);
   }
-  // Read by WebKit in this process when the first web view is made.
-  if (leaveDmabufRenderer("/dev/dri", g_getenv(kDmabufRendererSetting))) {
-    g_setenv(kDmabufRendererSetting, "1", FALSE);
-    addedNames().push_back(kDmabufRendererSetting);
-  }
 }
 
 gboolean launchDefaultForUri(const char* url, GError** error) {

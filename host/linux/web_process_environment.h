@@ -5,8 +5,7 @@
 
 namespace veskar::linux_shell {
 
-// Fills in the defaults of webProcessEnvironment() that are not set already,
-// and leaves the DMA-BUF renderer where leaveDmabufRenderer() says so.
+// Fills in the defaults of webProcessEnvironment() that are not set already.
 void applyWebProcessEnvironment();
 
 // Hands `url` to the default browser or mail program. It starts without the

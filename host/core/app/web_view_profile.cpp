@@ -1,7 +1,5 @@
 #include "app/web_view_profile.h"
 
-#include <system_error>
-
 namespace veskar {
 
 bool developerToolsEnabled(bool automation, bool devServer) { return automation || devServer; }
@@ -33,14 +31,6 @@ const std::vector<EnvironmentDefault>& webProcessEnvironment() {
       {"MALLOC_ARENA_MAX", "2"},
   };
   return defaults;
-}
-
-bool leaveDmabufRenderer(const std::filesystem::path& driDir, const char* chosen) {
-  if (chosen != nullptr) return false;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(driDir, error), end; !error && it != end; it.increment(error))
-    if (it->path().filename().string().starts_with("renderD")) return false;
-  return true;
 }
 
 const MemoryPressure& webProcessMemoryPressure() {

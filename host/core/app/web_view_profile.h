@@ -1,7 +1,6 @@
 #pragma once
 // How the window's web view is set up beyond its content: developer tools,
 // and the environment its helper processes (web, network) start with.
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,18 +19,6 @@ struct EnvironmentDefault {
 // drawn and how memory is kept, not what is drawn; a value already set in the
 // environment stays (the shell only fills in what is missing).
 const std::vector<EnvironmentDefault>& webProcessEnvironment();
-
-// WebKitGTK's DMA-BUF renderer hands each frame to the window through a GPU
-// buffer; on a machine without a GPU render node (a virtual display, a remote
-// session) its software fallback held the window's first frames for hundreds
-// of milliseconds, now and then two seconds more, and kept the web process's
-// memory twice as high. There the shared-memory path paints the same page.
-inline constexpr const char* kDmabufRendererSetting = "WEBKIT_DISABLE_DMABUF_RENDERER";
-
-// True when `driDir` holds no render node ("renderD…") and whoever started the
-// host has not chosen the renderer (`chosen` is the setting's current value,
-// null when unset): the host then turns the DMA-BUF renderer off.
-bool leaveDmabufRenderer(const std::filesystem::path& driDir, const char* chosen);
 
 // When WebKit's own processes release memory: above `conservativeShare` of
 // the limit they drop caches they can rebuild (decoded images, fonts, the
