@@ -177,9 +177,36 @@ export async function waitFor(driver, script, timeoutMs = 10000) {
   }
 }
 
+// WebKit's screenshot waits for the window's next frame, and a page that does
+// not change sends none (without the DMA-BUF renderer no frame comes on its
+// own): while the screenshot is taken, a dot too faint to show in the picture
+// (alpha 1/1000 rounds to nothing) changes on every animation frame.
+const FRAMES_START = `if (!window.__veskarFrames) {
+  const dot = document.createElement("div");
+  dot.setAttribute("aria-hidden", "true");
+  dot.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;z-index:2147483647";
+  document.documentElement.appendChild(dot);
+  let odd = false;
+  const tick = () => {
+    odd = !odd;
+    dot.style.background = odd ? "rgba(0,0,0,0.001)" : "rgba(255,255,255,0.001)";
+    window.__veskarFrames.frame = requestAnimationFrame(tick);
+  };
+  window.__veskarFrames = { dot, frame: requestAnimationFrame(tick) };
+}`;
+const FRAMES_STOP = `const f = window.__veskarFrames;
+if (f) { cancelAnimationFrame(f.frame); f.dot.remove(); delete window.__veskarFrames; }`;
+
 export async function saveScreenshot(driver, name) {
   mkdirSync(screenshotDir, { recursive: true });
-  const data = await driver.takeScreenshot();
+  // A page that cannot run scripts still gets its screenshot attempted.
+  await driver.executeScript(FRAMES_START).catch(() => undefined);
+  let data;
+  try {
+    data = await driver.takeScreenshot();
+  } finally {
+    await driver.executeScript(FRAMES_STOP).catch(() => undefined);
+  }
   const file = path.join(screenshotDir, `${name}.png`);
   writeFileSync(file, data, "base64");
   return file;
