@@ -1,5 +1,6 @@
 // Copies the video's current frame to a canvas and turns it into one
 // luminance byte per pixel, the form both barcode readers take.
+import { shrunkSize } from "../../core/files/photoSource";
 
 /** Reads the codes visible in the current frame of a video. */
 export type FrameReader = (video: HTMLVideoElement) => Promise<string[]>;
@@ -13,8 +14,7 @@ export interface GreyFrame {
 
 /** The size a frame is read at: the video's, scaled down so its longer side is at most `maxSide`. */
 export function frameSize(videoWidth: number, videoHeight: number, maxSide: number): { width: number; height: number } {
-  const scale = Math.min(1, maxSide / Math.max(videoWidth, videoHeight));
-  return { width: Math.round(videoWidth * scale), height: Math.round(videoHeight * scale) };
+  return shrunkSize(videoWidth, videoHeight, maxSide) ?? { width: videoWidth, height: videoHeight };
 }
 
 /** RGBA pixels (a canvas's image data) to one luminance byte per pixel. */
