@@ -8,6 +8,8 @@ import { CloseGuard, OfflineSync } from "../core/offline";
 import { app, appWindow } from "../core/platform";
 import { AuthProvider } from "../core/session/AuthProvider";
 import { createDesktopApiClient } from "../core/session/desktopClient";
+import { createStartReads } from "../core/session/startReads";
+import { browserAddress, browserStorage } from "../core/session/WorkspaceProvider";
 import { createHardwareBridge } from "../core/hardware/hardware";
 import { lazyModule, type LazyModuleShape } from "../core/modules/lazyModule";
 import type { ModuleDescriptor } from "../core/modules/contract";
@@ -135,6 +137,14 @@ desktop.tokenStore.get().then(
   () => setTimeout(preloadCounter, 1500),
 );
 
+// With a stored session the business profile is asked for alongside the session check.
+const startReads = createStartReads({
+  lastSession: () => offlineSync.cachedSession(),
+  client,
+  storage: browserStorage(),
+  pathname: browserAddress.pathname,
+});
+
 // The window's own frame follows the page's theme.
 const followTheme = (theme: EffectiveTheme) => {
   if (inHost) appWindow.setTheme(theme).catch(() => undefined);
@@ -143,13 +153,14 @@ const followTheme = (theme: EffectiveTheme) => {
 createRoot(root).render(
   <StrictMode>
     <ThemeProvider onThemeChange={followTheme}>
-      <AuthProvider client={client}>
+      <AuthProvider client={client} startReads={startReads}>
         <SessionGate
           apiClient={client}
           runtime="desktop"
           onboardingUrl={desktop.onboardingUrl}
           unsyncedSales={() => offlineSync.unsyncedSales()}
           keptSales={offlineSync}
+          earlyProfile={startReads.takeProfile}
           renderShell={(context) => (
             <LazyWorkspaceShell
               context={context}

@@ -19,6 +19,7 @@ import {
   type ChoiceStorage,
 } from "./workspace";
 import { initialWorkspaceState, isProfileLoading, workspaceReducer } from "./workspaceState";
+import type { EarlyProfile } from "./startReads";
 
 export const NO_ORGANIZATION = "Selecciona una organización.";
 
@@ -65,10 +66,12 @@ export interface WorkspaceProviderProps {
   client: WorkspaceClient;
   storage?: ChoiceStorage | null;
   address?: WorkspaceAddress;
+  /** A profile read the start began before the session check answered, taken in place of a new one. */
+  earlyProfile?: EarlyProfile;
   children?: ReactNode;
 }
 
-export function WorkspaceProvider({ session, client, storage, address = browserAddress, children }: WorkspaceProviderProps) {
+export function WorkspaceProvider({ session, client, storage, address = browserAddress, earlyProfile, children }: WorkspaceProviderProps) {
   const { user, memberships } = session;
   const store = storage === undefined ? browserStorage() : storage;
   const [state, dispatch] = useReducer(workspaceReducer, null, () =>
@@ -92,14 +95,15 @@ export function WorkspaceProvider({ session, client, storage, address = browserA
   useEffect(() => {
     if (organizationId === null) return;
     let live = true;
-    client.getBusinessProfile(organizationId).then(
+    const read = earlyProfile?.(user.id, organizationId) ?? client.getBusinessProfile(organizationId);
+    read.then(
       (profile) => live && dispatch({ type: "profile_loaded", organizationId, profile }),
       () => live && dispatch({ type: "profile_failed", organizationId }),
     );
     return () => {
       live = false;
     };
-  }, [client, organizationId]);
+  }, [client, organizationId, earlyProfile, user.id]);
 
   const current = useRef(choice);
   current.current = choice;
