@@ -9,6 +9,7 @@ import { app, appWindow } from "../core/platform";
 import { AuthProvider } from "../core/session/AuthProvider";
 import { createDesktopApiClient } from "../core/session/desktopClient";
 import { createStartReads } from "../core/session/startReads";
+import { hasRememberedChoice } from "../core/session/workspace";
 import { browserAddress, browserStorage } from "../core/session/WorkspaceProvider";
 import { createHardwareBridge } from "../core/hardware/hardware";
 import { lazyModule, type LazyModuleShape } from "../core/modules/lazyModule";
@@ -126,12 +127,14 @@ const registry = createModuleRegistry([
 
 // With a stored session the shell and the counter's first screens are fetched
 // while the session is checked, not after; without one, once the sign-in
-// screen is up and the cashier is typing.
+// screen is up and the cashier is typing. A remembered workspace says a
+// session was left signed in before the vault has answered.
 const preloadCounter = () => {
   void workspaceGateLoader().catch(() => undefined);
   void shellLoader().catch(() => undefined);
   for (const module of [homeModule, saleModule]) void module.preload().catch(() => undefined);
 };
+if (hasRememberedChoice(accessibleStorage(() => window.localStorage))) preloadCounter();
 desktop.tokenStore.get().then(
   (token) => (token ? preloadCounter() : setTimeout(preloadCounter, 1500)),
   () => setTimeout(preloadCounter, 1500),
@@ -160,7 +163,7 @@ createRoot(root).render(
           onboardingUrl={desktop.onboardingUrl}
           unsyncedSales={() => offlineSync.unsyncedSales()}
           keptSales={offlineSync}
-          earlyProfile={startReads.takeProfile}
+          earlyProfile={startReads.earlyProfile}
           renderShell={(context) => (
             <LazyWorkspaceShell
               context={context}

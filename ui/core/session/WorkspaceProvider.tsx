@@ -74,9 +74,17 @@ export interface WorkspaceProviderProps {
 export function WorkspaceProvider({ session, client, storage, address = browserAddress, earlyProfile, children }: WorkspaceProviderProps) {
   const { user, memberships } = session;
   const store = storage === undefined ? browserStorage() : storage;
-  const [state, dispatch] = useReducer(workspaceReducer, null, () =>
-    initialWorkspaceState(initialChoice(memberships, address.pathname(), readRememberedChoice(store, user.id))),
-  );
+  const [state, dispatch] = useReducer(workspaceReducer, null, () => {
+    const choice = initialChoice(memberships, address.pathname(), readRememberedChoice(store, user.id));
+    const initial = initialWorkspaceState(choice);
+    // A profile the start already holds is shown at once, with no loading frame before it.
+    const arrived = choice.organizationId === null ? undefined : earlyProfile?.takeArrived(user.id, choice.organizationId);
+    return arrived && choice.organizationId !== null
+      ? workspaceReducer(initial, { type: "profile_loaded", organizationId: choice.organizationId, profile: arrived })
+      : initial;
+  });
+  // That profile needs no load of its own.
+  const loadedAtStart = useRef(state.profileFor);
   const { choice, cleared } = state;
   const membership = findMembership(memberships, choice.organizationId);
 
@@ -94,8 +102,13 @@ export function WorkspaceProvider({ session, client, storage, address = browserA
   const organizationId = choice.organizationId;
   useEffect(() => {
     if (organizationId === null) return;
+    if (loadedAtStart.current === organizationId) {
+      loadedAtStart.current = null;
+      return;
+    }
+    loadedAtStart.current = null;
     let live = true;
-    const read = earlyProfile?.(user.id, organizationId) ?? client.getBusinessProfile(organizationId);
+    const read = earlyProfile?.take(user.id, organizationId) ?? client.getBusinessProfile(organizationId);
     read.then(
       (profile) => live && dispatch({ type: "profile_loaded", organizationId, profile }),
       () => live && dispatch({ type: "profile_failed", organizationId }),

@@ -29,16 +29,22 @@ export interface StartReadsControl {
 }
 
 /** What the workspace takes: the early profile read for this user and organization, once. */
-export type EarlyProfile = (userId: string, organizationId: string) => Promise<BusinessProfile> | undefined;
+export interface EarlyProfile {
+  /** The read, when one was started for them; undefined otherwise. */
+  take(userId: string, organizationId: string): Promise<BusinessProfile> | undefined;
+  /** Its reply when it has already arrived (taking it): the first frame then needs no loading state. */
+  takeArrived(userId: string, organizationId: string): BusinessProfile | undefined;
+}
 
 export interface StartReads extends StartReadsControl {
-  takeProfile: EarlyProfile;
+  earlyProfile: EarlyProfile;
 }
 
 interface Early {
   userId: string;
   organizationId: string;
   profile: Promise<BusinessProfile>;
+  arrived?: BusinessProfile;
 }
 
 export function createStartReads(deps: StartReadsDeps): StartReads {
@@ -54,9 +60,24 @@ export function createStartReads(deps: StartReadsDeps): StartReads {
     const choice = initialChoice(memberships, deps.pathname(), readRememberedChoice(deps.storage, user.id));
     if (choice.organizationId === null) return null;
     const profile = deps.client.getBusinessProfile(choice.organizationId);
-    // Untaken, its failure is nobody's to report.
-    profile.catch(() => undefined);
-    return { userId: user.id, organizationId: choice.organizationId, profile };
+    const read: Early = { userId: user.id, organizationId: choice.organizationId, profile };
+    profile.then(
+      (arrived) => {
+        read.arrived = arrived;
+      },
+      // Untaken, its failure is nobody's to report.
+      () => undefined,
+    );
+    return read;
+  };
+
+  /** The early read for exactly this user and organization, taken: it is offered once. */
+  const take = (userId: string, organizationId: string): Early | undefined => {
+    const found = early;
+    early = null;
+    if (found === null) askedFirst = true;
+    if (found === null || found.userId !== userId || found.organizationId !== organizationId) return undefined;
+    return found;
   };
 
   return {
@@ -76,12 +97,9 @@ export function createStartReads(deps: StartReadsDeps): StartReads {
       check += 1;
       early = null;
     },
-    takeProfile(userId, organizationId) {
-      const found = early;
-      early = null;
-      if (found === null) askedFirst = true;
-      if (found === null || found.userId !== userId || found.organizationId !== organizationId) return undefined;
-      return found.profile;
+    earlyProfile: {
+      take: (userId, organizationId) => take(userId, organizationId)?.profile,
+      takeArrived: (userId, organizationId) => (early?.arrived ? take(userId, organizationId)?.arrived : undefined),
     },
   };
 }

@@ -1,4 +1,4 @@
-import { render, screen, waitFor, within } from "@testing-library/react";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { AuthProvider } from "../../core/session/AuthProvider";
 import type { BusinessProfile } from "../../core/records/businessProfile";
@@ -207,7 +207,7 @@ describe("SessionGate with a stored session", () => {
     render(
       <ThemeProvider storage={null}>
         <AuthProvider client={client} startReads={startReads}>
-          <SessionGate apiClient={client} runtime="desktop" earlyProfile={startReads.takeProfile} renderShell={(c) => <Shell {...c} />} />
+          <SessionGate apiClient={client} runtime="desktop" earlyProfile={startReads.earlyProfile} renderShell={(c) => <Shell {...c} />} />
         </AuthProvider>
       </ThemeProvider>,
     );
@@ -225,6 +225,22 @@ describe("SessionGate with a stored session", () => {
     profiles[0]?.resolve(profileFor(pinos?.organization.id ?? ""));
     check.resolve(me);
     await screen.findByText("Turno en Ferretería Los Pinos / Matriz");
+    expect(client.getBusinessProfile).toHaveBeenCalledTimes(1);
+  });
+
+  it("draws the shell at once, with no profile progress, when the early profile arrived before the check", async () => {
+    const me = session([abarrotes()]);
+    const { client, check, profiles } = storedStart(me);
+    await waitFor(() => expect(client.getBusinessProfile).toHaveBeenCalledTimes(1));
+    const drawn: string[] = [];
+    const watch = new MutationObserver(() => drawn.push(document.body.textContent ?? ""));
+    watch.observe(document.body, { childList: true, subtree: true, characterData: true });
+    profiles[0]?.resolve(profileFor(me.memberships[0]?.organization.id ?? ""));
+    await act(async () => undefined);
+    check.resolve(me);
+    await screen.findByText("Turno en Abarrotes Rosa / Centro");
+    watch.disconnect();
+    expect(drawn.filter((text) => text.includes("Adaptando VESKAR"))).toEqual([]);
     expect(client.getBusinessProfile).toHaveBeenCalledTimes(1);
   });
 
