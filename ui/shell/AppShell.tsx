@@ -212,6 +212,13 @@ export function AppShell(props: AppShellProps) {
       : undefined,
   });
 
+  // The sale's first reads start with the shell: opening it from the first screen then waits for none of them.
+  // Once per shell; another workspace or user brings a new shell.
+  const prepareSale = useRef(isModuleAvailable(modules, "pos") ? () => registry.prepare("pos", context("pos")) : null);
+  useEffect(() => {
+    prepareSale.current?.();
+  }, []);
+
   const backToFirst = () => onNavigate(modules.list[0]?.id ?? "settings");
   const renderScreen = (moduleId: string): ReactNode => {
     const screen = registry.screen(moduleId) ?? (moduleId === "physical-products" ? registry.screen("products") : undefined);
