@@ -33,9 +33,6 @@ export const initialAuthState: AuthState = {
 export function authReducer(state: AuthState, action: AuthAction): AuthState {
   switch (action.type) {
     case "started":
-      // The start-up check begins in the state it starts from: the same state, so nothing is drawn again.
-      if (state.status === "authenticating" && state.activity === action.activity && state.error === null && state.pendingEmail === null)
-        return state;
       return { ...state, status: "authenticating", error: null, pendingEmail: null, activity: action.activity };
     case "signed_in":
       return { status: "authenticated", me: action.me, error: null, pendingEmail: null, activity: null };
