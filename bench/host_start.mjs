@@ -5,14 +5,19 @@
 //      favorites painted), opened from the first screen as a cashier would.
 // Both programs set the performance mark "veskar:painted:<screen>" after the
 // frame that shows the screen; the time is that mark against the process's
-// start in /proc. Each figure is the median of the runs, and the ratio is
-// host ÷ bare window. Run with the e2e harness (display, keyring, stand-in):
-//   cmake -B build -DVESKAR_BUILD_BENCH=ON && cmake --build build --target bare_window
+// start in /proc. The window may show that frame much later than the page
+// finishes it (on a machine without a GPU, a third of a second later for the
+// first frame), so each start also watches the screen (bench/screen_watch.c)
+// and gives when the frame was really on it: the first change with content
+// after the mark. Each figure is the median of the runs, and the ratio is
+// host ÷ bare window, for the page's mark and for the screen. Run with the e2e harness (display, keyring, stand-in):
+//   cmake -B build -DVESKAR_BUILD_BENCH=ON && cmake --build build --target bare_window screen_watch
 //   bash e2e/run-isolated.sh ../bench/host_start.mjs
 // VESKAR_BENCH_RUNS sets the runs of each program (default 5).
 // VESKAR_BENCH_BEFORE names an earlier build's veskar-pos (a copy kept in a
 // folder of its own): it then runs in turn with the other two, so a change is
 // measured before and after under the same load.
+import { spawn } from "node:child_process";
 import { accessSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -24,6 +29,7 @@ import { loadAverage, processStartEpochMs, windowMemory, windowProcesses } from 
 
 const RUNS = Number(process.env.VESKAR_BENCH_RUNS ?? 5);
 const bareBinary = path.join(buildDir, "bench", "bare_window");
+const watchBinary = path.join(buildDir, "bench", "screen_watch");
 const programs = {
   bare: { binary: bareBinary, browserName: "veskar-bare", program: "bare_window" },
   host: { program: "veskar-pos" },
@@ -90,9 +96,40 @@ const OPEN_SALE = `
   open();
   return true;`;
 
+/** Every change of the screen from now on, as { at: epoch ms, differing: sampled points off the first pixel }. */
+async function watchScreen() {
+  const watcher = spawn(watchBinary, ["120"], { stdio: ["ignore", "pipe", "inherit"] });
+  const changes = [];
+  let rest = "";
+  watcher.stdout.on("data", (chunk) => {
+    const lines = (rest + chunk).split("\n");
+    rest = lines.pop();
+    for (const line of lines) {
+      const [at, differing] = line.split(" ").map(Number);
+      changes.push({ at, differing });
+    }
+  });
+  // Its first line is the screen as it was: wait for it, so no change is missed.
+  while (changes.length === 0 && watcher.exitCode === null) await new Promise((r) => setTimeout(r, 5));
+  return {
+    /** When the screen first showed content at or after `since`, waiting for it up to 5 s. */
+    async shownAfter(since) {
+      const deadline = Date.now() + 5000;
+      for (;;) {
+        // A flat colour is the window's background, not the screen it was waiting for.
+        const change = changes.find((c) => c.at >= since && c.differing >= 50);
+        if (change || Date.now() > deadline) return change ? change.at : null;
+        await new Promise((r) => setTimeout(r, 20));
+      }
+    },
+    stop: () => watcher.kill(),
+  };
+}
+
 /** One start of `which`: milliseconds from the process's start to `mark`, and the page's steps. */
 async function timeStart(which, mark, { openSale = false } = {}) {
   const { program, ...binary } = programs[which];
+  const screen = await watchScreen();
   const { driver, close, driverPid } = await openWindow(binary);
   try {
     const { host } = windowProcesses(driverPid, program);
@@ -100,9 +137,11 @@ async function timeStart(which, mark, { openSale = false } = {}) {
     const poll = openSale ? () => driver.executeScript(OPEN_SALE).catch(() => false) : undefined;
     const times = await pageTimes(driver, which === "bare" ? "veskar:painted:sign-in" : mark, { poll, timeoutMs: 60000 });
     const since = (t) => (t === null ? null : Math.round(t - startedAt));
+    const onScreen = await screen.shownAfter(times.painted);
     return {
       program: which,
       totalMs: since(times.painted),
+      onScreenMs: since(onScreen),
       navigationMs: since(times.navigationStart),
       pageServedMs: since(times.pageServed),
       scriptLoadedMs: since(times.scriptLoaded),
@@ -111,6 +150,7 @@ async function timeStart(which, mark, { openSale = false } = {}) {
       saleOpenedMs: since(times.opened),
     };
   } finally {
+    screen.stop();
     await close();
   }
 }
@@ -131,22 +171,28 @@ async function compare(label, run) {
     await new Promise((r) => setTimeout(r, 300));
   }
   console.table(rows);
-  const medianOf = (which) => median(rows.filter((r) => r.program === which).map((r) => r.totalMs));
+  const medianOf = (which, field = "totalMs") => median(rows.filter((r) => r.program === which).map((r) => r[field]));
   const bare = medianOf("bare");
-  const summary = { label, bareMedianMs: bare, loadAverage: loadAverage() };
+  const bareOnScreen = medianOf("bare", "onScreenMs");
+  const summary = { label, bareMedianMs: bare, bareOnScreenMs: bareOnScreen, loadAverage: loadAverage() };
   for (const which of hosts) {
     summary[`${which}MedianMs`] = medianOf(which);
     summary[`${which}Ratio`] = +(medianOf(which) / bare).toFixed(2);
+    summary[`${which}OnScreenMs`] = medianOf(which, "onScreenMs");
+    summary[`${which}OnScreenRatio`] = +(medianOf(which, "onScreenMs") / bareOnScreen).toFixed(2);
     // A start that held its first frame stands out against the median.
     summary[`${which}SlowStarts`] = rows.filter((r) => r.program === which && r.totalMs > medianOf(which) + 1000).length;
   }
   const figures = hosts.map((which) => `${which} ${summary[`${which}MedianMs`]} ms (ratio ${summary[`${which}Ratio`]})`).join(", ");
   console.log(`${label}: bare window ${bare} ms, ${figures}, median of ${RUNS}; load average ${summary.loadAverage}`);
+  const shown = hosts.map((which) => `${which} ${summary[`${which}OnScreenMs`]} ms (ratio ${summary[`${which}OnScreenRatio`]})`).join(", ");
+  console.log(`${label}, on screen: bare window ${bareOnScreen} ms, ${shown}`);
   return { summary, rows };
 }
 
 it("host start-up against a bare WebKitGTK window", { timeout: 20 * 60_000 }, async () => {
   accessSync(bareBinary);
+  accessSync(watchBinary);
   const results = {};
 
   results.coldSignIn = await compare("cold start → sign-in painted", (which) => {

@@ -1,4 +1,5 @@
 import { StrictMode } from "react";
+import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import "./styles.css";
 import { currentBuildConfig } from "../core/config";
@@ -8,6 +9,7 @@ import { CloseGuard, OfflineSync } from "../core/offline";
 import { app, appWindow } from "../core/platform";
 import { AuthProvider } from "../core/session/AuthProvider";
 import { createDesktopApiClient } from "../core/session/desktopClient";
+import { mayHaveStoredSession } from "../core/session/storedSessionHint";
 import { createHardwareBridge } from "../core/hardware/hardware";
 import { lazyModule, type LazyModuleShape } from "../core/modules/lazyModule";
 import type { ModuleDescriptor } from "../core/modules/contract";
@@ -24,16 +26,17 @@ import { LazyWorkspaceShell, shellLoader } from "./lazyShell";
 performance.mark("veskar:script-run");
 const root = findRoot(document);
 const inHost = isDesktopHost();
+const storage = accessibleStorage(() => window.localStorage);
 
 const desktop = startDesktop({
   config: currentBuildConfig(),
-  clientParts: (config) => createDesktopApiClient(config, inHost),
+  clientParts: (config) => createDesktopApiClient(config, inHost, storage),
   offlineSync: (client, tokenStore) => new OfflineSync(client, tokenStore),
   closeGuard: () => new CloseGuard(),
   release: createDesktopRelease,
   getVersion: app.version,
   fetch: hostFetch,
-  storage: accessibleStorage(() => window.localStorage),
+  storage,
 });
 const { client, offlineSync, closeGuard, desktopRelease } = desktop;
 const onPendingSaleChange = (pending: boolean, locked: boolean) => closeGuard.onPendingSaleChange(pending, locked);
@@ -140,30 +143,36 @@ const followTheme = (theme: EffectiveTheme) => {
   if (inHost) appWindow.setTheme(theme).catch(() => undefined);
 };
 
-createRoot(root).render(
-  <StrictMode>
-    <ThemeProvider onThemeChange={followTheme}>
-      <AuthProvider client={client}>
-        <SessionGate
-          apiClient={client}
-          runtime="desktop"
-          onboardingUrl={desktop.onboardingUrl}
-          unsyncedSales={() => offlineSync.unsyncedSales()}
-          keptSales={offlineSync}
-          renderShell={(context) => (
-            <LazyWorkspaceShell
-              context={context}
-              apiClient={client}
-              runtime="desktop"
-              offlineSync={offlineSync}
-              desktopRelease={desktopRelease}
-              hardwareBridge={hardwareBridge}
-              onWorkInProgressChange={onPendingSaleChange}
-              registry={registry}
-            />
-          )}
-        />
-      </AuthProvider>
-    </ThemeProvider>
-  </StrictMode>,
+// Drawn before the page's first frame: WebKit may hold the frames after the
+// first one (a machine without a GPU presents its first frame slowly), so the
+// first screen is in the first frame rather than a blank page before it.
+const reactRoot = createRoot(root);
+flushSync(() =>
+  reactRoot.render(
+    <StrictMode>
+      <ThemeProvider onThemeChange={followTheme}>
+        <AuthProvider client={client} startSignedOut={inHost && !mayHaveStoredSession(storage)}>
+          <SessionGate
+            apiClient={client}
+            runtime="desktop"
+            onboardingUrl={desktop.onboardingUrl}
+            unsyncedSales={() => offlineSync.unsyncedSales()}
+            keptSales={offlineSync}
+            renderShell={(context) => (
+              <LazyWorkspaceShell
+                context={context}
+                apiClient={client}
+                runtime="desktop"
+                offlineSync={offlineSync}
+                desktopRelease={desktopRelease}
+                hardwareBridge={hardwareBridge}
+                onWorkInProgressChange={onPendingSaleChange}
+                registry={registry}
+              />
+            )}
+          />
+        </AuthProvider>
+      </ThemeProvider>
+    </StrictMode>,
+  ),
 );
