@@ -195,6 +195,20 @@ it("host start-up against a bare WebKitGTK window", { timeout: 20 * 60_000 }, as
   accessSync(watchBinary);
   const results = {};
 
+  // Each start has fresh home folders, but Mesa's shader cache is the
+  // machine's, kept between starts as on a user's machine: without it every
+  // start compiled the compositor's shaders again (about 400 ms before the
+  // first frame reached the screen, for the bare window too), which only the
+  // first start ever pays. VESKAR_BENCH_FIRST_EVER=1 leaves it in each fresh
+  // home instead, to time that first start.
+  if (!process.env.VESKAR_BENCH_FIRST_EVER && !process.env.MESA_SHADER_CACHE_DIR) {
+    process.env.MESA_SHADER_CACHE_DIR = mkdtempSync(path.join(tmpdir(), "veskar-bench-shaders-"));
+    for (const which of ["bare", ...hosts]) {
+      useHome(freshHome());
+      await timeStart(which, "veskar:painted:sign-in");
+    }
+  }
+
   results.coldSignIn = await compare("cold start → sign-in painted", (which) => {
     useHome(freshHome());
     return timeStart(which, "veskar:painted:sign-in");
