@@ -2,6 +2,7 @@
 // per table: each variant must come out as it does alone, and any page size must give the first
 // rows of the same answer.
 #include "db/db.h"
+#include "db/text_fold.h"
 #include "domain/catalog.h"
 #include "sandbox_fixture.h"
 
@@ -112,6 +113,35 @@ TEST_F(LookupBatch, EveryPageSizeGivesTheFirstRowsOfTheSameAnswer) {
   const auto words = lookup("aceite", 100);
   ASSERT_FALSE(words.empty());
   EXPECT_EQ(lookup("aceite", static_cast<int>(words.size()) + 5), words);
+}
+
+TEST_F(LookupBatch, TheTrigramQuestionMissesNoKeyHoldingTheText) {
+  // Names with what the question must quote or count right: double quotes, characters of two and
+  // three bytes that the fold keeps, words of every length.
+  runSql(sandbox(),
+         "UPDATE products SET name = 'Café \"El Güero\" façon ™ 1/2 kg' WHERE id = (SELECT product_id FROM "
+         "variants WHERE id = '" +
+             variantOf("Aceite vegetal 1 L") + "')");
+  db::Connection c(sandbox().dbPath());
+  auto ask = [&](const std::string& sql, const std::string& needle, bool match) {
+    auto st = c.prepare(sql);
+    st.bind(1, needle);
+    if (match) st.bind(2, db::trigramMatch(needle));
+    std::vector<std::int64_t> rowids;
+    while (st.step()) rowids.push_back(st.i64(0));
+    return rowids;
+  };
+  for (const std::string needle : {"aceite", "cafe \"el", "\"el guero\"", "façon", "on ™", "™ 1", "1/2 kg", "abc",
+                                   "zzzz", "gue", "guer", "guero", "l ve"}) {
+    const auto holding =
+        ask("SELECT rowid FROM pos_search WHERE instr(haystack, ?1) > 0 ORDER BY rowid", needle, false);
+    const auto found = ask(
+        "SELECT rowid FROM pos_search WHERE rowid IN (SELECT rowid FROM pos_search_text WHERE pos_search_text MATCH "
+        "?2) AND instr(haystack, ?1) > 0 ORDER BY rowid",
+        needle, true);
+    EXPECT_EQ(found, holding) << needle << " asked as " << db::trigramMatch(needle);
+  }
+  EXPECT_FALSE(ask("SELECT rowid FROM pos_search WHERE instr(haystack, ?1) > 0", "el guero", false).empty());
 }
 
 }  // namespace

@@ -106,11 +106,7 @@ api::Reply lookup(api::Ctx& c) {
   auto partial = c.db.prepare(sql);
   partial.bind(1, c.orgId());
   if (!needle.empty()) partial.bind(2, needle);
-  if (trigrams) {
-    std::string phrase = "\"";
-    for (char ch : needle) phrase += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    partial.bind(3, phrase + "\"");
-  }
+  if (trigrams) partial.bind(3, db::trigramMatch(needle));
   if (favorites == "true")
     candidates.erase(
         std::remove_if(candidates.begin(), candidates.end(), [](const Candidate& x) { return !x.favorite; }),
