@@ -17,7 +17,6 @@
 // VESKAR_BENCH_BEFORE names an earlier build's veskar-pos (a copy kept in a
 // folder of its own): it then runs in turn with the other two, so a change is
 // measured before and after under the same load.
-import { spawn } from "node:child_process";
 import { accessSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -25,11 +24,11 @@ import { it } from "node:test";
 import { buildDir, openWindow, screenshotDir } from "../e2e/lib/session.js";
 import { App } from "../e2e/lib/pages/index.js";
 import { serviceSession } from "../e2e/lib/service.js";
+import { watchBinary, watchScreen } from "./screen.mjs";
 import { loadAverage, processStartEpochMs, windowMemory, windowProcesses } from "./processes.mjs";
 
 const RUNS = Number(process.env.VESKAR_BENCH_RUNS ?? 5);
 const bareBinary = path.join(buildDir, "bench", "bare_window");
-const watchBinary = path.join(buildDir, "bench", "screen_watch");
 const programs = {
   bare: { binary: bareBinary, browserName: "veskar-bare", program: "bare_window" },
   host: { program: "veskar-pos" },
@@ -96,36 +95,6 @@ const OPEN_SALE = `
   open();
   return true;`;
 
-/** Every change of the screen from now on, as { at: epoch ms, differing: sampled points off the first pixel }. */
-async function watchScreen() {
-  const watcher = spawn(watchBinary, ["120"], { stdio: ["ignore", "pipe", "inherit"] });
-  const changes = [];
-  let rest = "";
-  watcher.stdout.on("data", (chunk) => {
-    const lines = (rest + chunk).split("\n");
-    rest = lines.pop();
-    for (const line of lines) {
-      const [at, differing] = line.split(" ").map(Number);
-      changes.push({ at, differing });
-    }
-  });
-  // Its first line is the screen as it was: wait for it, so no change is missed.
-  while (changes.length === 0 && watcher.exitCode === null) await new Promise((r) => setTimeout(r, 5));
-  return {
-    /** When the screen first showed content at or after `since`, waiting for it up to 5 s. */
-    async shownAfter(since) {
-      const deadline = Date.now() + 5000;
-      for (;;) {
-        // A flat colour is the window's background, not the screen it was waiting for.
-        const change = changes.find((c) => c.at >= since && c.differing >= 50);
-        if (change || Date.now() > deadline) return change ? change.at : null;
-        await new Promise((r) => setTimeout(r, 20));
-      }
-    },
-    stop: () => watcher.kill(),
-  };
-}
-
 /** One start of `which`: milliseconds from the process's start to `mark`, and the page's steps. */
 async function timeStart(which, mark, { openSale = false } = {}) {
   const { program, ...binary } = programs[which];
@@ -137,7 +106,8 @@ async function timeStart(which, mark, { openSale = false } = {}) {
     const poll = openSale ? () => driver.executeScript(OPEN_SALE).catch(() => false) : undefined;
     const times = await pageTimes(driver, which === "bare" ? "veskar:painted:sign-in" : mark, { poll, timeoutMs: 60000 });
     const since = (t) => (t === null ? null : Math.round(t - startedAt));
-    const onScreen = await screen.shownAfter(times.painted);
+    // A flat colour is the window's background, not the screen it was waiting for.
+    const onScreen = await screen.shownAfter(times.painted, { differing: 50 });
     return {
       program: which,
       totalMs: since(times.painted),

@@ -4,7 +4,9 @@
 // middle of the X screen (where every first screen draws its content) and
 // prints one line per change: epoch milliseconds, then how many sampled
 // points differ from the region's first pixel (0 = one flat colour).
-//   screen_watch <seconds>   (runs until killed or the seconds are over)
+//   screen_watch <seconds> [x y width height]
+// (runs until killed or the seconds are over; the region defaults to the
+// middle half of the screen, sampled every fourth pixel).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
@@ -28,9 +30,18 @@ int main(int argc, char** argv) {
   const Window root = DefaultRootWindow(display);
   XWindowAttributes screen;
   XGetWindowAttributes(display, root, &screen);
-  // The middle half of the screen, sampled every fourth pixel: small enough
-  // to read every couple of milliseconds without keeping the X server busy.
-  const int x0 = screen.width / 4, y0 = screen.height / 4, w = screen.width / 2, h = screen.height / 2;
+  // Small enough to read every couple of milliseconds without keeping the X server busy.
+  int x0 = screen.width / 4, y0 = screen.height / 4, w = screen.width / 2, h = screen.height / 2;
+  if (argc > 5) {
+    x0 = atoi(argv[2]);
+    y0 = atoi(argv[3]);
+    w = atoi(argv[4]);
+    h = atoi(argv[5]);
+  }
+  if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > screen.width || y0 + h > screen.height) {
+    fprintf(stderr, "screen_watch: the region is not on the screen\n");
+    return 2;
+  }
   unsigned long last = 0;
   const double end = nowMs() + seconds * 1000;
   while (nowMs() < end) {
