@@ -6,6 +6,10 @@
 // message, the bridge round trips of the lookup (create, then send with the
 // reply inline), the reply to the line in the cart, and the line to the next
 // two animation frames (the frame that paints it has begun by the second).
+// The line on the screen itself: a watcher of the cart's part of the X screen
+// (bench/screen_watch.c) gives the first change after each Enter, the frame
+// that shows the line; typing changes only the search field, and the charge
+// button's new total is left out of the watched part.
 // Along the way it reads the memory of the window's processes (proportional
 // set size of each, the host's private memory, each process by kind of
 // mapping and its threads) at the sign-in screen, at the sale screen, and
@@ -19,6 +23,7 @@ import { openWindow, waitFor } from "../e2e/lib/session.js";
 import { serviceSession } from "../e2e/lib/service.js";
 import { App } from "../e2e/lib/pages/index.js";
 import { commandName, largestMappings, loadAverage, memoryReport, threadNames, windowProcesses } from "./processes.mjs";
+import { watchScreen } from "./screen.mjs";
 import { stats } from "./stats.mjs";
 
 /** The scan's phases, each as median and p95: where the milliseconds between Enter and the painted line go. */
@@ -74,10 +79,11 @@ it("counter latency", { timeout: 15 * 60_000 }, async () => {
     const charge = await sale.cart.button(/^(Cobrar|Actualizar precio)/).element();
     await driver.executeScript(
       `const [field, cart, charge] = arguments;
-       const bench = (window.__bench = { enter: 0, lineAt: 0, scan: [], price: [], phases: [], current: null });
+       const bench = (window.__bench = { enter: 0, lineAt: 0, scan: [], price: [], phases: [], current: null, enters: [] });
        field.addEventListener('keydown', (e) => {
          if (e.key === 'Enter') {
            bench.enter = performance.now();
+           bench.enters.push(performance.timeOrigin + bench.enter);
            bench.lineAt = 0;
            bench.current = { enter: bench.enter, posts: [] };
          }
@@ -119,20 +125,47 @@ it("counter latency", { timeout: 15 * 60_000 }, async () => {
       await sale.cart.element(),
       charge,
     );
+    // The cart's lines on the screen: the list inside the cart, within the window, above the charge button.
+    const lines = await driver.executeScript(
+      `const [cart, charge] = arguments;
+       const list = cart.querySelector('[role="list"], ul') ?? cart;
+       const box = list.getBoundingClientRect();
+       const bottom = Math.min(box.bottom, charge.getBoundingClientRect().top, window.innerHeight) - 4;
+       return { x: window.screenX + box.left + 2, y: window.screenY + box.top + 2, width: box.width - 4, height: bottom - box.top - 2 };`,
+      await sale.cart.element(),
+      charge,
+    );
+    const screen = await watchScreen(lines);
     for (let i = 0; i < SCANS; i++) {
       // A fresh cart now and then keeps every line within its stock.
-      if (i > 0 && i % 20 === 0) await sale.emptyCart();
+      // (and the emptied cart reaches the screen before the next Enter is timed).
+      if (i > 0 && i % 20 === 0) {
+        await sale.emptyCart();
+        await new Promise((r) => setTimeout(r, 300));
+      }
       const before = await driver.executeScript("return window.__bench.price.length");
       await sale.scan(codes[i % codes.length]);
       // The next scan waits for the verified price, as a cashier would see it.
       await waitFor(driver, `return window.__bench.price.length > ${before}`, 15000);
       if ((i + 1) % 100 === 0 && i + 1 < SCANS) await report(`after ${i + 1} scans`);
     }
-    const { scan, price, phases } = await driver.executeScript(
-      "return { scan: window.__bench.scan, price: window.__bench.price, phases: window.__bench.phases }",
+    const { scan, price, phases, enters } = await driver.executeScript(
+      "return { scan: window.__bench.scan, price: window.__bench.price, phases: window.__bench.phases, enters: window.__bench.enters }",
     );
+    await new Promise((r) => setTimeout(r, 200));
+    screen.stop();
+    // Each Enter to the first change of the cart's lines before the next Enter.
+    const onScreen = [];
+    enters.forEach((enter, i) => {
+      const next = enters[i + 1] ?? Infinity;
+      const change = screen.changes.find((c) => c.at > enter && c.at < next);
+      if (change) onScreen.push(change.at - enter);
+    });
     const load = loadAverage();
     console.log(`scan-to-line ms: ${JSON.stringify(stats(scan))}; load average ${load}`);
+    console.log(
+      `scan-to-line on screen ms: ${JSON.stringify(stats(onScreen))} (${enters.length - onScreen.length} scans without a change seen; region ${JSON.stringify(lines)})`,
+    );
     console.log(`cart change to "Cobrar · <total>" ms: ${JSON.stringify(stats(price))}; load average ${load}`);
     console.log(`scan phases ms (medians, p95): ${JSON.stringify(scanPhases(phases))}`);
     // A moment for the last replies to be let go, as a counter between customers.

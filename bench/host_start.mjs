@@ -5,9 +5,13 @@
 //      favorites painted), opened from the first screen as a cashier would.
 // Both programs set the performance mark "veskar:painted:<screen>" after the
 // frame that shows the screen; the time is that mark against the process's
-// start in /proc. Each figure is the median of the runs, and the ratio is
-// host ÷ bare window. Run with the e2e harness (display, keyring, stand-in):
-//   cmake -B build -DVESKAR_BUILD_BENCH=ON && cmake --build build --target bare_window
+// start in /proc. The window may show that frame much later than the page
+// finishes it (on a machine without a GPU, a third of a second later for the
+// first frame), so each start also watches the screen (bench/screen_watch.c)
+// and gives when the frame was really on it: the first change with content
+// after the mark. Each figure is the median of the runs, and the ratio is
+// host ÷ bare window, for the page's mark and for the screen. Run with the e2e harness (display, keyring, stand-in):
+//   cmake -B build -DVESKAR_BUILD_BENCH=ON && cmake --build build --target bare_window screen_watch
 //   bash e2e/run-isolated.sh ../bench/host_start.mjs
 // VESKAR_BENCH_RUNS sets the runs of each program (default 5).
 // VESKAR_BENCH_BEFORE names an earlier build's veskar-pos (a copy kept in a
@@ -20,6 +24,7 @@ import { it } from "node:test";
 import { buildDir, openWindow, screenshotDir } from "../e2e/lib/session.js";
 import { App } from "../e2e/lib/pages/index.js";
 import { serviceSession } from "../e2e/lib/service.js";
+import { watchBinary, watchScreen } from "./screen.mjs";
 import { loadAverage, processStartEpochMs, windowMemory, windowProcesses } from "./processes.mjs";
 
 const RUNS = Number(process.env.VESKAR_BENCH_RUNS ?? 5);
@@ -93,6 +98,7 @@ const OPEN_SALE = `
 /** One start of `which`: milliseconds from the process's start to `mark`, and the page's steps. */
 async function timeStart(which, mark, { openSale = false } = {}) {
   const { program, ...binary } = programs[which];
+  const screen = await watchScreen();
   const { driver, close, driverPid } = await openWindow(binary);
   try {
     const { host } = windowProcesses(driverPid, program);
@@ -100,9 +106,12 @@ async function timeStart(which, mark, { openSale = false } = {}) {
     const poll = openSale ? () => driver.executeScript(OPEN_SALE).catch(() => false) : undefined;
     const times = await pageTimes(driver, which === "bare" ? "veskar:painted:sign-in" : mark, { poll, timeoutMs: 60000 });
     const since = (t) => (t === null ? null : Math.round(t - startedAt));
+    // A flat colour is the window's background, not the screen it was waiting for.
+    const onScreen = await screen.shownAfter(times.painted, { differing: 50 });
     return {
       program: which,
       totalMs: since(times.painted),
+      onScreenMs: since(onScreen),
       navigationMs: since(times.navigationStart),
       pageServedMs: since(times.pageServed),
       scriptLoadedMs: since(times.scriptLoaded),
@@ -111,6 +120,7 @@ async function timeStart(which, mark, { openSale = false } = {}) {
       saleOpenedMs: since(times.opened),
     };
   } finally {
+    screen.stop();
     await close();
   }
 }
@@ -131,23 +141,43 @@ async function compare(label, run) {
     await new Promise((r) => setTimeout(r, 300));
   }
   console.table(rows);
-  const medianOf = (which) => median(rows.filter((r) => r.program === which).map((r) => r.totalMs));
+  const medianOf = (which, field = "totalMs") => median(rows.filter((r) => r.program === which).map((r) => r[field]));
   const bare = medianOf("bare");
-  const summary = { label, bareMedianMs: bare, loadAverage: loadAverage() };
+  const bareOnScreen = medianOf("bare", "onScreenMs");
+  const summary = { label, bareMedianMs: bare, bareOnScreenMs: bareOnScreen, loadAverage: loadAverage() };
   for (const which of hosts) {
     summary[`${which}MedianMs`] = medianOf(which);
     summary[`${which}Ratio`] = +(medianOf(which) / bare).toFixed(2);
+    summary[`${which}OnScreenMs`] = medianOf(which, "onScreenMs");
+    summary[`${which}OnScreenRatio`] = +(medianOf(which, "onScreenMs") / bareOnScreen).toFixed(2);
     // A start that held its first frame stands out against the median.
     summary[`${which}SlowStarts`] = rows.filter((r) => r.program === which && r.totalMs > medianOf(which) + 1000).length;
   }
   const figures = hosts.map((which) => `${which} ${summary[`${which}MedianMs`]} ms (ratio ${summary[`${which}Ratio`]})`).join(", ");
   console.log(`${label}: bare window ${bare} ms, ${figures}, median of ${RUNS}; load average ${summary.loadAverage}`);
+  const shown = hosts.map((which) => `${which} ${summary[`${which}OnScreenMs`]} ms (ratio ${summary[`${which}OnScreenRatio`]})`).join(", ");
+  console.log(`${label}, on screen: bare window ${bareOnScreen} ms, ${shown}`);
   return { summary, rows };
 }
 
 it("host start-up against a bare WebKitGTK window", { timeout: 20 * 60_000 }, async () => {
   accessSync(bareBinary);
+  accessSync(watchBinary);
   const results = {};
+
+  // Each start has fresh home folders, but Mesa's shader cache is the
+  // machine's, kept between starts as on a user's machine: without it every
+  // start compiled the compositor's shaders again (about 400 ms before the
+  // first frame reached the screen, for the bare window too), which only the
+  // first start ever pays. VESKAR_BENCH_FIRST_EVER=1 leaves it in each fresh
+  // home instead, to time that first start.
+  if (!process.env.VESKAR_BENCH_FIRST_EVER && !process.env.MESA_SHADER_CACHE_DIR) {
+    process.env.MESA_SHADER_CACHE_DIR = mkdtempSync(path.join(tmpdir(), "veskar-bench-shaders-"));
+    for (const which of ["bare", ...hosts]) {
+      useHome(freshHome());
+      await timeStart(which, "veskar:painted:sign-in");
+    }
+  }
 
   results.coldSignIn = await compare("cold start → sign-in painted", (which) => {
     useHome(freshHome());

@@ -2,8 +2,9 @@
 // 20,000 products, 3,000 customers, a year of about 70,000 sales), through the stand-in's HTTP
 // routes with two connections at once; p50/p95/p99 per request kind.
 //
-//   scale_bench [--db FILE] [--seconds N]   (a new database in a temporary folder unless --db
-//   names one, seeded at scale when it is not yet; 3 s per request kind)
+//   scale_bench [--db FILE] [--seconds N] [--only TEXT]   (a new database in a temporary folder
+//   unless --db names one, seeded at scale when it is not yet; 3 s per request kind; --only asks
+//   just the kinds whose name holds TEXT, e.g. "lookupPos")
 #include <httplib.h>
 
 #include <algorithm>
@@ -144,10 +145,11 @@ std::string encode(const std::string& text) { return httplib::detail::encode_que
 
 int main(int argc, char** argv) {
   double seconds = 3;
-  std::string dbPath;
+  std::string dbPath, only;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--seconds") seconds = std::stod(argv[i + 1]);
     if (std::string(argv[i]) == "--db") dbPath = argv[i + 1];
+    if (std::string(argv[i]) == "--only") only = argv[i + 1];
   }
   std::filesystem::path dir;
   if (dbPath.empty()) {
@@ -193,7 +195,9 @@ int main(int argc, char** argv) {
 
   std::printf("2 conexiones, %.0f s por petición\n%-44s %7s %8s %8s %8s\n", seconds, "petición", "n", "p50 ms",
               "p95 ms", "p99 ms");
+  auto wanted = [&](const std::string& name) { return name.find(only) != std::string::npos; };
   auto get = [&](const std::string& name, std::function<std::string(int t, int i)> path) {
+    if (!wanted(name)) return;
     print(name, run(
                     seconds,
                     [&](httplib::Client& cli, int t, int i) {
@@ -277,19 +281,21 @@ int main(int argc, char** argv) {
     completeMs[t].push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
     return "";
   };
-  Figures sale = run(seconds, sell, clients);
-  auto merged = [](std::vector<double>* parts) {
-    Figures f;
-    for (int t = 0; t < 2; ++t) f.ms.insert(f.ms.end(), parts[t].begin(), parts[t].end());
-    std::sort(f.ms.begin(), f.ms.end());
-    return f;
-  };
-  print("cotización (previewPricing, 3 líneas)", merged(quoteMs));
-  Figures completions = merged(completeMs);
-  completions.failures = sale.failures;
-  completions.firstFailure = sale.firstFailure;
-  print("completeSale (3 líneas, efectivo)", completions);
-  print("cotización + completeSale", sale);
+  if (wanted("cotización + completeSale")) {
+    Figures sale = run(seconds, sell, clients);
+    auto merged = [](std::vector<double>* parts) {
+      Figures f;
+      for (int t = 0; t < 2; ++t) f.ms.insert(f.ms.end(), parts[t].begin(), parts[t].end());
+      std::sort(f.ms.begin(), f.ms.end());
+      return f;
+    };
+    print("cotización (previewPricing, 3 líneas)", merged(quoteMs));
+    Figures completions = merged(completeMs);
+    completions.failures = sale.failures;
+    completions.firstFailure = sale.firstFailure;
+    print("completeSale (3 líneas, efectivo)", completions);
+    print("cotización + completeSale", sale);
+  }
 
   app.stop();
   server.join();

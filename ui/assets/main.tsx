@@ -1,4 +1,5 @@
 import { StrictMode } from "react";
+import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import "./styles.css";
 import { currentBuildConfig } from "../core/config";
@@ -11,6 +12,7 @@ import { createDesktopApiClient } from "../core/session/desktopClient";
 import { createStartReads } from "../core/session/startReads";
 import { hasRememberedChoice } from "../core/session/workspace";
 import { browserAddress, browserStorage } from "../core/session/WorkspaceProvider";
+import { mayHaveStoredSession } from "../core/session/storedSessionHint";
 import { createHardwareBridge } from "../core/hardware/hardware";
 import { lazyModule, type LazyModuleShape } from "../core/modules/lazyModule";
 import type { ModuleDescriptor } from "../core/modules/contract";
@@ -27,16 +29,17 @@ import { LazyWorkspaceShell, shellLoader } from "./lazyShell";
 performance.mark("veskar:script-run");
 const root = findRoot(document);
 const inHost = isDesktopHost();
+const storage = accessibleStorage(() => window.localStorage);
 
 const desktop = startDesktop({
   config: currentBuildConfig(),
-  clientParts: (config) => createDesktopApiClient(config, inHost),
+  clientParts: (config) => createDesktopApiClient(config, inHost, storage),
   offlineSync: (client, tokenStore) => new OfflineSync(client, tokenStore),
   closeGuard: () => new CloseGuard(),
   release: createDesktopRelease,
   getVersion: app.version,
   fetch: hostFetch,
-  storage: accessibleStorage(() => window.localStorage),
+  storage,
 });
 const { client, offlineSync, closeGuard, desktopRelease } = desktop;
 const onPendingSaleChange = (pending: boolean, locked: boolean) => closeGuard.onPendingSaleChange(pending, locked);
@@ -134,7 +137,7 @@ const preloadCounter = () => {
   void shellLoader().catch(() => undefined);
   for (const module of [homeModule, saleModule]) void module.preload().catch(() => undefined);
 };
-if (hasRememberedChoice(accessibleStorage(() => window.localStorage))) preloadCounter();
+if (mayHaveStoredSession(storage) && hasRememberedChoice(storage)) preloadCounter();
 desktop.tokenStore.get().then(
   (token) => (token ? preloadCounter() : setTimeout(preloadCounter, 1500)),
   () => setTimeout(preloadCounter, 1500),
@@ -153,31 +156,36 @@ const followTheme = (theme: EffectiveTheme) => {
   if (inHost) appWindow.setTheme(theme).catch(() => undefined);
 };
 
-createRoot(root).render(
-  <StrictMode>
-    <ThemeProvider onThemeChange={followTheme}>
-      <AuthProvider client={client} startReads={startReads}>
-        <SessionGate
-          apiClient={client}
-          runtime="desktop"
-          onboardingUrl={desktop.onboardingUrl}
-          unsyncedSales={() => offlineSync.unsyncedSales()}
-          keptSales={offlineSync}
-          earlyProfile={startReads.earlyProfile}
-          renderShell={(context) => (
-            <LazyWorkspaceShell
-              context={context}
-              apiClient={client}
-              runtime="desktop"
-              offlineSync={offlineSync}
-              desktopRelease={desktopRelease}
-              hardwareBridge={hardwareBridge}
-              onWorkInProgressChange={onPendingSaleChange}
-              registry={registry}
-            />
-          )}
-        />
-      </AuthProvider>
-    </ThemeProvider>
-  </StrictMode>,
+// Drawn before the page's first frame: a start that left no session shows
+// the sign-in screen in that frame, not a progress state first.
+const reactRoot = createRoot(root);
+flushSync(() =>
+  reactRoot.render(
+    <StrictMode>
+      <ThemeProvider onThemeChange={followTheme}>
+        <AuthProvider client={client} startReads={startReads} startSignedOut={inHost && !mayHaveStoredSession(storage)}>
+          <SessionGate
+            apiClient={client}
+            runtime="desktop"
+            onboardingUrl={desktop.onboardingUrl}
+            unsyncedSales={() => offlineSync.unsyncedSales()}
+            keptSales={offlineSync}
+            earlyProfile={startReads.earlyProfile}
+            renderShell={(context) => (
+              <LazyWorkspaceShell
+                context={context}
+                apiClient={client}
+                runtime="desktop"
+                offlineSync={offlineSync}
+                desktopRelease={desktopRelease}
+                hardwareBridge={hardwareBridge}
+                onWorkInProgressChange={onPendingSaleChange}
+                registry={registry}
+              />
+            )}
+          />
+        </AuthProvider>
+      </ThemeProvider>
+    </StrictMode>,
+  ),
 );

@@ -14,9 +14,9 @@ const std::vector<EnvironmentDefault>& webProcessEnvironment() {
       // Painting threads each keep their own canvases; WebKit starts one per
       // two cores. Two paint the sale screen as fast as seven.
       {"WEBKIT_SKIA_CPU_PAINTING_THREADS", "2"},
-      // Mesa's software driver starts one thread per core; it only composites
-      // the layers here.
-      {"LP_NUM_THREADS", "2"},
+      // Mesa's software driver keeps its one thread per core: on a machine
+      // without a GPU it composites every frame, and with two threads a
+      // scanned line reached the screen 20 ms later for no memory saved.
       // JavaScriptCore marks garbage on one helper thread per core (up to
       // eight), each with its own mark stacks and allocation caches; the
       // page's heap is small enough for two.

@@ -8,7 +8,15 @@ namespace veskar::db {
 
 namespace {
 constexpr std::size_t kCachedStatements = 256;
+
+// SQLite counts every allocation under one process-wide mutex unless told not to, so two requests
+// reading at once queue on it for each row; nothing here reads those counts. It can only be told
+// before its first use, hence before the first connection opens.
+void configureSqliteOnce() {
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)configured;
 }
+}  // namespace
 
 StmtCache::~StmtCache() {
   for (sqlite3_stmt* s : idle_) sqlite3_finalize(s);
@@ -89,6 +97,7 @@ std::optional<std::int64_t> Stmt::optI64(int col) const {
 }
 
 Connection::Connection(const std::string& path) {
+  configureSqliteOnce();
   sqlite3* raw = nullptr;
   int rc =
       sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

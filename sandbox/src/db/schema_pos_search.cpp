@@ -1,6 +1,8 @@
 // The counter's lookup key of every variant, kept by triggers on the catalog tables: its name
 // for sorting and the folded text a search looks in (product, variant, brand and codes), so a
 // search reads one index in order instead of folding the whole catalog on each keystroke.
+#include <vector>
+
 #include "db/schema.h"
 #include "db/text_fold.h"
 
@@ -14,6 +16,24 @@ std::string foldedSql(const std::string& expr) {
   std::string out = "lower(" + expr + ")";
   for (const auto& [from, to] : accents) out = "replace(" + out + ", '" + from + "', '" + to + "')";
   return out;
+}
+
+std::string trigramMatch(const std::string& folded) {
+  std::vector<std::size_t> starts;  // where each character begins (the index counts characters, not bytes)
+  for (std::size_t i = 0; i < folded.size(); ++i)
+    if ((static_cast<unsigned char>(folded[i]) & 0xC0) != 0x80) starts.push_back(i);
+  const std::size_t n = starts.size();
+  if (n < 3) return {};
+  auto trigram = [&](std::size_t at) {
+    const std::size_t from = starts[at], to = at + 3 < n ? starts[at + 3] : folded.size();
+    std::string quoted = "\"";
+    for (char ch : folded.substr(from, to - from)) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return quoted + "\"";
+  };
+  std::string match;
+  for (std::size_t at = 0; at + 3 <= n; at += 3) match += (match.empty() ? "" : " AND ") + trigram(at);
+  if (n % 3 != 0) match += " AND " + trigram(n - 3);
+  return match;
 }
 
 namespace {

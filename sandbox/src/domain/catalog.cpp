@@ -26,91 +26,155 @@ std::optional<dec::Fixed> VariantInfo::wholesalePrice() const {
   return tiers.front().unitPrice;
 }
 
-std::optional<VariantInfo> loadVariant(db::Connection& c, const std::string& orgId, const std::string& variantId) {
+namespace {
+// The ids as the JSON array that `json_each(?)` reads, so one statement serves any number of them.
+std::string idList(const std::vector<std::string>& ids) { return json(ids).dump(); }
+}  // namespace
+
+std::map<std::string, VariantInfo> loadVariants(db::Connection& c, const std::string& orgId,
+                                                const std::vector<std::string>& ids) {
+  std::map<std::string, VariantInfo> out;
+  if (ids.empty()) return out;
+  const std::string list = idList(ids);
   auto st = c.prepare(
       "SELECT p.id, v.id, p.name, v.title, p.description, p.image_url, p.catalog_kind, p.status, v.status, u.name, "
       "b.name, p.track_inventory, p.fractional, p.precision, p.is_favorite, p.tax_treatment, p.tax_rate, "
       "p.tax_included, p.wholesale_enabled, p.updated_at FROM variants v JOIN products p ON p.id = v.product_id "
-      "JOIN units u ON u.id = p.unit_id LEFT JOIN brands b ON b.id = p.brand_id WHERE v.id = ? AND v.org_id = ?");
-  st.bindAll(variantId, orgId);
-  if (!st.step()) return std::nullopt;
-  VariantInfo v;
-  v.orgId = orgId;
-  v.productId = st.text(0);
-  v.variantId = st.text(1);
-  v.productName = st.text(2);
-  v.variantName = st.text(3);
-  v.description = st.optText(4);
-  v.imageUrl = st.optText(5);
-  v.catalogKind = st.text(6);
-  v.productStatus = st.text(7);
-  v.variantStatus = st.text(8);
-  v.unitName = st.text(9);
-  v.brandName = st.optText(10);
-  v.trackInventory = st.flag(11);
-  v.fractional = st.flag(12);
-  v.precision = static_cast<int>(st.i64(13));
-  v.favorite = st.flag(14);
-  v.taxTreatment = st.text(15);
-  v.taxRate = st.i64(16);
-  v.taxIncluded = st.flag(17);
-  v.wholesaleEnabled = st.flag(18);
-  v.updatedAt = st.text(19);
+      "JOIN units u ON u.id = p.unit_id LEFT JOIN brands b ON b.id = p.brand_id "
+      "WHERE v.id IN (SELECT value FROM json_each(?1)) AND v.org_id = ?2");
+  st.bindAll(list, orgId);
+  std::map<std::string, std::vector<VariantInfo*>> byProduct;
+  while (st.step()) {
+    VariantInfo& v = out[st.text(1)];
+    v.orgId = orgId;
+    v.productId = st.text(0);
+    v.variantId = st.text(1);
+    v.productName = st.text(2);
+    v.variantName = st.text(3);
+    v.description = st.optText(4);
+    v.imageUrl = st.optText(5);
+    v.catalogKind = st.text(6);
+    v.productStatus = st.text(7);
+    v.variantStatus = st.text(8);
+    v.unitName = st.text(9);
+    v.brandName = st.optText(10);
+    v.trackInventory = st.flag(11);
+    v.fractional = st.flag(12);
+    v.precision = static_cast<int>(st.i64(13));
+    v.favorite = st.flag(14);
+    v.taxTreatment = st.text(15);
+    v.taxRate = st.i64(16);
+    v.taxIncluded = st.flag(17);
+    v.wholesaleEnabled = st.flag(18);
+    v.updatedAt = st.text(19);
+    byProduct[v.productId].push_back(&v);
+  }
+  if (out.empty()) return out;
+  // The rows below come for every asked id; only the variants found above (of this organization) take them,
+  // each in the order its own query gave.
+  auto found = [&](const std::string& variantId) -> VariantInfo* {
+    auto it = out.find(variantId);
+    return it == out.end() ? nullptr : &it->second;
+  };
 
   auto codes = c.prepare(
-      "SELECT id, code_type, code, label, is_primary, presentation_id FROM codes WHERE variant_id = ? "
-      "ORDER BY is_primary DESC, code");
-  codes.bindAll(variantId);
+      "SELECT variant_id, id, code_type, code, label, is_primary, presentation_id FROM codes "
+      "WHERE variant_id IN (SELECT value FROM json_each(?1)) ORDER BY is_primary DESC, code");
+  codes.bindAll(list);
   while (codes.step())
-    v.codes.push_back({codes.text(0), codes.text(1), codes.text(2), codes.optText(3), codes.flag(4), codes.optText(5)});
+    if (VariantInfo* v = found(codes.text(0)))
+      v->codes.push_back(
+          {codes.text(1), codes.text(2), codes.text(3), codes.optText(4), codes.flag(5), codes.optText(6)});
 
-  auto prices = c.prepare("SELECT price_list_id, amount FROM variant_prices WHERE variant_id = ?");
-  prices.bindAll(variantId);
-  while (prices.step()) v.prices[prices.text(0)] = prices.i64(1);
+  auto prices = c.prepare(
+      "SELECT variant_id, price_list_id, amount FROM variant_prices WHERE variant_id IN (SELECT value FROM "
+      "json_each(?1))");
+  prices.bindAll(list);
+  while (prices.step())
+    if (VariantInfo* v = found(prices.text(0))) v->prices[prices.text(1)] = prices.i64(2);
 
   auto pres = c.prepare(
-      "SELECT id, unit_id, name, factor, sale_enabled, purchase_enabled, status FROM presentations "
-      "WHERE variant_id = ? ORDER BY position");
-  pres.bindAll(variantId);
-  while (pres.step()) {
-    PresentationInfo p{pres.text(0), pres.optText(1), pres.text(2), pres.i64(3),
-                       pres.flag(4), pres.flag(5),    pres.text(6), {}};
-    auto pp = c.prepare("SELECT price_list_id, amount FROM presentation_prices WHERE presentation_id = ?");
-    pp.bindAll(p.id);
-    while (pp.step()) p.prices[pp.text(0)] = pp.i64(1);
-    v.presentations.push_back(std::move(p));
+      "SELECT variant_id, id, unit_id, name, factor, sale_enabled, purchase_enabled, status FROM presentations "
+      "WHERE variant_id IN (SELECT value FROM json_each(?1)) ORDER BY position, rowid");
+  pres.bindAll(list);
+  bool anyPresentation = false;
+  while (pres.step())
+    if (VariantInfo* v = found(pres.text(0))) {
+      v->presentations.push_back(
+          {pres.text(1), pres.optText(2), pres.text(3), pres.i64(4), pres.flag(5), pres.flag(6), pres.text(7), {}});
+      anyPresentation = true;
+    }
+  if (anyPresentation) {
+    std::map<std::string, PresentationInfo*> presentations;
+    for (auto& [id, v] : out)
+      for (auto& p : v.presentations) presentations[p.id] = &p;
+    auto pp = c.prepare(
+        "SELECT pp.presentation_id, pp.price_list_id, pp.amount FROM presentations pr JOIN presentation_prices pp ON "
+        "pp.presentation_id = pr.id WHERE pr.variant_id IN (SELECT value FROM json_each(?1))");
+    pp.bindAll(list);
+    while (pp.step())
+      if (auto it = presentations.find(pp.text(0)); it != presentations.end())
+        it->second->prices[pp.text(1)] = pp.i64(2);
   }
 
+  std::vector<std::string> productIds;
+  for (const auto& [productId, variants] : byProduct) productIds.push_back(productId);
   auto tiers = c.prepare(
-      "SELECT id, from_quantity, unit_price FROM wholesale_tiers WHERE product_id = ? ORDER BY from_quantity");
-  tiers.bindAll(v.productId);
-  while (tiers.step()) v.tiers.push_back({tiers.text(0), tiers.i64(1), tiers.i64(2)});
+      "SELECT product_id, id, from_quantity, unit_price FROM wholesale_tiers WHERE product_id IN (SELECT value FROM "
+      "json_each(?1)) ORDER BY from_quantity, rowid");
+  tiers.bindAll(idList(productIds));
+  while (tiers.step())
+    for (VariantInfo* v : byProduct[tiers.text(0)]) v->tiers.push_back({tiers.text(1), tiers.i64(2), tiers.i64(3)});
 
   auto comps = c.prepare(
-      "SELECT c.component_variant_id, p.name, v.title, c.quantity FROM components c "
+      "SELECT c.bundle_variant_id, c.component_variant_id, p.name, v.title, c.quantity FROM components c "
       "JOIN variants v ON v.id = c.component_variant_id JOIN products p ON p.id = v.product_id "
-      "WHERE c.bundle_variant_id = ? ORDER BY p.name");
-  comps.bindAll(variantId);
-  while (comps.step()) v.components.push_back({comps.text(0), comps.text(1), comps.text(2), comps.i64(3)});
-  return v;
+      "WHERE c.bundle_variant_id IN (SELECT value FROM json_each(?1)) ORDER BY p.name");
+  comps.bindAll(list);
+  while (comps.step())
+    if (VariantInfo* v = found(comps.text(0)))
+      v->components.push_back({comps.text(1), comps.text(2), comps.text(3), comps.i64(4)});
+  return out;
+}
+
+std::optional<VariantInfo> loadVariant(db::Connection& c, const std::string& orgId, const std::string& variantId) {
+  auto found = loadVariants(c, orgId, {variantId});
+  if (found.empty()) return std::nullopt;
+  return std::move(found.begin()->second);
 }
 
 dec::Fixed stockOf(db::Connection& c, const std::string& warehouseId, const std::string& variantId) {
   return onHandOf(c, warehouseId, variantId) - reservedOf(c, warehouseId, variantId);
 }
 
-std::optional<dec::Fixed> availableOf(db::Connection& c, const VariantInfo& v, const std::string& warehouseId) {
+std::vector<std::string> stockVariantsOf(const VariantInfo& v) {
+  if (!v.stockChecked()) return {};
+  if (v.catalogKind != "bundle") return {v.variantId};
+  std::vector<std::string> ids;
+  for (const auto& comp : v.components) ids.push_back(comp.variantId);
+  return ids;
+}
+
+std::optional<dec::Fixed> availableIn(const VariantInfo& v, const std::map<std::string, StockFigures>& figures) {
   if (!v.stockChecked()) return std::nullopt;
-  if (v.catalogKind != "bundle") return std::max<dec::Fixed>(0, stockOf(c, warehouseId, v.variantId));
+  auto freeOf = [&](const std::string& variantId) {
+    auto it = figures.find(variantId);
+    return std::max<dec::Fixed>(0, it == figures.end() ? 0 : it->second.onHand - it->second.reserved);
+  };
+  if (v.catalogKind != "bundle") return freeOf(v.variantId);
   // Whole kits that the components on hand can make.
   std::optional<std::int64_t> kits;
   for (const auto& comp : v.components) {
-    dec::Fixed onHand = std::max<dec::Fixed>(0, stockOf(c, warehouseId, comp.variantId));
-    std::int64_t n = comp.quantity > 0 ? onHand / comp.quantity : 0;
+    std::int64_t n = comp.quantity > 0 ? freeOf(comp.variantId) / comp.quantity : 0;
     kits = kits ? std::min(*kits, n) : n;
   }
   // Tiny components could make more kits than a quantity can show; the most it can show is plenty.
   return dec::fromInt(std::min<std::int64_t>(kits.value_or(0), dec::kMax / dec::kOne));
+}
+
+std::optional<dec::Fixed> availableOf(db::Connection& c, const VariantInfo& v, const std::string& warehouseId) {
+  if (!v.stockChecked()) return std::nullopt;
+  return availableIn(v, stockFiguresOf(c, warehouseId, stockVariantsOf(v)));
 }
 
 std::optional<PriceListInfo> priceList(db::Connection& c, const std::string& orgId, const std::string& id) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/db.h"
+#include "domain/stock_ledger.h"
 #include "util/decimal.h"
 
 namespace veskar::domain {
@@ -82,12 +83,19 @@ struct VariantInfo {
 };
 
 std::optional<VariantInfo> loadVariant(db::Connection& c, const std::string& orgId, const std::string& variantId);
+// The variants of `ids` that belong to the organization, by id, each as loadVariant gives it, read with one
+// statement per table instead of one per variant.
+std::map<std::string, VariantInfo> loadVariants(db::Connection& c, const std::string& orgId,
+                                                const std::vector<std::string>& ids);
 
 // Stock free to sell: on hand less what open layaways hold (domain/stock_ledger.h).
 dec::Fixed stockOf(db::Connection& c, const std::string& warehouseId, const std::string& variantId);
 // Quantity of the variant that may still be sold from the warehouse, in base units;
 // nullopt when stock is not checked for it.
 std::optional<dec::Fixed> availableOf(db::Connection& c, const VariantInfo& v, const std::string& warehouseId);
+// The same from stock figures read beforehand (domain/stock_ledger.h) for the variants stockVariantsOf names.
+std::optional<dec::Fixed> availableIn(const VariantInfo& v, const std::map<std::string, StockFigures>& figures);
+std::vector<std::string> stockVariantsOf(const VariantInfo& v);
 
 nlohmann::json productJson(db::Connection& c, const std::string& orgId, const std::string& productId);
 

@@ -1,5 +1,7 @@
 #include "domain/stock_ledger.h"
 
+#include <nlohmann/json.hpp>
+
 #include "domain/lots.h"
 #include "util/crypto.h"
 
@@ -24,6 +26,25 @@ dec::Fixed reservedOf(db::Connection& c, const std::string& warehouseId, const s
   st.bindAll(warehouseId, variantId);
   st.step();
   return st.i64(0);
+}
+
+std::map<std::string, StockFigures> stockFiguresOf(db::Connection& c, const std::string& warehouseId,
+                                                   const std::vector<std::string>& variantIds) {
+  std::map<std::string, StockFigures> out;
+  if (variantIds.empty()) return out;
+  const std::string ids = nlohmann::json(variantIds).dump();
+  auto onHand = c.prepare(
+      "SELECT variant_id, quantity FROM stock WHERE warehouse_id = ?1 AND variant_id IN (SELECT value FROM "
+      "json_each(?2))");
+  onHand.bindAll(warehouseId, ids);
+  while (onHand.step()) out[onHand.text(0)].onHand = onHand.i64(1);
+  auto reserved = c.prepare(
+      "SELECT variant_id, SUM(quantity_delta) FROM inventory_movements WHERE warehouse_id = ?1 AND variant_id IN "
+      "(SELECT value FROM json_each(?2)) AND " +
+      kReservationKinds + " GROUP BY variant_id");
+  reserved.bindAll(warehouseId, ids);
+  while (reserved.step()) out[reserved.text(0)].reserved = reserved.i64(1);
+  return out;
 }
 
 void reserveStock(db::Connection& c, const std::string& orgId, const std::string& warehouseId,

@@ -4,6 +4,7 @@
 //   on hand   = sum of the physical movements (opening, sale, ...), cached in stock.quantity;
 //   reserved  = sum of the reservation movements (goods held for open layaways).
 // What the counter may still sell is on hand less reserved.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,15 @@ inline constexpr const char* kReleaseMove = "layaway_release";
 
 dec::Fixed onHandOf(db::Connection& c, const std::string& warehouseId, const std::string& variantId);
 dec::Fixed reservedOf(db::Connection& c, const std::string& warehouseId, const std::string& variantId);
+
+struct StockFigures {
+  dec::Fixed onHand = 0;
+  dec::Fixed reserved = 0;
+};
+// Both balances of each of the variants in the warehouse, two statements for any number of them; a
+// variant without stock or holds there is left out (zero of both).
+std::map<std::string, StockFigures> stockFiguresOf(db::Connection& c, const std::string& warehouseId,
+                                                   const std::vector<std::string>& variantIds);
 
 // Holds `quantity` of the variant for the record `referenceId` (on hand unchanged).
 void reserveStock(db::Connection& c, const std::string& orgId, const std::string& warehouseId,

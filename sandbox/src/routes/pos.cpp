@@ -106,11 +106,7 @@ api::Reply lookup(api::Ctx& c) {
   auto partial = c.db.prepare(sql);
   partial.bind(1, c.orgId());
   if (!needle.empty()) partial.bind(2, needle);
-  if (trigrams) {
-    std::string phrase = "\"";
-    for (char ch : needle) phrase += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    partial.bind(3, phrase + "\"");
-  }
+  if (trigrams) partial.bind(3, db::trigramMatch(needle));
   if (favorites == "true")
     candidates.erase(
         std::remove_if(candidates.begin(), candidates.end(), [](const Candidate& x) { return !x.favorite; }),
@@ -124,13 +120,11 @@ api::Reply lookup(api::Ctx& c) {
     return &candidates[i];
   };
 
-  json rows = json::array();
-  for (std::size_t i = 0; static_cast<std::int64_t>(rows.size()) < limit; ++i) {
-    const Candidate* next = nextCandidate(i);
-    if (!next) break;
-    const Candidate cand = *next;
-    auto v = domain::loadVariant(c.db, c.orgId(), cand.variantId);
-    if (!v) continue;
+  const auto rowFor = [&](const Candidate& cand, const std::map<std::string, domain::VariantInfo>& variants,
+                          const std::map<std::string, domain::StockFigures>& figures, json& rows) {
+    auto found = variants.find(cand.variantId);
+    if (found == variants.end()) return;
+    const domain::VariantInfo* v = &found->second;
     auto basePriceIn = [&](const std::string& listId) -> std::optional<dec::Fixed> {
       auto it = v->prices.find(listId);
       return it == v->prices.end() ? std::nullopt : std::optional(it->second);
@@ -141,7 +135,7 @@ api::Reply lookup(api::Ctx& c) {
       used = fallback;
       base = basePriceIn(fallback.id);
     }
-    if (!base) continue;  // nothing to sell it at
+    if (!base) return;  // nothing to sell it at
     json presentations = json::array();
     const domain::PresentationInfo* selected = nullptr;
     std::optional<dec::Fixed> selectedPrice;
@@ -169,10 +163,12 @@ api::Reply lookup(api::Ctx& c) {
         selectedCode = code;
       }
     }
-    auto available = domain::availableOf(c.db, *v, warehouseId);
+    auto available = domain::availableIn(*v, figures);
     std::optional<dec::Fixed> stock;
-    if (v->stockChecked())
-      stock = v->catalogKind == "bundle" ? available : std::optional(domain::onHandOf(c.db, warehouseId, v->variantId));
+    if (v->stockChecked()) {
+      auto own = figures.find(v->variantId);
+      stock = v->catalogKind == "bundle" ? available : std::optional(own == figures.end() ? 0 : own->second.onHand);
+    }
     auto wholesale = v->wholesalePrice();
     rows.push_back({{"productId", v->productId},
                     {"productName", v->productName},
@@ -198,9 +194,29 @@ api::Reply lookup(api::Ctx& c) {
                     {"availableQuantity", api::moneyOrNull(available)},
                     {"exactCodeMatch", cand.exact},
                     {"selectedPresentationId", selected ? json(selected->id) : json(nullptr)},
-                    {"presentations", presentations}});
+                    {"presentations", std::move(presentations)}});
+  };
+  json rows = json::array();
+  const auto wanted = [&] { return static_cast<std::size_t>(limit) - rows.size(); };
+  // The candidates are read a page at a time: as many as rows are still missing, loaded together
+  // (one statement per table, not per row); one skipped below brings the next page.
+  bool more = true;  // the candidates' statement would start over if stepped once it is done
+  for (std::size_t i = 0; more && rows.size() < static_cast<std::size_t>(limit);) {
+    std::vector<std::size_t> page;
+    while (page.size() < wanted() && (more = nextCandidate(i) != nullptr)) page.push_back(i++);
+    if (page.empty()) break;
+    std::vector<std::string> ids;
+    for (std::size_t k : page) ids.push_back(candidates[k].variantId);
+    const auto variants = domain::loadVariants(c.db, c.orgId(), ids);
+    std::vector<std::string> stockIds;
+    for (const auto& [id, v] : variants) {
+      auto own = domain::stockVariantsOf(v);
+      stockIds.insert(stockIds.end(), own.begin(), own.end());
+    }
+    const auto figures = domain::stockFiguresOf(c.db, warehouseId, stockIds);
+    for (std::size_t k : page) rowFor(candidates[k], variants, figures, rows);
   }
-  return api::ok({{"data", rows}});
+  return api::ok({{"data", std::move(rows)}});
 }
 
 api::Reply preview(api::Ctx& c) {

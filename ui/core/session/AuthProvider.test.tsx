@@ -3,14 +3,14 @@ import { RecordValidationError } from "../records/common";
 import { apiError, deferred, fakeClient, membership, session, type FakeClient } from "../../test/sessionFakes";
 import { AuthProvider, useAuth, type AuthContextValue } from "./AuthProvider";
 
-function mount(client: FakeClient) {
+function mount(client: FakeClient, startSignedOut = false) {
   const seen: { current: AuthContextValue | null } = { current: null };
   function Probe() {
     seen.current = useAuth();
     return null;
   }
   const view = render(
-    <AuthProvider client={client}>
+    <AuthProvider client={client} startSignedOut={startSignedOut}>
       <Probe />
     </AuthProvider>,
   );
@@ -69,6 +69,54 @@ describe("session check", () => {
     await act(() => auth().login({ email: "rosa@demo.veskar.mx", password: "x" }));
     await act(async () => check.reject(apiError(401)));
     expect(auth().status).toBe("authenticated");
+  });
+});
+
+describe("a start that page storage says left no session", () => {
+  // Every state the provider showed, in order: the sign-in screen must never give way to a progress state.
+  function mountRecording(client: FakeClient) {
+    const statuses: string[] = [];
+    function Probe() {
+      const auth = useAuth();
+      if (statuses.at(-1) !== auth.status) statuses.push(auth.status);
+      return null;
+    }
+    render(
+      <AuthProvider client={client} startSignedOut>
+        <Probe />
+      </AuthProvider>,
+    );
+    return statuses;
+  }
+
+  it("shows sign-in from the first render and stays there when the check finds no session", async () => {
+    const client = fakeClient();
+    const statuses = mountRecording(client);
+    expect(statuses).toEqual(["unauthenticated"]);
+    await waitFor(() => expect(client.me).toHaveBeenCalledTimes(1));
+    await act(async () => undefined);
+    expect(statuses).toEqual(["unauthenticated"]);
+  });
+
+  it("still opens a session the vault turns out to hold, without a progress state between", async () => {
+    const statuses = mountRecording(fakeClient(me));
+    await waitFor(() => expect(statuses).toEqual(["unauthenticated", "authenticated"]));
+  });
+
+  it("a sign-in started before the check answers wins over its late answer", async () => {
+    const client = fakeClient();
+    const check = deferred<typeof me>();
+    client.me.mockReturnValue(check.promise);
+    const { auth } = mount(client, true);
+    const reply = deferred<typeof me & { sessionToken: string }>();
+    client.login.mockReturnValue(reply.promise);
+    act(() => void auth().login({ email: "rosa@demo.veskar.mx", password: "x" }));
+    expect(auth()).toMatchObject({ status: "authenticating", activity: "sign_in" });
+    await act(async () => check.resolve(me));
+    expect(auth().status).toBe("authenticating");
+    await act(async () => reply.reject(apiError(401)));
+    expect(auth().status).toBe("unauthenticated");
+    expect(auth().me).toBeNull();
   });
 });
 

@@ -2,7 +2,7 @@
 // and tells the screens which of its states to show.
 import { createContext, useCallback, useContext, useLayoutEffect, useMemo, useReducer, useRef, type ReactNode } from "react";
 import { googleLoginFailure, loginFailure, sessionCheckFailure } from "./authMessages";
-import { authReducer, initialAuthState, sessionOf, type AuthActivity, type AuthState } from "./authState";
+import { authReducer, initialAuthState, sessionOf, signedOutStartState, type AuthActivity, type AuthState } from "./authState";
 import type { StartReadsControl } from "./startReads";
 import type { GooglePayload, SessionClient } from "./types";
 
@@ -22,41 +22,51 @@ export interface AuthProviderProps {
   client: SessionClient;
   /** Reads started alongside each session check (the business profile of a stored session). */
   startReads?: StartReadsControl;
+  /**
+   * Page storage says no session was left: the first screen is the sign-in
+   * screen, and the start's check only replaces it if it finds a session.
+   */
+  startSignedOut?: boolean;
   children?: ReactNode;
 }
 
-export function AuthProvider({ client, startReads, children }: AuthProviderProps) {
-  const [state, dispatch] = useReducer(authReducer, initialAuthState);
+export function AuthProvider({ client, startReads, startSignedOut = false, children }: AuthProviderProps) {
+  const [state, dispatch] = useReducer(authReducer, startSignedOut ? signedOutStartState : initialAuthState);
   // Only the latest check or sign-in may change the state, and nothing after tear-down.
   const latest = useRef(0);
   const mounted = useRef(false);
 
-  const begin = useCallback((activity: AuthActivity) => {
+  // `unseen` takes its turn without showing that anything runs.
+  const begin = useCallback((activity: AuthActivity, unseen = false) => {
     latest.current += 1;
     const ticket = latest.current;
-    dispatch({ type: "started", activity });
+    if (!unseen) dispatch({ type: "started", activity });
     return () => mounted.current && ticket === latest.current;
   }, []);
 
-  const check = useCallback(async () => {
-    const current = begin("session_check");
-    const me = client.me();
-    startReads?.begin();
-    try {
-      const session = await me;
-      if (current()) dispatch({ type: "signed_in", me: sessionOf(session) });
-    } catch (error) {
-      if (!current()) return;
-      startReads?.drop();
-      dispatch({ type: "failed", ...sessionCheckFailure(error) });
-    }
-  }, [begin, client, startReads]);
+  const check = useCallback(
+    async (unseen = false) => {
+      const current = begin("session_check", unseen);
+      const me = client.me();
+      startReads?.begin();
+      try {
+        const session = await me;
+        if (current()) dispatch({ type: "signed_in", me: sessionOf(session) });
+      } catch (error) {
+        if (!current()) return;
+        startReads?.drop();
+        dispatch({ type: "failed", ...sessionCheckFailure(error) });
+      }
+    },
+    [begin, client, startReads],
+  );
 
   // Started before the first frame is drawn, not after it: the first screen
   // after the progress state waits on this check.
+  const startsUnseen = useRef(startSignedOut);
   useLayoutEffect(() => {
     mounted.current = true;
-    void check();
+    void check(startsUnseen.current);
     return () => {
       mounted.current = false;
     };
@@ -104,7 +114,7 @@ export function AuthProvider({ client, startReads, children }: AuthProviderProps
   }, [client, startReads]);
 
   const value = useMemo<AuthContextValue>(
-    () => ({ ...state, login, googleLogin, resendVerification, dismissPending, logout, retry: check }),
+    () => ({ ...state, login, googleLogin, resendVerification, dismissPending, logout, retry: () => check() }),
     [state, login, googleLogin, resendVerification, dismissPending, logout, check],
   );
   return <AuthContext.Provider value={value}>{children}</AuthContext.Provider>;

@@ -30,6 +30,15 @@ export const initialAuthState: AuthState = {
   activity: "session_check",
 };
 
+/** The start when no session can have been left: the sign-in screen, while the check runs unseen. */
+export const signedOutStartState: AuthState = {
+  status: "unauthenticated",
+  me: null,
+  error: null,
+  pendingEmail: null,
+  activity: null,
+};
+
 export function authReducer(state: AuthState, action: AuthAction): AuthState {
   switch (action.type) {
     case "started":

@@ -5,6 +5,7 @@ import type { BuildConfig } from "../config";
 import { isDesktopHost } from "../host";
 import { hostFetch } from "../http";
 import { createHostTokenStore, type TokenStore } from "../tokenStore";
+import { withStoredSessionHint } from "./storedSessionHint";
 
 /**
  * A token store that lives as long as the page. Only for running the page in
@@ -28,8 +29,13 @@ export interface DesktopClientParts {
   tokenStore: TokenStore;
 }
 
-export function createDesktopApiClient(config: BuildConfig, inHost: boolean = isDesktopHost()): DesktopClientParts {
-  const tokenStore = inHost ? createHostTokenStore() : createMemoryTokenStore();
+/** `storage` keeps the mark of a stored session that lets a signed-out start draw the sign-in screen at once. */
+export function createDesktopApiClient(
+  config: BuildConfig,
+  inHost: boolean = isDesktopHost(),
+  storage: Storage | null = null,
+): DesktopClientParts {
+  const tokenStore = inHost ? withStoredSessionHint(createHostTokenStore(), storage) : createMemoryTokenStore();
   const client = createApiClient({
     baseUrl: config.apiOrigin,
     publicSiteBaseUrl: config.publicSiteOrigin,
