@@ -23,6 +23,8 @@ describe("the desktop window", () => {
       description: document.querySelector('meta[name=description]').content,
       scripts: [...document.scripts].map((s) => s.getAttribute('src')),
       styles: [...document.querySelectorAll('link[rel=stylesheet]')].map((l) => l.getAttribute('href')),
+      platform: document.documentElement.getAttribute('data-platform'),
+      font: getComputedStyle(document.body).fontFamily,
     }`);
     assert.match(page.url, /^veskar:\/\/localhost\//);
     assert.equal(page.lang, "es");
@@ -31,6 +33,9 @@ describe("the desktop window", () => {
     assert.equal(page.scripts[0], "/theme-init.js");
     assert.match(page.scripts[1], /^\/assets\/index-[\w-]+\.js$/);
     assert.match(page.styles[0], /^\/assets\/index-[\w-]+\.css$/);
+    // The host marks the platform before the page runs; on Linux the text is drawn with the generic family directly.
+    assert.equal(page.platform, "linux");
+    assert.equal(page.font, "sans-serif");
     await saveScreenshot(driver, "host-start-page");
   });
 

@@ -7,6 +7,7 @@
 
 #include "app/access_list.h"
 #include "app/identity.h"
+#include "app/page_platform.h"
 #include "app/paths.h"
 #include "app/web_view_profile.h"
 #include "bridge/bridge_message.h"
@@ -199,6 +200,11 @@ void GtkShell::createWindow() {
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(contentManager_, opener);
   webkit_user_script_unref(opener);
+  WebKitUserScript* platform =
+      webkit_user_script_new(platformHintScript(PagePlatform::Linux).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(contentManager_, platform);
+  webkit_user_script_unref(platform);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webContext_, "user-content-manager",
                                        contentManager_, "is-controlled-by-automation",

@@ -9,6 +9,9 @@ import { CloseGuard, OfflineSync } from "../core/offline";
 import { app, appWindow } from "../core/platform";
 import { AuthProvider } from "../core/session/AuthProvider";
 import { createDesktopApiClient } from "../core/session/desktopClient";
+import { createStartReads } from "../core/session/startReads";
+import { hasRememberedChoice } from "../core/session/workspace";
+import { browserAddress, browserStorage } from "../core/session/WorkspaceProvider";
 import { mayHaveStoredSession } from "../core/session/storedSessionHint";
 import { createHardwareBridge } from "../core/hardware/hardware";
 import { lazyModule, type LazyModuleShape } from "../core/modules/lazyModule";
@@ -127,37 +130,47 @@ const registry = createModuleRegistry([
 
 // With a stored session the shell and the counter's first screens are fetched
 // while the session is checked, not after; without one, once the sign-in
-// screen is up and the cashier is typing.
+// screen is up and the cashier is typing. A remembered workspace says a
+// session was left signed in before the vault has answered.
 const preloadCounter = () => {
   void workspaceGateLoader().catch(() => undefined);
   void shellLoader().catch(() => undefined);
   for (const module of [homeModule, saleModule]) void module.preload().catch(() => undefined);
 };
+if (mayHaveStoredSession(storage) && hasRememberedChoice(storage)) preloadCounter();
 desktop.tokenStore.get().then(
   (token) => (token ? preloadCounter() : setTimeout(preloadCounter, 1500)),
   () => setTimeout(preloadCounter, 1500),
 );
+
+// With a stored session the business profile is asked for alongside the session check.
+const startReads = createStartReads({
+  lastSession: () => offlineSync.cachedSession(),
+  client,
+  storage: browserStorage(),
+  pathname: browserAddress.pathname,
+});
 
 // The window's own frame follows the page's theme.
 const followTheme = (theme: EffectiveTheme) => {
   if (inHost) appWindow.setTheme(theme).catch(() => undefined);
 };
 
-// Drawn before the page's first frame: WebKit may hold the frames after the
-// first one (a machine without a GPU presents its first frame slowly), so the
-// first screen is in the first frame rather than a blank page before it.
+// Drawn before the page's first frame: a start that left no session shows
+// the sign-in screen in that frame, not a progress state first.
 const reactRoot = createRoot(root);
 flushSync(() =>
   reactRoot.render(
     <StrictMode>
       <ThemeProvider onThemeChange={followTheme}>
-        <AuthProvider client={client} startSignedOut={inHost && !mayHaveStoredSession(storage)}>
+        <AuthProvider client={client} startReads={startReads} startSignedOut={inHost && !mayHaveStoredSession(storage)}>
           <SessionGate
             apiClient={client}
             runtime="desktop"
             onboardingUrl={desktop.onboardingUrl}
             unsyncedSales={() => offlineSync.unsyncedSales()}
             keptSales={offlineSync}
+            earlyProfile={startReads.earlyProfile}
             renderShell={(context) => (
               <LazyWorkspaceShell
                 context={context}

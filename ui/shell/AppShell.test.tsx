@@ -136,6 +136,22 @@ describe("app shell", () => {
     expect(screen.getByText("Líneas: 1").closest("[hidden]")).toBeNull();
   });
 
+  it.each([
+    ["offered", ["sales.create"], 1],
+    ["not offered", ["cash.view"], 0],
+  ])("starts the sale's first reads with the shell, before it is opened, when the sale is %s", (_, permissions, times) => {
+    const prepare = vi.fn();
+    const registry = createModuleRegistry([
+      { id: "sale", opens: ["pos"], keepMounted: true, prepare, screen: (context) => <FakeSale context={context} /> },
+      settingsModule(null),
+    ]);
+    mount({ permissions, registry });
+    expect(prepare).toHaveBeenCalledTimes(times);
+    if (times)
+      expect(prepare.mock.calls[0]?.[0]).toMatchObject({ moduleId: "pos", organization: { id: ids.org }, branch: { id: ids.branch } });
+    expect(screen.queryByText(/Líneas:/)).toBeNull();
+  });
+
   it("does nothing on navigation or sign-out while an outcome is awaited", async () => {
     const { props } = mount();
     await userEvent.click(sidebar().getByRole("button", { name: "Venta" }));

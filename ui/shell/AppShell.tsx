@@ -24,7 +24,7 @@
  * - `registry`             the modules' screens, settings tabs and assistant, assembled at the composition root.
  */
 import { Menu as MenuIcon, Sparkles } from "lucide-react";
-import { useCallback, useEffect, useMemo, useReducer, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, type ReactNode } from "react";
 import iconUrl from "../assets/veskar-icon-ui.png";
 import { currentBuildConfig, PRODUCTION_PUBLIC_SITE_ORIGIN } from "../core/config";
 import type { BusinessProfile, BusinessProfileInput } from "../core/records/businessProfile";
@@ -211,6 +211,13 @@ export function AppShell(props: AppShellProps) {
         }
       : undefined,
   });
+
+  // The sale's first reads start with the shell, before its first frame is drawn: opening the sale from the
+  // first screen then waits for none of them. Once per shell; another workspace or user brings a new shell.
+  const prepareSale = useRef(isModuleAvailable(modules, "pos") ? () => registry.prepare("pos", context("pos")) : null);
+  useLayoutEffect(() => {
+    prepareSale.current?.();
+  }, []);
 
   const backToFirst = () => onNavigate(modules.list[0]?.id ?? "settings");
   const renderScreen = (moduleId: string): ReactNode => {

@@ -95,6 +95,8 @@ export interface ModuleDescriptor {
   screen?: ModuleScreen;
   /** The screen stays mounted while another module is on view (the sale keeps its cart and its scans). */
   keepMounted?: boolean;
+  /** Starts, when the shell comes up, the reads the screen needs first, before anyone opens it (the sale's lists). */
+  prepare?: (context: ModuleScreenContext) => void;
   settingsTabs?: Partial<Record<SettingsTabId, ModuleScreen>>;
   assistant?: AssistantPanel;
 }

@@ -43,6 +43,19 @@ describe("lazy modules", () => {
     expect(load).toHaveBeenCalledTimes(1);
   });
 
+  it("prepares a module once its code is there, and quietly not at all when it cannot be fetched", async () => {
+    const prepare = vi.fn();
+    const arrival = deferred<ModuleDescriptor>();
+    const registry = createModuleRegistry([lazyModule({ id: "cash", opens: ["cash"] }, () => arrival.promise, views)]);
+    registry.prepare("cash", context);
+    expect(prepare).not.toHaveBeenCalled();
+    await act(async () => arrival.resolve({ ...cash, settingsTabs: undefined, prepare }));
+    expect(prepare).toHaveBeenCalledWith(context);
+
+    const failing = lazyModule({ id: "cash", opens: ["cash"] }, () => Promise.reject(new Error("sin red")), views);
+    await expect(Promise.resolve(failing.prepare?.(context))).resolves.toBeUndefined();
+  });
+
   it("draws a preloaded module at once, without a loading frame", async () => {
     const module = lazyModule({ id: "cash", opens: ["cash"], settingsTabs: ["hardware"] }, async () => cash, views);
     await module.preload();

@@ -59,6 +59,9 @@ export function Loaded<T>({ loader, views, children }: { loader: Loader<T>; view
   return state === "failed" ? views.failed(() => setState("loading")) : views.loading;
 }
 
+// A module whose code could not be fetched shows its failed view when opened; preparing it reports nothing.
+const ignoreFailure = (): undefined => undefined;
+
 /** What the registry must know of a module before its code is there. */
 export interface LazyModuleShape {
   id: string;
@@ -121,6 +124,8 @@ export function lazyModule(shape: LazyModuleShape, load: () => Promise<ModuleDes
     id: shape.id,
     opens: shape.opens,
     keepMounted: shape.keepMounted,
+    // Its first reads wait for its code, which a stored session's start fetches at once.
+    prepare: (context) => void loader().then((descriptor) => descriptor.prepare?.(context), ignoreFailure),
     screen: shape.opens?.length ? part((d) => d.screen) : undefined,
     settingsTabs: shape.settingsTabs ? settingsTabs : undefined,
     assistant,

@@ -372,6 +372,20 @@ describe("session caching", () => {
     mocked("me").mockRejectedValue(networkDown());
     await expect(engine.client.me()).rejects.toThrow(NO_CACHE);
   });
+
+  it("answers the session kept for the stored token only, and nothing once it was emptied or the store fails", async () => {
+    await host.transport("offline_cache_put", {
+      input: { scope: SESSION, cacheKey: `me:${digest(longToken)}`, payload: sessionInfo(), updatedAt: "t" },
+    });
+    await expect(engine.cachedSession()).resolves.toEqual(sessionInfo());
+    await tokens.set(newToken);
+    await expect(engine.cachedSession()).resolves.toBeNull();
+    await tokens.set(longToken);
+    host.failures.set("offline_cache_get", "database is locked");
+    await expect(engine.cachedSession()).resolves.toBeNull();
+    await tokens.clear();
+    await expect(engine.cachedSession()).resolves.toBeNull();
+  });
 });
 
 describe("replay", () => {

@@ -232,11 +232,27 @@ export class OfflineSync {
 
   /** Runs a read, keeps its reply, and answers the kept reply when the service cannot be reached. */
   async cached<T>(operation: string, scope: OfflineScope, args: readonly unknown[], call: () => Promise<T>): Promise<T> {
-    const key = operation === "me" ? await sessionKey(this.tokenStore) : this.cacheKey(operation, args);
-    if (key === null) return call();
+    if (operation === "me") {
+      // The session check goes out at once: hashing the token for the key needs no round trip of its own.
+      const pending = call();
+      pending.catch(ignore);
+      const key = await sessionKey(this.tokenStore);
+      return key === null ? pending : this.keep(scope, key, pending);
+    }
+    return this.keep(scope, this.cacheKey(operation, args), call());
+  }
+
+  /** The session last kept for the stored token, or null (no token, none kept, or the store failed). */
+  async cachedSession(): Promise<JsonValue> {
+    const key = await sessionKey(this.tokenStore);
+    if (key === null) return null;
+    return this.cacheGet(SESSION_SCOPE, key).catch(() => null);
+  }
+
+  private async keep<T>(scope: OfflineScope, key: string, pending: Promise<T>): Promise<T> {
     let reply: T;
     try {
-      reply = await call();
+      reply = await pending;
     } catch (error) {
       if (isApiClientError(error)) throw error;
       this.setStatus("offline", STATUS.readFromCache);

@@ -3,6 +3,7 @@
 import { createContext, useCallback, useContext, useLayoutEffect, useMemo, useReducer, useRef, type ReactNode } from "react";
 import { googleLoginFailure, loginFailure, sessionCheckFailure } from "./authMessages";
 import { authReducer, initialAuthState, sessionOf, signedOutStartState, type AuthActivity, type AuthState } from "./authState";
+import type { StartReadsControl } from "./startReads";
 import type { GooglePayload, SessionClient } from "./types";
 
 export interface AuthContextValue extends AuthState {
@@ -19,6 +20,8 @@ const AuthContext = createContext<AuthContextValue | null>(null);
 
 export interface AuthProviderProps {
   client: SessionClient;
+  /** Reads started alongside each session check (the business profile of a stored session). */
+  startReads?: StartReadsControl;
   /**
    * Page storage says no session was left: the first screen is the sign-in
    * screen, and the start's check only replaces it if it finds a session.
@@ -27,7 +30,7 @@ export interface AuthProviderProps {
   children?: ReactNode;
 }
 
-export function AuthProvider({ client, startSignedOut = false, children }: AuthProviderProps) {
+export function AuthProvider({ client, startReads, startSignedOut = false, children }: AuthProviderProps) {
   const [state, dispatch] = useReducer(authReducer, startSignedOut ? signedOutStartState : initialAuthState);
   // Only the latest check or sign-in may change the state, and nothing after tear-down.
   const latest = useRef(0);
@@ -44,14 +47,18 @@ export function AuthProvider({ client, startSignedOut = false, children }: AuthP
   const check = useCallback(
     async (unseen = false) => {
       const current = begin("session_check", unseen);
+      const me = client.me();
+      startReads?.begin();
       try {
-        const me = await client.me();
-        if (current()) dispatch({ type: "signed_in", me: sessionOf(me) });
+        const session = await me;
+        if (current()) dispatch({ type: "signed_in", me: sessionOf(session) });
       } catch (error) {
-        if (current()) dispatch({ type: "failed", ...sessionCheckFailure(error) });
+        if (!current()) return;
+        startReads?.drop();
+        dispatch({ type: "failed", ...sessionCheckFailure(error) });
       }
     },
-    [begin, client],
+    [begin, client, startReads],
   );
 
   // Started before the first frame is drawn, not after it: the first screen
@@ -97,13 +104,14 @@ export function AuthProvider({ client, startSignedOut = false, children }: AuthP
 
   const logout = useCallback(async () => {
     latest.current += 1;
+    startReads?.drop();
     try {
       await client.logout();
     } catch {
       // Signing out of the interface does not depend on the service; the client has cleared the token.
     }
     if (mounted.current) dispatch({ type: "signed_out" });
-  }, [client]);
+  }, [client, startReads]);
 
   const value = useMemo<AuthContextValue>(
     () => ({ ...state, login, googleLogin, resendVerification, dismissPending, logout, retry: () => check() }),

@@ -19,6 +19,7 @@ import {
   type ChoiceStorage,
 } from "./workspace";
 import { initialWorkspaceState, isProfileLoading, workspaceReducer } from "./workspaceState";
+import type { EarlyProfile } from "./startReads";
 
 export const NO_ORGANIZATION = "Selecciona una organización.";
 
@@ -65,15 +66,25 @@ export interface WorkspaceProviderProps {
   client: WorkspaceClient;
   storage?: ChoiceStorage | null;
   address?: WorkspaceAddress;
+  /** A profile read the start began before the session check answered, taken in place of a new one. */
+  earlyProfile?: EarlyProfile;
   children?: ReactNode;
 }
 
-export function WorkspaceProvider({ session, client, storage, address = browserAddress, children }: WorkspaceProviderProps) {
+export function WorkspaceProvider({ session, client, storage, address = browserAddress, earlyProfile, children }: WorkspaceProviderProps) {
   const { user, memberships } = session;
   const store = storage === undefined ? browserStorage() : storage;
-  const [state, dispatch] = useReducer(workspaceReducer, null, () =>
-    initialWorkspaceState(initialChoice(memberships, address.pathname(), readRememberedChoice(store, user.id))),
-  );
+  const [state, dispatch] = useReducer(workspaceReducer, null, () => {
+    const choice = initialChoice(memberships, address.pathname(), readRememberedChoice(store, user.id));
+    const initial = initialWorkspaceState(choice);
+    // A profile the start already holds is shown at once, with no loading frame before it.
+    const arrived = choice.organizationId === null ? undefined : earlyProfile?.takeArrived(user.id, choice.organizationId);
+    return arrived && choice.organizationId !== null
+      ? workspaceReducer(initial, { type: "profile_loaded", organizationId: choice.organizationId, profile: arrived })
+      : initial;
+  });
+  // That profile needs no load of its own.
+  const loadedAtStart = useRef(state.profileFor);
   const { choice, cleared } = state;
   const membership = findMembership(memberships, choice.organizationId);
 
@@ -91,15 +102,21 @@ export function WorkspaceProvider({ session, client, storage, address = browserA
   const organizationId = choice.organizationId;
   useEffect(() => {
     if (organizationId === null) return;
+    if (loadedAtStart.current === organizationId) {
+      loadedAtStart.current = null;
+      return;
+    }
+    loadedAtStart.current = null;
     let live = true;
-    client.getBusinessProfile(organizationId).then(
+    const read = earlyProfile?.take(user.id, organizationId) ?? client.getBusinessProfile(organizationId);
+    read.then(
       (profile) => live && dispatch({ type: "profile_loaded", organizationId, profile }),
       () => live && dispatch({ type: "profile_failed", organizationId }),
     );
     return () => {
       live = false;
     };
-  }, [client, organizationId]);
+  }, [client, organizationId, earlyProfile, user.id]);
 
   const current = useRef(choice);
   current.current = choice;

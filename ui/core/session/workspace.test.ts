@@ -1,5 +1,15 @@
 import { membership } from "../../test/sessionFakes";
-import { initialChoice, NO_CHOICE, readRememberedChoice, rememberChoice, slugFromPath, workspaceKey, workspacePath } from "./workspace";
+import {
+  forgetChoice,
+  hasRememberedChoice,
+  initialChoice,
+  NO_CHOICE,
+  readRememberedChoice,
+  rememberChoice,
+  slugFromPath,
+  workspaceKey,
+  workspacePath,
+} from "./workspace";
 
 const rosa = membership("abarrotes-rosa", "Abarrotes Rosa", ["Centro", "Norte"]);
 const pinos = membership("ferreteria-pinos", "Ferretería Los Pinos", ["Matriz"]);
@@ -100,6 +110,23 @@ describe("remembered choice", () => {
     };
     expect(readRememberedChoice(failing, userId)).toEqual(NO_CHOICE);
     expect(() => rememberChoice(failing, userId, { organizationId: "o", branchId: null })).not.toThrow();
+  });
+
+  it("tells whether any user's choice is remembered, until sign-out forgets it", () => {
+    localStorage.setItem("veskar.theme", "dark");
+    expect(hasRememberedChoice(localStorage)).toBe(false);
+    rememberChoice(localStorage, "user-7", { organizationId: "o", branchId: null });
+    expect(hasRememberedChoice(localStorage)).toBe(true);
+    forgetChoice(localStorage, "user-7");
+    expect(hasRememberedChoice(localStorage)).toBe(false);
+    const failing = {
+      get length(): number {
+        throw new Error("denied");
+      },
+      key: () => null,
+    };
+    expect(hasRememberedChoice(failing)).toBe(false);
+    expect(hasRememberedChoice(null)).toBe(false);
   });
 
   it("writes one key per user with both members", () => {

@@ -30,6 +30,16 @@ export function readRememberedChoice(storage: ChoiceStorage | null, userId: stri
   }
 }
 
+/** True when some user's choice is remembered: a session was left signed in (sign-out forgets it). */
+export function hasRememberedChoice(storage: Pick<Storage, "length" | "key"> | null): boolean {
+  try {
+    for (let i = 0; i < (storage?.length ?? 0); i++) if (storage?.key(i)?.startsWith(workspaceKey(""))) return true;
+  } catch {
+    // Unreadable storage remembers nothing.
+  }
+  return false;
+}
+
 export function rememberChoice(storage: ChoiceStorage | null, userId: string, choice: WorkspaceChoice): void {
   try {
     storage?.setItem(workspaceKey(userId), JSON.stringify({ organizationId: choice.organizationId, branchId: choice.branchId }));

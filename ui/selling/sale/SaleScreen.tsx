@@ -21,7 +21,7 @@ import { chooseDevice, counterDevices, deviceReference, type HardwareBridge } fr
 import { CartLineRow } from "./CartLineRow";
 import { CustomerSection } from "./CustomerSection";
 import { discountsValid, INVALID_DISCOUNTS } from "./discounts";
-import { startCounter, type RegisterRead } from "./counterStart";
+import { takeCounterStart, type RegisterRead } from "./counterStart";
 import { NEEDS_WAREHOUSE_AND_PRICES, POS_UNAVAILABLE, PREPARE_FAILED, PREPARING, type Preparation } from "./preparation";
 import type { StartedLists } from "../search/posLookup";
 import type { CashSession } from "../../core/records/cash";
@@ -108,7 +108,7 @@ export function SaleScreen(props: SaleScreenProps) {
   const earlyDevices = useRef<RegisterRead<HardwareDevice[]> | null>(null);
   useEffect(() => {
     let current = true;
-    const start = startCounter(api, organizationId, branchId);
+    const start = takeCounterStart(api, organizationId, branchId);
     // The follow-up reads have settled into their handles by the time all three lists have.
     Promise.all([start.preparation, start.lists, start.cash, start.devices]).then(
       ([prepared, lists, cash, listed]) => {

@@ -5,6 +5,7 @@
 // a whole round of requests it does not need.
 import type { CashSession } from "../../core/records/cash";
 import type { HardwareDevice } from "../../core/records/devices";
+import type { PriceList, Register, Warehouse } from "../../core/records/masterData";
 import { counterDevices } from "../../core/hardware/hardware";
 import { startLists, type PosLookupApi, type StartedLists } from "../search/posLookup";
 import { prepared, startPriceList, startRegister, startWarehouse, type Preparation, type PreparationApi } from "./preparation";
@@ -37,11 +38,38 @@ const quiet = <T>(promise: Promise<T>): Promise<T> => {
   return promise;
 };
 
-export function startCounter(api: CounterStartApi, organizationId: string, branchId: string): CounterStart {
+/** The reads that depend on nothing but the workspace: the three lists and the first search lists. */
+interface ListReads {
+  organizationId: string;
+  branchId: string;
+  warehouses: Promise<Warehouse[]>;
+  registers: Promise<Register[]>;
+  priceLists: Promise<PriceList[]>;
+  lists: Promise<StartedLists | null>;
+  failed: boolean;
+}
+
+function readLists(api: CounterStartApi, organizationId: string, branchId: string): ListReads {
   const warehouses = api.listWarehouses(organizationId);
   const registers = api.listRegisters(organizationId);
   const priceLists = api.listPriceLists(organizationId);
+  const lists = Promise.all([warehouses, priceLists]).then(([w, p]) => {
+    const warehouseId = startWarehouse(branchId, w);
+    const priceListId = startPriceList(p);
+    return warehouseId && priceListId ? startLists(api, { organizationId, branchId, warehouseId, priceListId }) : null;
+  });
+  const reads: ListReads = { organizationId, branchId, warehouses, registers, priceLists, lists: quiet(lists), failed: false };
+  for (const read of [warehouses, registers, priceLists, lists]) {
+    read.catch(() => {
+      reads.failed = true;
+    });
+  }
+  return reads;
+}
 
+/** The counter's start over its lists: the register's cash session and devices are asked for now. */
+function startFrom(api: CounterStartApi, reads: ListReads): CounterStart {
+  const { organizationId, branchId, warehouses, registers, priceLists } = reads;
   const preparation = Promise.all([warehouses, registers, priceLists]).then(([w, r, p]) => prepared(branchId, w, r, p));
   const registerId = registers.then((rows) => startRegister(branchId, rows));
   const cash = registerId.then((id) => (id ? { registerId: id, value: quiet(api.getCurrentCash(organizationId, id)) } : null));
@@ -49,10 +77,31 @@ export function startCounter(api: CounterStartApi, organizationId: string, branc
     registerId: id,
     value: counterDevices((org, filter) => api.listHardwareDevices(org, filter), organizationId, branchId, id),
   }));
-  const lists = Promise.all([warehouses, priceLists]).then(([w, p]) => {
-    const warehouseId = startWarehouse(branchId, w);
-    const priceListId = startPriceList(p);
-    return warehouseId && priceListId ? startLists(api, { organizationId, branchId, warehouseId, priceListId }) : null;
-  });
-  return { preparation, cash: quiet(cash), devices: quiet(devices), lists: quiet(lists) };
+  return { preparation, cash: quiet(cash), devices: quiet(devices), lists: reads.lists };
+}
+
+export function startCounter(api: CounterStartApi, organizationId: string, branchId: string): CounterStart {
+  return startFrom(api, readLists(api, organizationId, branchId));
+}
+
+// Lists asked for when the shell came up, by client; a new shell asks anew.
+const preparedLists = new WeakMap<object, ListReads>();
+
+/**
+ * Asks for the counter's lists before the sale screen is opened, so opening
+ * it from the first screen waits for none of them. The register's cash
+ * session and devices are not asked for here: they are read when the screen
+ * opens, since either may change in the meantime (a cash session opened in
+ * the cash screen, a device set up in settings).
+ */
+export function prepareCounter(api: CounterStartApi, organizationId: string, branchId: string): void {
+  preparedLists.set(api, readLists(api, organizationId, branchId));
+}
+
+/** The counter's start over the prepared lists of this workspace (taken once), or over new ones; a failed list is asked again. */
+export function takeCounterStart(api: CounterStartApi, organizationId: string, branchId: string): CounterStart {
+  const early = preparedLists.get(api);
+  preparedLists.delete(api);
+  const usable = early && !early.failed && early.organizationId === organizationId && early.branchId === branchId;
+  return usable ? startFrom(api, early) : startCounter(api, organizationId, branchId);
 }

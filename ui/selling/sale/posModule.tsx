@@ -5,6 +5,7 @@ import type { ReactNode } from "react";
 import type { ModuleDescriptor, ModuleScreenContext } from "../../core/modules/contract";
 import type { Sale } from "../../core/records/sales";
 import { saleScreenCapabilities } from "./capabilities";
+import { prepareCounter } from "./counterStart";
 import { SaleScreen } from "./SaleScreen";
 
 /** What other modules bring to the sale screen; the composition root fills them. */
@@ -18,6 +19,7 @@ export function posModule(slots: SaleSlots = {}): ModuleDescriptor {
     id: "sale",
     opens: ["pos"],
     keepMounted: true,
+    prepare: (context) => prepareCounter(context.apiClient, context.organization.id, context.branch.id),
     screen: (context) => (
       <SaleScreen
         key={`${context.organization.id}:${context.branch.id}:${context.user.id}`}

@@ -1,8 +1,10 @@
-import { render, screen, within } from "@testing-library/react";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { AuthProvider } from "../../core/session/AuthProvider";
+import type { BusinessProfile } from "../../core/records/businessProfile";
 import type { SessionInfo } from "../../core/records/session";
-import { apiError, fakeClient, membership, session, type FakeClient } from "../../test/sessionFakes";
+import { createStartReads } from "../../core/session/startReads";
+import { apiError, deferred, fakeClient, membership, profileFor, session, type Deferred, type FakeClient } from "../../test/sessionFakes";
 import { ThemeProvider } from "../theme/ThemeProvider";
 import { SessionGate } from "./SessionGate";
 import type { ShellContext } from "./WorkspaceGate";
@@ -178,5 +180,102 @@ describe("SessionGate with a desktop Google hook", () => {
     await user.click(screen.getByRole("button", { name: "Continuar con Google" }));
     await screen.findByText("Turno en Abarrotes Rosa / Centro");
     expect(client.googleLogin).toHaveBeenCalledWith({ idToken: "id", nonce: "n" });
+  });
+});
+
+describe("SessionGate with a stored session", () => {
+  const abarrotes = () => membership("abarrotes-rosa", "Abarrotes Rosa", ["Centro"]);
+
+  /** A start whose session check, kept session and profile reads the test releases by hand. */
+  function storedStart(kept: SessionInfo) {
+    const client = fakeClient();
+    const check = deferred<SessionInfo>();
+    client.me.mockReturnValueOnce(check.promise);
+    const profiles: Deferred<BusinessProfile>[] = [];
+    client.getBusinessProfile.mockImplementation(() => {
+      const read = deferred<BusinessProfile>();
+      profiles.push(read);
+      return read.promise;
+    });
+    const startReads = createStartReads({
+      lastSession: () => Promise.resolve(kept),
+      client,
+      storage: localStorage,
+      pathname: () => window.location.pathname,
+    });
+    window.history.replaceState(null, "", "/");
+    render(
+      <ThemeProvider storage={null}>
+        <AuthProvider client={client} startReads={startReads}>
+          <SessionGate apiClient={client} runtime="desktop" earlyProfile={startReads.earlyProfile} renderShell={(c) => <Shell {...c} />} />
+        </AuthProvider>
+      </ThemeProvider>,
+    );
+    return { client, check, profiles, user: userEvent.setup() };
+  }
+
+  it("asks for the business profile while the session check is still on its way", async () => {
+    const me = session([abarrotes(), membership("ferreteria-pinos", "Ferretería Los Pinos", ["Matriz"])]);
+    const [, pinos] = me.memberships;
+    localStorage.setItem(`veskar.workspace.${me.user.id}`, JSON.stringify({ organizationId: pinos?.organization.id, branchId: null }));
+    const { client, check, profiles } = storedStart(me);
+
+    await waitFor(() => expect(client.getBusinessProfile).toHaveBeenCalledWith(pinos?.organization.id));
+    screen.getByText("Validando tu sesión segura…");
+    profiles[0]?.resolve(profileFor(pinos?.organization.id ?? ""));
+    check.resolve(me);
+    await screen.findByText("Turno en Ferretería Los Pinos / Matriz");
+    expect(client.getBusinessProfile).toHaveBeenCalledTimes(1);
+  });
+
+  it("draws the shell at once, with no profile progress, when the early profile arrived before the check", async () => {
+    const me = session([abarrotes()]);
+    const { client, check, profiles } = storedStart(me);
+    await waitFor(() => expect(client.getBusinessProfile).toHaveBeenCalledTimes(1));
+    const drawn: string[] = [];
+    const watch = new MutationObserver(() => drawn.push(document.body.textContent ?? ""));
+    watch.observe(document.body, { childList: true, subtree: true, characterData: true });
+    profiles[0]?.resolve(profileFor(me.memberships[0]?.organization.id ?? ""));
+    await act(async () => undefined);
+    check.resolve(me);
+    await screen.findByText("Turno en Abarrotes Rosa / Centro");
+    watch.disconnect();
+    expect(drawn.filter((text) => text.includes("Adaptando VESKAR"))).toEqual([]);
+    expect(client.getBusinessProfile).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ["the check answers 401", apiError(401, "unauthorized")],
+    ["the check cannot reach the service", new TypeError("Failed to fetch")],
+  ])("leaves the early profile unused when %s, also for the next sign-in", async (_, failure) => {
+    const me = session([abarrotes()]);
+    const { client, check, profiles, user } = storedStart(me);
+    await waitFor(() => expect(client.getBusinessProfile).toHaveBeenCalledTimes(1));
+    check.reject(failure);
+    await screen.findByRole("heading", { name: /Iniciar sesión|No fue posible iniciar VESKAR/ });
+
+    // The early reply arrives late: nothing shows it, and a later start asks again.
+    profiles[0]?.resolve(profileFor(me.memberships[0]?.organization.id ?? "", "fashion"));
+    client.me.mockResolvedValue(me);
+    client.login.mockResolvedValue(loginReply(me));
+    const retry = screen.queryByRole("button", { name: "Reintentar" });
+    if (retry) await user.click(retry);
+    else await signIn(user);
+    await waitFor(() => expect(client.getBusinessProfile).toHaveBeenCalledTimes(2));
+    expect(screen.queryByText(/Turno en/)).toBeNull();
+    profiles.at(-1)?.resolve(profileFor(me.memberships[0]?.organization.id ?? ""));
+    await screen.findByText("Turno en Abarrotes Rosa / Centro");
+  });
+
+  it("asks again when the live session chooses another organization than the kept one", async () => {
+    const kept = session([abarrotes()]);
+    const pinos = membership("ferreteria-pinos", "Ferretería Los Pinos", ["Matriz"]);
+    const { client, check, profiles } = storedStart(kept);
+    await waitFor(() => expect(client.getBusinessProfile).toHaveBeenCalledTimes(1));
+    check.resolve({ user: kept.user, memberships: [pinos] });
+    await waitFor(() => expect(client.getBusinessProfile).toHaveBeenLastCalledWith(pinos.organization.id));
+    profiles[0]?.resolve(profileFor(kept.memberships[0]?.organization.id ?? ""));
+    profiles[1]?.resolve(profileFor(pinos.organization.id));
+    await screen.findByText("Turno en Ferretería Los Pinos / Matriz");
   });
 });

@@ -3,6 +3,7 @@
 import type { ReactNode } from "react";
 import { useAuth } from "../../core/session/AuthProvider";
 import { WorkspaceProvider, useWorkspace } from "../../core/session/WorkspaceProvider";
+import type { EarlyProfile } from "../../core/session/startReads";
 import type { BeginGoogleDesktopAuth, GoogleLinkClient, Runtime, WorkspaceClient } from "../../core/session/types";
 import { GATE_TEXTS, sessionView } from "./gate";
 import { GoogleDesktopSignIn } from "./GoogleControls";
@@ -22,6 +23,8 @@ export interface SessionGateProps {
   unsyncedSales?: () => Promise<number>;
   /** Where kept sales can be reviewed before the organization changes (the desktop's offline engine). */
   keptSales?: SyncStatusSource | null;
+  /** The business profile read a stored session's start began early, if any. */
+  earlyProfile?: EarlyProfile;
   renderShell(context: ShellContext): ReactNode;
 }
 
@@ -32,6 +35,7 @@ export function SessionGate({
   beginGoogleDesktopAuth,
   unsyncedSales,
   keptSales,
+  earlyProfile,
   renderShell,
 }: SessionGateProps) {
   const auth = useAuth();
@@ -57,7 +61,7 @@ export function SessionGate({
       const me = auth.me;
       if (me === null) return null;
       return (
-        <WorkspaceProvider key={me.user.id} session={me} client={apiClient}>
+        <WorkspaceProvider key={me.user.id} session={me} client={apiClient} earlyProfile={earlyProfile}>
           <SignedIn
             runtime={runtime}
             onboardingUrl={onboardingUrl}
@@ -73,7 +77,7 @@ export function SessionGate({
   }
 }
 
-type SignedInProps = Omit<SessionGateProps, "apiClient"> & { googleClient: GoogleLinkClient | undefined };
+type SignedInProps = Omit<SessionGateProps, "apiClient" | "earlyProfile"> & { googleClient: GoogleLinkClient | undefined };
 
 function SignedIn({ googleClient, ...props }: SignedInProps) {
   const { logout } = useAuth();
