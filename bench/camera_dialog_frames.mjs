@@ -10,8 +10,7 @@
 //   bash e2e/run-isolated.sh ../bench/camera_dialog_frames.mjs
 import { it } from "node:test";
 import { openWindow, waitFor } from "../e2e/lib/session.js";
-import { serviceSession } from "../e2e/lib/service.js";
-import { App } from "../e2e/lib/pages/index.js";
+import { cashierAtSale, ownerWithOpenShift } from "./cashier.mjs";
 import { CameraDialog, barsOf, installFakeCamera, showLabel } from "../e2e/lib/pages/camera.js";
 import { stats } from "./stats.mjs";
 
@@ -19,17 +18,12 @@ const EMPTY_FRAMES = Number(process.env.VESKAR_BENCH_FRAMES ?? 60);
 const LABEL_SESSIONS = Number(process.env.VESKAR_BENCH_SESSIONS ?? 10);
 
 it("camera dialog frames", { timeout: 15 * 60_000 }, async () => {
-  const service = await serviceSession("dueno@demo.veskar.mx", "Esperanza2026");
-  await service.ensureOpenShift();
+  const service = await ownerWithOpenShift();
   const milk = await service.codeOf("Leche entera 1 L");
   const session = await openWindow();
   const { driver } = session;
   try {
-    const app = new App(driver);
-    await app.startSignedOut();
-    await app.signInToShell("cajero@demo.veskar.mx", "Cajero2026");
-    const sale = await app.openSale();
-    await sale.waitUntilReady();
+    const { sale } = await cashierAtSale(driver);
     await installFakeCamera(driver);
     // Hooks on the prototypes, which outlive the page's wrapper objects.
     await driver.executeScript(`

@@ -20,8 +20,7 @@
 import { availableParallelism } from "node:os";
 import { it } from "node:test";
 import { openWindow, waitFor } from "../e2e/lib/session.js";
-import { serviceSession } from "../e2e/lib/service.js";
-import { App } from "../e2e/lib/pages/index.js";
+import { cashierAtSale, ownerWithOpenShift } from "./cashier.mjs";
 import { commandName, largestMappings, loadAverage, memoryReport, threadNames, windowProcesses } from "./processes.mjs";
 import { watchScreen } from "./screen.mjs";
 import { stats } from "./stats.mjs";
@@ -53,16 +52,13 @@ const SCANS = Number(process.env.VESKAR_BENCH_SCANS ?? 100);
 const PRODUCTS = ["Leche entera 1 L", "Arroz blanco 1 kg", "Atún en agua", "Sopa de pasta codo"];
 
 it("counter latency", { timeout: 15 * 60_000 }, async () => {
-  const service = await serviceSession("dueno@demo.veskar.mx", "Esperanza2026");
-  await service.ensureOpenShift();
+  const service = await ownerWithOpenShift();
   const codes = [];
   for (const name of PRODUCTS) codes.push(await service.codeOf(name));
 
   const session = await openWindow();
   const { driver } = session;
   try {
-    const app = new App(driver);
-    await app.startSignedOut();
     const processes = windowProcesses(session.driverPid, "veskar-pos");
     // What the page itself holds: elements, images and the bytes of their sources.
     const pageCounts = () =>
@@ -70,10 +66,7 @@ it("counter latency", { timeout: 15 * 60_000 }, async () => {
         return { elements: document.getElementsByTagName('*').length, images: images.length,
                  imageSourceKb: Math.round(images.reduce((n, i) => n + i.currentSrc.length, 0) / 1024) };`);
     const report = async (stage) => console.log(`${memoryReport(stage, processes)}; page ${JSON.stringify(await pageCounts())}`);
-    await report("at the sign-in screen");
-    await app.signInToShell("cajero@demo.veskar.mx", "Cajero2026");
-    const sale = await app.openSale();
-    await sale.waitUntilReady();
+    const { sale } = await cashierAtSale(driver, { atSignIn: () => report("at the sign-in screen") });
     await report("at the sale screen");
     // The charge button stays one element while its text follows the cart.
     const charge = await sale.cart.button(/^(Cobrar|Actualizar precio)/).element();

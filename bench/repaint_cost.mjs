@@ -11,8 +11,7 @@
 //   WEBKIT_DISABLE_DMABUF_RENDERER=1 bash e2e/run-isolated.sh ../bench/repaint_cost.mjs
 import { it } from "node:test";
 import { openWindow } from "../e2e/lib/session.js";
-import { serviceSession } from "../e2e/lib/service.js";
-import { App } from "../e2e/lib/pages/index.js";
+import { cashierAtSale, ownerWithOpenShift } from "./cashier.mjs";
 import { loadAverage } from "./processes.mjs";
 
 const MEASURE = `const [done] = arguments;
@@ -53,15 +52,11 @@ const MEASURE = `const [done] = arguments;
 })();`;
 
 it("repaint cost", { timeout: 5 * 60_000 }, async () => {
-  const service = await serviceSession("dueno@demo.veskar.mx", "Esperanza2026");
-  await service.ensureOpenShift();
+  await ownerWithOpenShift();
   const session = await openWindow();
   const { driver } = session;
   try {
-    const app = new App(driver);
-    await app.startSignedOut();
-    await app.signInToShell("cajero@demo.veskar.mx", "Cajero2026");
-    await (await app.openSale()).waitUntilReady();
+    await cashierAtSale(driver);
     await driver.manage().setTimeouts({ script: 120000 });
     const size = await driver.executeScript("return `${innerWidth}x${innerHeight}`");
     for (const { shadow, ms } of await driver.executeAsyncScript(MEASURE)) {
