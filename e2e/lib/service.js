@@ -3,7 +3,7 @@
 // its fault switch. The window never sees these calls.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, openSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 
 const base = () => {
@@ -126,8 +126,10 @@ export async function stopService() {
 
 // Brings the service back for the scenarios that follow, on the same data.
 export async function startService() {
-  const child = spawn(process.env.VESKAR_SANDBOX_BIN, ["--port", "3002", "--db", process.env.VESKAR_SANDBOX_DB, "--faults", "--quiet"], {
-    stdio: "ignore",
+  // Its requests go on in the run's service log, so a later suite's failure can still be read there.
+  const log = openSync(path.join(process.env.VESKAR_E2E_OUT ?? new URL("../out", import.meta.url).pathname, "sandbox.log"), "a");
+  const child = spawn(process.env.VESKAR_SANDBOX_BIN, ["--port", "3002", "--db", process.env.VESKAR_SANDBOX_DB, "--faults"], {
+    stdio: ["ignore", log, log],
     detached: true,
   });
   child.unref();
