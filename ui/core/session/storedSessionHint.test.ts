@@ -39,6 +39,16 @@ describe("the stored-session mark", () => {
     expect(mayHaveStoredSession(storage)).toBe(expected);
   });
 
+  it("writes page storage only when the answer changes, not on every request's read", async () => {
+    const storage = memoryStorage();
+    const writes: string[] = [];
+    const counting = { ...storage, setItem: (key: string, value: string) => (writes.push(key), storage.setItem(key, value)) };
+    const store = withStoredSessionHint(vault(token), counting);
+    for (let i = 0; i < 5; i++) await store.get();
+    expect(writes).toHaveLength(1);
+    expect(storage.has()).toBe(true);
+  });
+
   it("keeps the mark when the vault refuses the write, and never throws for page storage", async () => {
     const storage = memoryStorage();
     const refusing = { ...vault(null), set: () => Promise.reject(new Error("vault locked")) };

@@ -10,30 +10,33 @@ export const STORED_SESSION_KEY = "veskar.session.stored";
 
 type HintStorage = Pick<Storage, "getItem" | "setItem" | "removeItem">;
 
-function note(storage: HintStorage | null, stored: boolean): void {
-  try {
-    if (stored) storage?.setItem(STORED_SESSION_KEY, "1");
-    else storage?.removeItem(STORED_SESSION_KEY);
-  } catch {
-    // Page storage refused: the next start checks the vault before drawing, as without a mark.
-  }
-}
-
 /** The token store, keeping the mark in step with what the vault answered or took. */
 export function withStoredSessionHint(store: TokenStore, storage: HintStorage | null): TokenStore {
+  // Every request reads the token: page storage is written only when the answer changes.
+  let noted: boolean | null = null;
+  const note = (stored: boolean): void => {
+    if (noted === stored) return;
+    try {
+      if (stored) storage?.setItem(STORED_SESSION_KEY, "1");
+      else storage?.removeItem(STORED_SESSION_KEY);
+      noted = stored;
+    } catch {
+      // Page storage refused: the next start checks the vault before drawing, as without a mark.
+    }
+  };
   return {
     get: async () => {
       const token = await store.get();
-      note(storage, Boolean(token));
+      note(Boolean(token));
       return token;
     },
     set: async (token) => {
       await store.set(token);
-      note(storage, true);
+      note(true);
     },
     clear: async () => {
       await store.clear();
-      note(storage, false);
+      note(false);
     },
   };
 }
